@@ -1,0 +1,188 @@
+#include "GraphStorage.h"
+
+#include <stdexcept>
+#include <string>
+
+#include <kestrin/MemoryPool.h>
+
+namespace ksn::detail {
+namespace {
+
+// Walks a dense id list of the graph (alive nodes or edges). It re-reads the list's size at each
+// step, so a graph changed under it cannot make it read out of bounds.
+template <typename Handle>
+class IdListIterator final : public Iterator<Handle>, public MemoryPool<IdListIterator<Handle>> {
+ public:
+  explicit IdListIterator(const std::vector<unsigned int>& list) : list(&list) {}
+  Handle next() override { return Handle((*list)[position++]); }
+  bool hasNext() override { return position < list->size(); }
+
+ private:
+  const std::vector<unsigned int>* list;
+  std::size_t position = 0;
+};
+
+// Walks the halves attached to one node, yielding their edges.
+class IncidentEdgeIterator final : public Iterator<edge>, public MemoryPool<IncidentEdgeIterator> {
+ public:
+  IncidentEdgeIterator(const std::vector<std::vector<unsigned int>>& adjacency, unsigned int nodeId)
+      : adjacency(&adjacency), nodeId(nodeId) {}
+  edge next() override { return edge((*adjacency)[nodeId][position++] >> 1); }
+  bool hasNext() override { return position < (*adjacency)[nodeId].size(); }
+
+ private:
+  const std::vector<std::vector<unsigned int>>* adjacency;
+  unsigned int nodeId;
+  std::size_t position = 0;
+};
+
+// The iterator of an invalid node.
+class EmptyEdgeIterator final : public Iterator<edge>, public MemoryPool<EmptyEdgeIterator> {
+ public:
+  edge next() override { return edge(); }
+  bool hasNext() override { return false; }
+};
+
+// Half ids are 2e and 2e + 1 in 32 bits.
+constexpr unsigned int MAX_EDGES = 0x7FFFFFFFu;
+constexpr unsigned int MAX_NODES = 0xFFFFFFFEu;
+
+}  // namespace
+
+void GraphStorage::checkNode(const node n, const char* operation) const {
+  if (!isElement(n)) {
+    throw std::invalid_argument(std::string(operation) + ": node " + std::to_string(n.id) +
+                                " is not in the graph");
+  }
+}
+
+void GraphStorage::checkEdge(const edge e, const char* operation) const {
+  if (!isElement(e)) {
+    throw std::invalid_argument(std::string(operation) + ": edge " + std::to_string(e.id) +
+                                " is not in the graph");
+  }
+}
+
+node GraphStorage::createNode() {
+  if (nodePosition.size() >= MAX_NODES) throw std::length_error("createNode: too many nodes");
+  const auto id = static_cast<unsigned int>(nodePosition.size());
+  // Reserve every slot first so that a failed allocation leaves the graph unchanged.
+  nodeList.reserve(nodeList.size() + 1);
+  nodePosition.reserve(nodePosition.size() + 1);
+  adjacency.emplace_back();
+  nodePosition.push_back(static_cast<unsigned int>(nodeList.size()));
+  nodeList.push_back(id);
+  return node(id);
+}
+
+void GraphStorage::attachHalf(unsigned int half, unsigned int nodeId) {
+  std::vector<unsigned int>& halves = adjacency[nodeId];
+  edgeRecords[half >> 1].ends[half & 1] = nodeId;
+  edgeRecords[half >> 1].slots[half & 1] = static_cast<unsigned int>(halves.size());
+  halves.push_back(half);
+}
+
+void GraphStorage::detachHalf(unsigned int half) {
+  EdgeRecord& record = edgeRecords[half >> 1];
+  std::vector<unsigned int>& halves = adjacency[record.ends[half & 1]];
+  const unsigned int slot = record.slots[half & 1];
+  const unsigned int moved = halves.back();
+  halves[slot] = moved;
+  edgeRecords[moved >> 1].slots[moved & 1] = slot;
+  halves.pop_back();
+}
+
+void GraphStorage::dropFromList(std::vector<unsigned int>& list,
+                                std::vector<unsigned int>& position, unsigned int id) {
+  const unsigned int at = position[id];
+  const unsigned int moved = list.back();
+  list[at] = moved;
+  position[moved] = at;
+  list.pop_back();
+  position[id] = ABSENT;
+}
+
+edge GraphStorage::createEdge(const node source, const node target) {
+  checkNode(source, "createEdge");
+  checkNode(target, "createEdge");
+  if (edgeRecords.size() >= MAX_EDGES) throw std::length_error("createEdge: too many edges");
+  const auto id = static_cast<unsigned int>(edgeRecords.size());
+  // Every allocation happens before the first change, so a failure leaves the graph as it was.
+  adjacency[source.id].reserve(adjacency[source.id].size() + 1);
+  adjacency[target.id].reserve(adjacency[target.id].size() + (source == target ? 2 : 1));
+  edgeList.reserve(edgeList.size() + 1);
+  edgePosition.reserve(edgePosition.size() + 1);
+  edgeRecords.push_back(EdgeRecord{{source.id, target.id}, {0, 0}});
+  edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
+  edgeList.push_back(id);
+  attachHalf(2 * id, source.id);
+  attachHalf(2 * id + 1, target.id);
+  return edge(id);
+}
+
+void GraphStorage::removeEdge(const edge e) {
+  checkEdge(e, "removeEdge");
+  detachHalf(2 * e.id);
+  detachHalf(2 * e.id + 1);
+  dropFromList(edgeList, edgePosition, e.id);
+}
+
+void GraphStorage::reconnectEdge(const edge e, const node newSource, const node newTarget) {
+  checkEdge(e, "reconnectEdge");
+  checkNode(newSource, "reconnectEdge");
+  checkNode(newTarget, "reconnectEdge");
+  adjacency[newSource.id].reserve(adjacency[newSource.id].size() + 1);
+  adjacency[newTarget.id].reserve(adjacency[newTarget.id].size() + 1);
+  detachHalf(2 * e.id);
+  detachHalf(2 * e.id + 1);
+  attachHalf(2 * e.id, newSource.id);
+  attachHalf(2 * e.id + 1, newTarget.id);
+}
+
+void GraphStorage::removeNode(const node n, bool) {
+  checkNode(n, "removeNode");
+  std::vector<unsigned int> halves;
+  halves.swap(adjacency[n.id]);
+  for (const unsigned int half : halves) {
+    const unsigned int e = half >> 1;
+    // A self-loop has both halves here; it is dropped at its first one.
+    if (edgePosition[e] == ABSENT) continue;
+    const unsigned int otherHalf = half ^ 1u;
+    if (edgeRecords[e].ends[otherHalf & 1] != n.id) detachHalf(otherHalf);
+    dropFromList(edgeList, edgePosition, e);
+  }
+  dropFromList(nodeList, nodePosition, n.id);
+}
+
+void GraphStorage::reserveNodes(unsigned int count) {
+  adjacency.reserve(adjacency.size() + count);
+  nodePosition.reserve(nodePosition.size() + count);
+  nodeList.reserve(nodeList.size() + count);
+}
+
+void GraphStorage::reserveEdges(unsigned int count) {
+  edgeRecords.reserve(edgeRecords.size() + count);
+  edgePosition.reserve(edgePosition.size() + count);
+  edgeList.reserve(edgeList.size() + count);
+}
+
+Iterator<node>* GraphStorage::nodeIterator() const { return new IdListIterator<node>(nodeList); }
+
+Iterator<edge>* GraphStorage::edgeIterator() const { return new IdListIterator<edge>(edgeList); }
+
+Iterator<edge>* GraphStorage::incidentEdgeIterator(const node n) const {
+  if (!isElement(n)) return new EmptyEdgeIterator();
+  return new IncidentEdgeIterator(adjacency, n.id);
+}
+
+node GraphStorage::oppositeEnd(const edge e, const node n) const {
+  if (!isElement(e)) return node();
+  const EdgeRecord& record = edgeRecords[e.id];
+  if (record.ends[0] == n.id) return node(record.ends[1]);
+  if (record.ends[1] == n.id) return node(record.ends[0]);
+  return node();
+}
+
+}  // namespace ksn::detail
+
+ksn::Graph* ksn::newGraph() { return new detail::GraphStorage(); }

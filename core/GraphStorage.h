@@ -1,0 +1,82 @@
+#ifndef KESTRIN_CORE_GRAPH_STORAGE_H
+#define KESTRIN_CORE_GRAPH_STORAGE_H
+
+#include <vector>
+
+#include <kestrin/Graph.h>
+
+namespace ksn::detail {
+
+// The graph of newGraph(). Each edge e has two halves, 2e (its source end) and 2e + 1 (its target
+// end); every node keeps the halves attached to it in a contiguous array, and every half knows its
+// position there, so detaching one is a swap with the node's last half: O(1), and iterating a
+// node's edges walks contiguous memory. Alive nodes and edges are also kept in dense lists with
+// the same swap-on-removal rule, for O(1) iteration steps and O(1) removal.
+class GraphStorage final : public Graph {
+ public:
+  GraphStorage() = default;
+  ~GraphStorage() override = default;
+
+  node createNode() override;
+  void removeNode(const node n, bool deleteInAllGraphs) override;
+  edge createEdge(const node source, const node target) override;
+  void removeEdge(const edge e) override;
+  void reconnectEdge(const edge e, const node newSource, const node newTarget) override;
+  void reserveNodes(unsigned int count) override;
+  void reserveEdges(unsigned int count) override;
+
+  Iterator<node>* nodeIterator() const override;
+  Iterator<edge>* edgeIterator() const override;
+  Iterator<edge>* incidentEdgeIterator(const node n) const override;
+
+  unsigned int nodeCount() const override { return static_cast<unsigned int>(nodeList.size()); }
+  unsigned int edgeCount() const override { return static_cast<unsigned int>(edgeList.size()); }
+  unsigned int nodeIdBound() const override {
+    return static_cast<unsigned int>(nodePosition.size());
+  }
+  unsigned int edgeIdBound() const override {
+    return static_cast<unsigned int>(edgeRecords.size());
+  }
+  bool isElement(const node n) const override {
+    return n.id < nodePosition.size() && nodePosition[n.id] != ABSENT;
+  }
+  bool isElement(const edge e) const override {
+    return e.id < edgePosition.size() && edgePosition[e.id] != ABSENT;
+  }
+  unsigned int degreeOf(const node n) const override {
+    return isElement(n) ? static_cast<unsigned int>(adjacency[n.id].size()) : 0;
+  }
+  node edgeSource(const edge e) const override {
+    return isElement(e) ? node(edgeRecords[e.id].ends[0]) : node();
+  }
+  node edgeTarget(const edge e) const override {
+    return isElement(e) ? node(edgeRecords[e.id].ends[1]) : node();
+  }
+  node oppositeEnd(const edge e, const node n) const override;
+
+ private:
+  static constexpr unsigned int ABSENT = ~0u;
+
+  struct EdgeRecord {
+    unsigned int ends[2];   // source, target
+    unsigned int slots[2];  // position of each half in its end's adjacency
+  };
+
+  void checkNode(const node n, const char* operation) const;
+  void checkEdge(const edge e, const char* operation) const;
+  void attachHalf(unsigned int half, unsigned int nodeId);
+  void detachHalf(unsigned int half);
+  void dropFromList(std::vector<unsigned int>& list, std::vector<unsigned int>& position,
+                    unsigned int id);
+
+  std::vector<std::vector<unsigned int>> adjacency;  // by node id: attached halves
+  std::vector<unsigned int> nodePosition;            // by node id: index in nodeList, or ABSENT
+  std::vector<unsigned int> nodeList;                // alive node ids
+  std::vector<EdgeRecord> edgeRecords;               // by edge id
+  std::vector<unsigned int> edgePosition;            // by edge id: index in edgeList, or ABSENT
+  std::vector<unsigned int> edgeList;                // alive edge ids
+};
+
+}  // namespace ksn::detail
+
+#endif
