@@ -1,0 +1,219 @@
+#include "MinimumCut.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <kestrin/ConnectedTest.h>
+#include <kestrin/DataSet.h>
+#include <kestrin/DoubleProperty.h>
+#include <kestrin/FactoryInterface.h>
+#include <kestrin/ForEach.h>
+#include <kestrin/Graph.h>
+#include <kestrin/MemoryPool.h>
+#include <kestrin/MutableContainer.h>
+#include <kestrin/PluginLister.h>
+#include <kestrin/StableIterator.h>
+
+using ksn::edge;
+using ksn::node;
+
+// A node not yet taken in the current phase, with the summed weight of its edges to the nodes
+// taken so far. One is made per node per phase, so they come from a free list.
+struct NotSelectedElement : public ksn::MemoryPool<NotSelectedElement> {
+  explicit NotSelectedElement(node n) : n(n), degSelected(0) {}
+  node n;
+  double degSelected;
+};
+
+// Heaviest first; values within 1e-9 of each other (or not a number) count as equal and go to the
+// smaller node id, so no two records are ever equivalent.
+struct LessNotSelectedElement {
+  bool operator()(const NotSelectedElement* a, const NotSelectedElement* b) const {
+    if (std::fabs(a->degSelected - b->degSelected) > 1e-9) return a->degSelected > b->degSelected;
+    return a->n.id < b->n.id;
+  }
+};
+
+namespace {
+
+const char* const METRIC_HELP =
+    "<!DOCTYPE html><html><head><style type=\"text/css\">.body { font-family: \"Segoe UI\","
+    " Candara, \"Bitstream Vera Sans\", \"DejaVu Sans\", \"Bitstream Vera Sans\", \"Trebuch"
+    "et MS\", Verdana, \"Verdana Ref\", sans-serif; }    .paramtable { width: 100%; border:"
+    " 0px; border-bottom: 1px solid #C9C9C9; padding: 5px; }    .help { font-style: italic;"
+    " font-size: 90%; }    .b { padding-left: 5px; }</style></head><body><table border=\"0\""
+    " class=\"paramtable\"><tr><td><b>type</b><td class=\"b\">DoubleProperty</td></tr><tr><"
+    "td><b>value</b><td class=\"b\">An existing edge metric</td></tr></table><p class=\"hel"
+    "p\">An existing edge metric property</p></body></html>";
+
+using NotSelectedSet = std::set<NotSelectedElement*, LessNotSelectedElement>;
+
+// Releases the records still in the set when a phase is left by an exception.
+struct RecordsGuard {
+  NotSelectedSet& records;
+  ~RecordsGuard() {
+    for (NotSelectedElement* record : records) delete record;
+  }
+};
+
+}  // namespace
+
+MinimumCut::MinimumCut(const ksn::PluginContext* context) : ksn::BooleanAlgorithm(context) {
+  addInParameter<ksn::DoubleProperty>("metric", METRIC_HELP, "", false);
+}
+
+MinimumCut::~MinimumCut() = default;
+
+bool MinimumCut::check(std::string& erreurMsg) {
+  erreurMsg = "";
+  return true;
+}
+
+bool MinimumCut::run() {
+  if (graph == nullptr || result == nullptr) return false;
+  result->setAllEdgeValue(false);
+  if (!ksn::ConnectedTest::isConnected(graph)) return true;
+
+  ksn::DoubleProperty* originalMetric = nullptr;
+  if (dataSet != nullptr && dataSet->exists("metric")) {
+    if (!dataSet->get("metric", originalMetric)) return false;
+    // A property of another graph is keyed by that graph's edge ids: its values mean nothing here.
+    if (originalMetric != nullptr && originalMetric->getGraph() != graph) return false;
+  }
+
+  // The working graph owns the working weight property, so both go on every way out of run.
+  std::unique_ptr<ksn::Graph> workingGraph(ksn::newGraph());
+  struct FieldsGuard {
+    MinimumCut& self;
+    ~FieldsGuard() {
+      self.contractG = nullptr;
+      self.metric = nullptr;
+    }
+  } fieldsGuard{*this};
+  contractG = workingGraph.get();
+
+  std::map<node, node> mapNodes;
+  contractG->reserveNodes(graph->nodeCount());
+  node n;
+  ksnForEach(n, graph->nodeIterator()) mapNodes.emplace(n, contractG->createNode());
+
+  metric = new ksn::DoubleProperty(contractG, "");
+
+  std::map<edge, edge> mapEdges;
+  contractG->reserveEdges(graph->edgeCount());
+  edge e;
+  ksnForEach(e, graph->edgeIterator()) {
+    const node source = graph->edgeSource(e);
+    const node target = graph->edgeTarget(e);
+    // Self-loops never cross a cut, so the working copy leaves them out.
+    if (source == target) continue;
+    const edge ce = contractG->createEdge(mapNodes.at(source), mapNodes.at(target));
+    mapEdges.emplace(ce, e);
+    metric->setEdgeValue(ce, originalMetric == nullptr ? 1.0 : originalMetric->getEdgeValue(e));
+  }
+
+  std::vector<edge> mincut;
+  double mincutSize = 0;
+  bool haveCut = false;
+  while (contractG->nodeCount() > 1) {
+    std::vector<edge> newcut;
+    const double newcutsize = minCutPhase(newcut);
+    // Only a strictly lighter cut replaces the best, so among equally light cuts the first found
+    // wins; a weight that is not a number never becomes the best.
+    if ((!haveCut && !std::isnan(newcutsize)) || newcutsize < mincutSize) {
+      mincut = newcut;
+      mincutSize = newcutsize;
+      haveCut = true;
+    }
+  }
+
+  for (const edge ce : mincut) result->setEdgeValue(mapEdges.at(ce), true);
+  return true;
+}
+
+double MinimumCut::minCutPhase(std::vector<edge>& cut) {
+  NotSelectedSet notSelected;
+  RecordsGuard recordsGuard{notSelected};
+  ksn::MutableContainer<NotSelectedElement*> mapNsE;
+
+  node n;
+  ksnForEach(n, contractG->nodeIterator()) {
+    auto record = std::make_unique<NotSelectedElement>(n);
+    notSelected.insert(record.get());
+    mapNsE.set(n.id, record.release());
+  }
+
+  while (notSelected.size() > 2) {
+    // A taken node's entry is reset, so its released record is never looked at again.
+    const std::unique_ptr<NotSelectedElement> taken(*notSelected.begin());
+    notSelected.erase(notSelected.begin());
+    const node x = taken->n;
+    mapNsE.set(x.id, nullptr);
+
+    edge e;
+    ksnForEach(e, contractG->incidentEdgeIterator(x)) {
+      NotSelectedElement* neighbour = mapNsE.get(contractG->oppositeEnd(e, x).id);
+      if (neighbour == nullptr) continue;
+      const auto position = notSelected.find(neighbour);
+      if (position == notSelected.end()) continue;
+      neighbour->degSelected += metric->getEdgeValue(e);
+      // Extracting at the found position needs no second search (the key has already changed)
+      // and reinserting the same set node allocates nothing.
+      auto moved = notSelected.extract(position);
+      notSelected.insert(std::move(moved));
+    }
+  }
+
+  const std::unique_ptr<NotSelectedElement> first(*notSelected.begin());
+  notSelected.erase(notSelected.begin());
+  const std::unique_ptr<NotSelectedElement> last(*notSelected.begin());
+  notSelected.erase(notSelected.begin());
+  const node s = first->n;
+  const node t = last->n;
+
+  // The cut holds exactly the edges that t's iterator yields, even if degreeOf disagreed: never
+  // an element past the end, never an invalid edge left over.
+  cut.resize(contractG->degreeOf(t));
+  double sizeCut = 0.0;
+  std::size_t i = 0;
+  edge e;
+  ksnForEach(e, contractG->incidentEdgeIterator(t)) {
+    if (i < cut.size())
+      cut[i] = e;
+    else
+      cut.push_back(e);
+    ++i;
+    sizeCut += metric->getEdgeValue(e);
+  }
+  cut.resize(i);
+
+  contract(s, t);
+  return sizeCut;
+}
+
+void MinimumCut::contract(node u, node v) {
+  // Walk a snapshot: reconnecting edges changes the very list being walked.
+  edge e;
+  ksnForEach(e, new ksn::StableIterator<edge>(contractG->incidentEdgeIterator(v), 0, true, false)) {
+    const node w = contractG->oppositeEnd(e, v);
+    // Edges between u and v stay on v and go with it, so they never become self-loops of u.
+    if (w == u) continue;
+    contractG->reconnectEdge(e, u, w);
+  }
+  contractG->removeNode(v, false);
+}
+
+// The host finds the plugin through this object alone: constructing it, while the library loads,
+// registers it.
+class MinimumCutFactory : public ksn::FactoryInterface {
+ public:
+  MinimumCutFactory() { ksn::PluginLister::registerPlugin(this); }
+  // The caller owns the new object; if its constructor throws, new releases the memory.
+  ksn::Plugin* createPluginObject(ksn::PluginContext* context) override {
+    return new MinimumCut(context);
+  }
+};
+
+MinimumCutFactory MinimumCutFactoryInitializer;
