@@ -1,0 +1,68 @@
+#pragma once
+// Google Benchmark registration for minimum-cut solvers, shared by the peers-only binary and any
+// binary that adds our own solver next to them.
+//
+// A benchmark is named mincut/<instance>/<solver>. Each run of it builds the solver's graph
+// (untimed, reported as the counter build_s), then times solve() alone, in wall-clock seconds.
+// Counters: cut (the weight found), build_s, n, m, peak_rss_bytes (peak resident memory above
+// what the process held before the build, over build + solves), peak_rss_per_edge and
+// rss_exact (1 when the kernel let us reset the peak first, so the figure is this run's own).
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kestrin/bench/instance.hpp"
+#include "kestrin/bench/peers.hpp"
+
+namespace kestrin::bench {
+
+std::string benchmarkName(const std::string& instance, const std::string& solver);
+
+// Registers mincut/<instance.name>/<solver.name> for each solver; they share the one instance.
+void registerCutBenchmarks(std::shared_ptr<const Instance> instance,
+                           const std::vector<Solver>& solvers);
+// The same for every solver of peerSolvers().
+void registerPeerBenchmarks(const Instance& instance);
+
+// Peak resident memory of this process from construction on. The constructor hands freed heap
+// back to the kernel and resets the kernel's high-water mark, so that peakDeltaBytes() is what
+// was needed since, not what an earlier run left behind.
+class MemoryProbe {
+ public:
+  MemoryProbe();
+  uint64_t peakDeltaBytes() const;
+  bool exact() const { return exact_; }
+
+ private:
+  uint64_t baselineBytes_ = 0;
+  bool exact_ = false;
+};
+
+struct CheckResult {
+  std::string solver;
+  std::optional<double> weight;  // empty when the solver threw
+  std::string error;
+  double seconds = 0;  // build + solve, for the log only
+};
+
+// Runs every solver once on the instance and writes one line per solver to `log`. When the
+// weights differ, or differ from `expected`, writes a line starting "disagreement:" and returns
+// false. Nothing is adjusted: the weights are reported as the solvers gave them.
+bool crossCheck(const Instance& instance, const std::vector<Solver>& solvers, std::ostream& log,
+                std::optional<double> expected = std::nullopt,
+                std::vector<CheckResult>* results = nullptr);
+
+// main() of a minimum-cut benchmark binary: our own flags, then Google Benchmark's.
+//   --instances=LIST   comma-separated suite ("full", "smoke") and instance names; default full
+//   --solvers=LIST     comma-separated solver names to keep; default all
+//   --skip-check       skip the cross-check that otherwise runs before any timing
+//   --check-only       cross-check (known cases and the instances), then exit
+// The cross-check covers knownCases() and each selected instance with the selected solvers and
+// reports to stderr. `extra` solvers (ours) are listed before the peers.
+int benchmarkMain(int argc, char** argv, const std::vector<Solver>& extra = {});
+
+}  // namespace kestrin::bench

@@ -1,0 +1,3 @@
+#include "kestrin/bench/cut_benchmark.hpp"
+
+int main(int argc, char** argv) { return kestrin::bench::benchmarkMain(argc, argv); }
