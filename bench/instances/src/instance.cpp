@@ -210,9 +210,11 @@ Instance twoClusters(uint32_t n, uint64_t edgesPerCluster, uint32_t bridgeEdges,
   Builder b;
   b.nodeCount = n;
   const uint32_t half = n / 2;
+  if (bridgeEdges == 0 || bridgeEdges > static_cast<uint64_t>(half) * (n - half))
+    throw std::invalid_argument("two clusters: need 1 <= bridge edges <= |A| * |B|");
   b.connectedBlock(0, half, edgesPerCluster, rng);
   b.connectedBlock(half, n - half, edgesPerCluster, rng);
-  for (uint32_t added = 0; added < std::max(bridgeEdges, 1u);) {
+  for (uint32_t added = 0; added < bridgeEdges;) {
     const auto u = static_cast<uint32_t>(rng.below(half));
     const auto v = half + static_cast<uint32_t>(rng.below(n - half));
     if (b.addSimple(u, v, static_cast<double>(1 + rng.below(5)))) ++added;

@@ -104,6 +104,8 @@ TEST(Instances, SeedsGiveDifferentGraphs) {
 TEST(Instances, RejectsImpossibleRequests) {
   EXPECT_THROW(randomConnected(10, 8, 1), std::invalid_argument);   // fewer than n-1 edges
   EXPECT_THROW(randomConnected(10, 46, 1), std::invalid_argument);  // more than n(n-1)/2
+  EXPECT_THROW(twoClusters(10, 10, 0, 1), std::invalid_argument);    // no bridge
+  EXPECT_THROW(twoClusters(10, 10, 26, 1), std::invalid_argument);   // more than 5 x 5
   EXPECT_THROW(powerLaw(4, 4, 1), std::invalid_argument);
   EXPECT_THROW(ringOfCliques(2, 5, 1), std::invalid_argument);
   EXPECT_THROW(multigraph(10, 20, 1.0, 0, 1), std::invalid_argument);

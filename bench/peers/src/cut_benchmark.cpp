@@ -70,7 +70,10 @@ MemoryProbe::MemoryProbe() {
     exact_ = static_cast<bool>(clear);
   }
   baselineBytes_ = statusBytes("VmRSS");
-  if (exact_) exact_ = baselineBytes_ > 0 && statusBytes("VmHWM") <= baselineBytes_ + (64u << 10);
+  // Where the reset is ignored the mark stays at an earlier, higher peak. The kernel syncs its
+  // per-thread RSS counters only every few dozen page faults, hence the slack.
+  constexpr uint64_t slack = 1u << 20;
+  if (exact_) exact_ = baselineBytes_ > 0 && statusBytes("VmHWM") <= baselineBytes_ + slack;
 }
 
 uint64_t MemoryProbe::peakDeltaBytes() const {
@@ -178,6 +181,8 @@ int benchmarkMain(int argc, char** argv, const std::vector<Solver>& extra) {
     } else if (arg == "--check-only") {
       checkOnly = true;
     } else {
+      // Listing the benchmarks times nothing, so it needs no check first.
+      if (arg == "--benchmark_list_tests" || arg == "--benchmark_list_tests=true") check = false;
       rest.push_back(argv[i]);
     }
   }

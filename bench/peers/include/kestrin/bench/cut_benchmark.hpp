@@ -62,7 +62,17 @@ bool crossCheck(const Instance& instance, const std::vector<Solver>& solvers, st
 //   --skip-check       skip the cross-check that otherwise runs before any timing
 //   --check-only       cross-check (known cases and the instances), then exit
 // The cross-check covers knownCases() and each selected instance with the selected solvers and
-// reports to stderr. `extra` solvers (ours) are listed before the peers.
+// reports to stderr. `extra` solvers (ours) are listed before the peers. --check-only exits 3
+// when the solvers disagree. A binary that measures ours next to the peers is just
+//
+//   int main(int argc, char** argv) {
+//     kestrin::bench::Solver ours{"ours", "kestrin host + Stoer-Wagner plugin", prepareOurs};
+//     return kestrin::bench::benchmarkMain(argc, argv, {ours});
+//   }
+//
+// where prepareOurs loads what it needs and builds the host's graph, and the PreparedCut it
+// returns runs the plugin in solve(). scripts/performance treats solvers named "ours" or
+// "ours-<something>" as ours.
 int benchmarkMain(int argc, char** argv, const std::vector<Solver>& extra = {});
 
 }  // namespace kestrin::bench
