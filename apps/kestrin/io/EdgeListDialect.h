@@ -1,0 +1,12 @@
+#pragma once
+
+namespace kestrin::io {
+
+// How the fields of an edge list line are separated.
+enum class EdgeListDialect {
+  Plain,  // blanks or a comma, "u v [w]"
+  Csv,    // commas; fields may be "quoted"
+  Tsv,    // tabs; fields may be "quoted"
+};
+
+}  // namespace kestrin::io

@@ -1,0 +1,183 @@
+#include "io/EdgeListReader.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "io/FieldSplitter.h"
+#include "io/LabelInterner.h"
+#include "io/LineReader.h"
+#include "io/Numbers.h"
+#include "io/Tokens.h"
+
+namespace kestrin::io {
+
+namespace {
+
+constexpr std::size_t kReserve = std::size_t{1} << 16;
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (x != b[i]) return false;
+  }
+  return true;
+}
+
+bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names) noexcept {
+  return std::any_of(names.begin(), names.end(),
+                     [&](std::string_view n) { return equalsIgnoreCase(name, n); });
+}
+
+constexpr std::array<std::string_view, 4> kSourceNames{"source", "src", "from", "u"};
+constexpr std::array<std::string_view, 4> kTargetNames{"target", "dst", "to", "v"};
+
+// Which field of a line is what.
+struct Layout {
+  std::size_t fieldCount = 0;
+  std::size_t source = 0;
+  std::size_t target = 1;
+  std::vector<std::size_t> attributeFields;  // field of each edge attribute, in attribute order
+  std::uint64_t line = 0;                    // the line the layout was taken from
+};
+
+bool looksLikeHeader(const std::vector<Field>& fields, EdgeListDialect dialect) {
+  for (std::size_t i = 2; i < fields.size(); ++i) {
+    if (!isNumber(fields[i].text)) return true;
+  }
+  if (dialect == EdgeListDialect::Plain) return false;
+  return std::none_of(fields.begin(), fields.end(),
+                      [](const Field& f) { return isNumber(f.text); });
+}
+
+Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, GraphData& graph) {
+  if (fields.size() < 2) {
+    throw lines.errorAtLine("header row needs at least a source and a target column");
+  }
+  Layout layout;
+  layout.fieldCount = fields.size();
+  layout.line = lines.lineNumber();
+  std::size_t source = fields.size();
+  std::size_t target = fields.size();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (source == fields.size() && isOneOf(fields[i].text, kSourceNames)) {
+      source = i;
+    } else if (target == fields.size() && isOneOf(fields[i].text, kTargetNames)) {
+      target = i;
+    }
+  }
+  if ((source == fields.size()) != (target == fields.size())) {
+    const bool haveSource = source != fields.size();
+    throw lines.errorAt(fields[haveSource ? source : target].at,
+                        haveSource ? "header names a source column but no target column"
+                                   : "header names a target column but no source column");
+  }
+  if (source != fields.size()) {
+    layout.source = source;
+    layout.target = target;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i == layout.source || i == layout.target) continue;
+    for (std::size_t earlier = 0; earlier < i; ++earlier) {
+      if (fields[earlier].text == fields[i].text) {
+        throw lines.errorAt(fields[i].at, "column " + quoted(fields[i].text) + " appears twice");
+      }
+    }
+    graph.edgeAttributes.push_back(EdgeAttribute{std::string(fields[i].text), {}});
+    layout.attributeFields.push_back(i);
+  }
+  return layout;
+}
+
+Layout plainLayout(const std::vector<Field>& fields, const LineReader& lines, GraphData& graph) {
+  if (fields.size() != 2 && fields.size() != 3) {
+    throw lines.errorAtLine("expected 2 or 3 columns (source, target, weight), found " +
+                            std::to_string(fields.size()));
+  }
+  Layout layout;
+  layout.fieldCount = fields.size();
+  layout.line = lines.lineNumber();
+  if (fields.size() == 3) {
+    graph.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
+    layout.attributeFields.push_back(2);
+  }
+  return layout;
+}
+
+GraphFormat formatOf(EdgeListDialect dialect) noexcept {
+  switch (dialect) {
+    case EdgeListDialect::Csv: return GraphFormat::Csv;
+    case EdgeListDialect::Tsv: return GraphFormat::Tsv;
+    case EdgeListDialect::Plain: break;
+  }
+  return GraphFormat::EdgeList;
+}
+
+}  // namespace
+
+GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect dialect,
+                       const ReadOptions& options) {
+  LineReader lines(in, fileName, options);
+  FieldSplitter splitter(dialect);
+  LabelInterner labels;
+  GraphData graph;
+  graph.fileName = std::move(fileName);
+  graph.format = formatOf(dialect);
+  graph.edges.reserve(kReserve);
+  graph.edgeLines.reserve(kReserve);
+
+  std::vector<Field> fields;
+  Layout layout;
+  bool haveLayout = false;
+  bool sawText = false;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::size_t first = firstNonBlank(line);
+    if (first == std::string_view::npos) continue;
+    sawText = true;
+    if (line[first] == '#' || line[first] == '%') continue;
+    splitter.split(line, lines, fields);
+
+    if (!haveLayout) {
+      haveLayout = true;
+      if (looksLikeHeader(fields, dialect)) {
+        layout = headerLayout(fields, lines, graph);
+        continue;
+      }
+      layout = plainLayout(fields, lines, graph);
+    }
+    if (fields.size() != layout.fieldCount) {
+      throw lines.errorAtLine("expected " + std::to_string(layout.fieldCount) +
+                              " fields as on line " + std::to_string(layout.line) + ", found " +
+                              std::to_string(fields.size()));
+    }
+
+    const std::uint32_t u = labels.intern(fields[layout.source].text);
+    const std::uint32_t v = labels.intern(fields[layout.target].text);
+    if (labels.size() > options.maxNodes) {
+      throw lines.errorAtLine("more than " + std::to_string(options.maxNodes) + " nodes");
+    }
+    for (std::size_t a = 0; a < layout.attributeFields.size(); ++a) {
+      const Field& field = fields[layout.attributeFields[a]];
+      double value;
+      const NumberStatus status = parseDouble(field.text, value);
+      if (status != NumberStatus::Ok) {
+        throw lines.errorAt(field.at, graph.edgeAttributes[a].name + " " + quoted(field.text) +
+                                          (status == NumberStatus::OutOfRange
+                                               ? " is out of range"
+                                               : " is not a number"));
+      }
+      graph.edgeAttributes[a].values.push_back(value);
+    }
+    graph.edges.emplace_back(u, v);
+    graph.edgeLines.push_back(LineReader::clampLine(lines.lineNumber()));
+  }
+  if (graph.edges.empty()) throw lines.errorAtEnd(sawText ? "no edges found" : "empty file");
+  graph.nodeLabels = labels.release();
+  graph.shrinkToFit();
+  return graph;
+}
+
+}  // namespace kestrin::io

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "io/GraphData.h"
+#include "io/ReadOptions.h"
+
+namespace kestrin::io {
+
+// Reads a METIS / DIMACS10 graph: a header "n m [fmt [ncon]]", then one line per node (1..n)
+// listing its neighbours; '%' lines are comments. fmt is up to three binary digits:
+//   ones     edge weights follow each neighbour (attribute "weight")
+//   tens     each line starts with ncon node weights (default 1), which are skipped
+//   hundreds self-loops and parallel edges are allowed
+// Every edge is listed from both ends, a self-loop twice on its node's line, and the k-th
+// listing of v on u's line pairs with the k-th listing of u on v's line: the pairs must agree
+// on the weight. Each edge becomes one GraphData edge, in the order of its first listing.
+GraphData readMetis(std::istream& in, std::string fileName, const ReadOptions& options = {});
+
+}  // namespace kestrin::io

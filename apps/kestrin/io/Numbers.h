@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestrin::io {
+
+enum class NumberStatus { Ok, Invalid, OutOfRange };
+
+// The whole of `text` as a decimal floating-point number ("inf" and "nan" included, a leading
+// '+' allowed). Out of range means too large or too small for a double.
+NumberStatus parseDouble(std::string_view text, double& value) noexcept;
+
+// The whole of `text` as an unsigned decimal integer (a leading '+' allowed).
+NumberStatus parseUnsigned(std::string_view text, std::uint64_t& value) noexcept;
+
+// The whole of `text` as a signed decimal integer.
+NumberStatus parseSigned(std::string_view text, std::int64_t& value) noexcept;
+
+inline bool isNumber(std::string_view text) noexcept {
+  double ignored;
+  return parseDouble(text, ignored) == NumberStatus::Ok;
+}
+
+// Shortest text that reads back as the same double ("inf", "-inf", "nan" for the specials).
+std::string formatNumber(double value);
+
+// `text` quoted for a message, cut short when long, so a message never grows with the input.
+std::string quoted(std::string_view text);
+
+}  // namespace kestrin::io

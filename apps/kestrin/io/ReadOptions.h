@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kestrin::io {
+
+// Limits that keep a reader's memory and time bounded on hostile or broken input.
+// The defaults suit real graphs; tests shrink them to reach the limits cheaply.
+struct ReadOptions {
+  // A longer line is refused instead of being buffered.
+  std::size_t maxLineLength = std::size_t{1} << 20;
+  // More nodes than this (announced by a header, or found) are refused before memory is spent on them.
+  std::uint32_t maxNodes = std::uint32_t{1} << 27;
+  // Deepest element (GraphML) or list (GML) nesting accepted.
+  unsigned maxNesting = 64;
+  // Bytes asked from the stream at a time.
+  std::size_t chunkSize = std::size_t{1} << 18;
+};
+
+}  // namespace kestrin::io

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace kestrin::io {
+
+// Blanks between tokens of the line-oriented formats ('\r' included for CRLF leftovers).
+inline bool isBlank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Offset of the first non-blank character of `line`, or npos for a blank line.
+inline std::size_t firstNonBlank(std::string_view line) noexcept {
+  std::size_t i = 0;
+  while (i < line.size() && isBlank(line[i])) ++i;
+  return i == line.size() ? std::string_view::npos : i;
+}
+
+// The next blank-separated token of `line` at or after `pos`, which moves past it;
+// an empty view (pointing at the end of the line) when none is left.
+inline std::string_view nextToken(std::string_view line, std::size_t& pos) noexcept {
+  while (pos < line.size() && isBlank(line[pos])) ++pos;
+  const std::size_t start = pos;
+  while (pos < line.size() && !isBlank(line[pos])) ++pos;
+  return line.substr(start, pos - start);
+}
+
+}  // namespace kestrin::io
