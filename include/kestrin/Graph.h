@@ -23,8 +23,8 @@ class PropertyInterface;
 //
 // Iteration orders (deterministic; they decide which of several equally light cuts an algorithm
 // reports):
-// - nodeIterator, edgeIterator: creation order. Removing an element moves the most recently
-//   created element still present into its place.
+// - nodeIterator, edgeIterator: creation order. Removing an element moves the last element of
+//   the sequence into its place (after earlier removals that need not be the newest one).
 // - incidentEdgeIterator(n): the order in which the edges were attached to n (by createEdge or
 //   reconnectEdge). Detaching an edge from n moves n's last attached edge into its place. A
 //   self-loop is attached to its node twice and is yielded twice; it counts 2 in degreeOf.

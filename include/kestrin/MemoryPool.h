@@ -27,7 +27,7 @@ class MemoryPool {
     return ::operator new(size);
   }
 
-  static void operator delete(void* block, std::size_t size) noexcept {
+  static void operator delete(void* block, [[maybe_unused]] std::size_t size) noexcept {
 #if !defined(__SANITIZE_ADDRESS__)
     if (size == sizeof(T) && !threadEnded()) {
       FreeList& list = freeList();

@@ -53,7 +53,9 @@ class MutableContainer {
   unsigned int numberOfNonDefaultValues() const;
 
  private:
-  enum State { VECT = 0, HASH = 1 };
+  // A fixed underlying type makes every int a valid State, so an overwritten state is a value the
+  // default branches can see and report, not undefined behaviour the compiler may assume away.
+  enum State : int { VECT = 0, HASH = 1 };
 
   void vectset(const unsigned int i, typename StoredType<TYPE>::Value value);
   void compress(unsigned int min, unsigned int max, unsigned int nbElements);

@@ -26,7 +26,8 @@ class KSN_API Plugin : public WithParameter, public WithDependency {
   virtual std::string release() const = 0;
   // The host release the plugin was built for, "major.minor.patch".
   virtual std::string kestrinRelease() const = 0;
-  // The parts of release() and kestrinRelease() before and after their first '.'.
+  // The parts of release() and kestrinRelease() before and after their first '.';
+  // kestrinMinor() stops at the second '.', so the patch number is not part of it.
   virtual std::string major() const;
   virtual std::string minor() const;
   virtual std::string kestrinMajor() const;
