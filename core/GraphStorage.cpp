@@ -1,5 +1,6 @@
 #include "GraphStorage.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +44,14 @@ class EmptyEdgeIterator final : public Iterator<edge>, public MemoryPool<EmptyEd
   bool hasNext() override { return false; }
 };
 
+// Room for extra more elements before a change begins. reserve(size() + 1) alone reallocates to
+// the exact new size at every append, which makes a run of appends quadratic; grow geometrically
+// like push_back does.
+template <typename Vector>
+void reserveMore(Vector& v, std::size_t extra) {
+  if (v.capacity() - v.size() < extra) v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
+}
+
 // Half ids are 2e and 2e + 1 in 32 bits.
 constexpr unsigned int MAX_EDGES = 0x7FFFFFFFu;
 constexpr unsigned int MAX_NODES = 0xFFFFFFFEu;
@@ -67,8 +76,8 @@ node GraphStorage::createNode() {
   if (nodePosition.size() >= MAX_NODES) throw std::length_error("createNode: too many nodes");
   const auto id = static_cast<unsigned int>(nodePosition.size());
   // Reserve every slot first so that a failed allocation leaves the graph unchanged.
-  nodeList.reserve(nodeList.size() + 1);
-  nodePosition.reserve(nodePosition.size() + 1);
+  reserveMore(nodeList, 1);
+  reserveMore(nodePosition, 1);
   adjacency.emplace_back();
   nodePosition.push_back(static_cast<unsigned int>(nodeList.size()));
   nodeList.push_back(id);
@@ -108,10 +117,10 @@ edge GraphStorage::createEdge(const node source, const node target) {
   if (edgeRecords.size() >= MAX_EDGES) throw std::length_error("createEdge: too many edges");
   const auto id = static_cast<unsigned int>(edgeRecords.size());
   // Every allocation happens before the first change, so a failure leaves the graph as it was.
-  adjacency[source.id].reserve(adjacency[source.id].size() + 1);
-  adjacency[target.id].reserve(adjacency[target.id].size() + (source == target ? 2 : 1));
-  edgeList.reserve(edgeList.size() + 1);
-  edgePosition.reserve(edgePosition.size() + 1);
+  reserveMore(adjacency[source.id], 1);
+  reserveMore(adjacency[target.id], source == target ? 2 : 1);
+  reserveMore(edgeList, 1);
+  reserveMore(edgePosition, 1);
   edgeRecords.push_back(EdgeRecord{{source.id, target.id}, {0, 0}});
   edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
   edgeList.push_back(id);
@@ -131,8 +140,8 @@ void GraphStorage::reconnectEdge(const edge e, const node newSource, const node 
   checkEdge(e, "reconnectEdge");
   checkNode(newSource, "reconnectEdge");
   checkNode(newTarget, "reconnectEdge");
-  adjacency[newSource.id].reserve(adjacency[newSource.id].size() + 1);
-  adjacency[newTarget.id].reserve(adjacency[newTarget.id].size() + 1);
+  reserveMore(adjacency[newSource.id], 1);
+  reserveMore(adjacency[newTarget.id], newSource == newTarget ? 2 : 1);
   detachHalf(2 * e.id);
   detachHalf(2 * e.id + 1);
   attachHalf(2 * e.id, newSource.id);
