@@ -44,6 +44,14 @@ class EmptyEdgeIterator final : public Iterator<edge>, public MemoryPool<EmptyEd
   bool hasNext() override { return false; }
 };
 
+// Makes room for extra more elements with geometric growth (a plain reserve(size() + 1) would
+// reallocate at every call), so that the push_backs that follow cannot throw.
+template <typename T>
+void ensureRoom(std::vector<T>& items, std::size_t extra) {
+  if (items.capacity() - items.size() >= extra) return;
+  items.reserve(std::max(items.size() + extra, 2 * items.capacity()));
+}
+
 // Room for extra more elements before a change begins. reserve(size() + 1) alone reallocates to
 // the exact new size at every append, which makes a run of appends quadratic; grow geometrically
 // like push_back does.
@@ -76,8 +84,8 @@ node GraphStorage::createNode() {
   if (nodePosition.size() >= MAX_NODES) throw std::length_error("createNode: too many nodes");
   const auto id = static_cast<unsigned int>(nodePosition.size());
   // Reserve every slot first so that a failed allocation leaves the graph unchanged.
-  reserveMore(nodeList, 1);
-  reserveMore(nodePosition, 1);
+  ensureRoom(nodeList, 1);
+  ensureRoom(nodePosition, 1);
   adjacency.emplace_back();
   nodePosition.push_back(static_cast<unsigned int>(nodeList.size()));
   nodeList.push_back(id);
@@ -86,18 +94,17 @@ node GraphStorage::createNode() {
 
 void GraphStorage::attachHalf(unsigned int half, unsigned int nodeId) {
   std::vector<unsigned int>& halves = adjacency[nodeId];
-  edgeRecords[half >> 1].ends[half & 1] = nodeId;
-  edgeRecords[half >> 1].slots[half & 1] = static_cast<unsigned int>(halves.size());
+  edgeEnds[half >> 1].ends[half & 1] = nodeId;
+  edgeSlots[half >> 1].slots[half & 1] = static_cast<unsigned int>(halves.size());
   halves.push_back(half);
 }
 
 void GraphStorage::detachHalf(unsigned int half) {
-  EdgeRecord& record = edgeRecords[half >> 1];
-  std::vector<unsigned int>& halves = adjacency[record.ends[half & 1]];
-  const unsigned int slot = record.slots[half & 1];
+  std::vector<unsigned int>& halves = adjacency[edgeEnds[half >> 1].ends[half & 1]];
+  const unsigned int slot = edgeSlots[half >> 1].slots[half & 1];
   const unsigned int moved = halves.back();
   halves[slot] = moved;
-  edgeRecords[moved >> 1].slots[moved & 1] = slot;
+  edgeSlots[moved >> 1].slots[moved & 1] = slot;
   halves.pop_back();
 }
 
@@ -114,14 +121,16 @@ void GraphStorage::dropFromList(std::vector<unsigned int>& list,
 edge GraphStorage::createEdge(const node source, const node target) {
   checkNode(source, "createEdge");
   checkNode(target, "createEdge");
-  if (edgeRecords.size() >= MAX_EDGES) throw std::length_error("createEdge: too many edges");
-  const auto id = static_cast<unsigned int>(edgeRecords.size());
+  if (edgeEnds.size() >= MAX_EDGES) throw std::length_error("createEdge: too many edges");
+  const auto id = static_cast<unsigned int>(edgeEnds.size());
   // Every allocation happens before the first change, so a failure leaves the graph as it was.
-  reserveMore(adjacency[source.id], 1);
-  reserveMore(adjacency[target.id], source == target ? 2 : 1);
-  reserveMore(edgeList, 1);
-  reserveMore(edgePosition, 1);
-  edgeRecords.push_back(EdgeRecord{{source.id, target.id}, {0, 0}});
+  ensureRoom(adjacency[source.id], 1);
+  ensureRoom(adjacency[target.id], (source == target ? 2 : 1));
+  ensureRoom(edgeList, 1);
+  ensureRoom(edgePosition, 1);
+  ensureRoom(edgeSlots, 1);
+  edgeEnds.push_back(EdgeEnds{{source.id, target.id}});
+  edgeSlots.push_back(EdgeSlots{{0, 0}});
   edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
   edgeList.push_back(id);
   attachHalf(2 * id, source.id);
@@ -134,14 +143,15 @@ void GraphStorage::removeEdge(const edge e) {
   detachHalf(2 * e.id);
   detachHalf(2 * e.id + 1);
   dropFromList(edgeList, edgePosition, e.id);
+  edgeEnds[e.id] = EdgeEnds{{ABSENT, ABSENT}};
 }
 
 void GraphStorage::reconnectEdge(const edge e, const node newSource, const node newTarget) {
   checkEdge(e, "reconnectEdge");
   checkNode(newSource, "reconnectEdge");
   checkNode(newTarget, "reconnectEdge");
-  reserveMore(adjacency[newSource.id], 1);
-  reserveMore(adjacency[newTarget.id], newSource == newTarget ? 2 : 1);
+  ensureRoom(adjacency[newSource.id], 1);
+  ensureRoom(adjacency[newTarget.id], 1);
   detachHalf(2 * e.id);
   detachHalf(2 * e.id + 1);
   attachHalf(2 * e.id, newSource.id);
@@ -157,8 +167,9 @@ void GraphStorage::removeNode(const node n, bool) {
     // A self-loop has both halves here; it is dropped at its first one.
     if (edgePosition[e] == ABSENT) continue;
     const unsigned int otherHalf = half ^ 1u;
-    if (edgeRecords[e].ends[otherHalf & 1] != n.id) detachHalf(otherHalf);
+    if (edgeEnds[e].ends[otherHalf & 1] != n.id) detachHalf(otherHalf);
     dropFromList(edgeList, edgePosition, e);
+    edgeEnds[e] = EdgeEnds{{ABSENT, ABSENT}};
   }
   dropFromList(nodeList, nodePosition, n.id);
 }
@@ -170,7 +181,8 @@ void GraphStorage::reserveNodes(unsigned int count) {
 }
 
 void GraphStorage::reserveEdges(unsigned int count) {
-  edgeRecords.reserve(edgeRecords.size() + count);
+  edgeEnds.reserve(edgeEnds.size() + count);
+  edgeSlots.reserve(edgeSlots.size() + count);
   edgePosition.reserve(edgePosition.size() + count);
   edgeList.reserve(edgeList.size() + count);
 }
@@ -185,8 +197,9 @@ Iterator<edge>* GraphStorage::incidentEdgeIterator(const node n) const {
 }
 
 node GraphStorage::oppositeEnd(const edge e, const node n) const {
-  if (!isElement(e)) return node();
-  const EdgeRecord& record = edgeRecords[e.id];
+  // A removed edge's ends are ABSENT, which no valid n equals: no separate presence test.
+  if (e.id >= edgeEnds.size()) return node();
+  const EdgeEnds& record = edgeEnds[e.id];
   if (record.ends[0] == n.id) return node(record.ends[1]);
   if (record.ends[1] == n.id) return node(record.ends[0]);
   return node();

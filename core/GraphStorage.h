@@ -35,30 +35,34 @@ class GraphStorage final : public Graph {
     return static_cast<unsigned int>(nodePosition.size());
   }
   unsigned int edgeIdBound() const override {
-    return static_cast<unsigned int>(edgeRecords.size());
+    return static_cast<unsigned int>(edgeEnds.size());
   }
   bool isElement(const node n) const override {
     return n.id < nodePosition.size() && nodePosition[n.id] != ABSENT;
   }
   bool isElement(const edge e) const override {
-    return e.id < edgePosition.size() && edgePosition[e.id] != ABSENT;
+    return e.id < edgeEnds.size() && edgeEnds[e.id].ends[0] != ABSENT;
   }
   unsigned int degreeOf(const node n) const override {
     return isElement(n) ? static_cast<unsigned int>(adjacency[n.id].size()) : 0;
   }
   node edgeSource(const edge e) const override {
-    return isElement(e) ? node(edgeRecords[e.id].ends[0]) : node();
+    return e.id < edgeEnds.size() ? node(edgeEnds[e.id].ends[0]) : node();
   }
   node edgeTarget(const edge e) const override {
-    return isElement(e) ? node(edgeRecords[e.id].ends[1]) : node();
+    return e.id < edgeEnds.size() ? node(edgeEnds[e.id].ends[1]) : node();
   }
   node oppositeEnd(const edge e, const node n) const override;
 
  private:
   static constexpr unsigned int ABSENT = ~0u;
 
-  struct EdgeRecord {
-    unsigned int ends[2];   // source, target
+  // The ends are what queries read, at random, once per visited edge: kept apart from the
+  // bookkeeping so that more of them share a cache line. A removed edge's ends are ABSENT.
+  struct EdgeEnds {
+    unsigned int ends[2];  // source, target
+  };
+  struct EdgeSlots {
     unsigned int slots[2];  // position of each half in its end's adjacency
   };
 
@@ -72,7 +76,8 @@ class GraphStorage final : public Graph {
   std::vector<std::vector<unsigned int>> adjacency;  // by node id: attached halves
   std::vector<unsigned int> nodePosition;            // by node id: index in nodeList, or ABSENT
   std::vector<unsigned int> nodeList;                // alive node ids
-  std::vector<EdgeRecord> edgeRecords;               // by edge id
+  std::vector<EdgeEnds> edgeEnds;                    // by edge id
+  std::vector<EdgeSlots> edgeSlots;                  // by edge id
   std::vector<unsigned int> edgePosition;            // by edge id: index in edgeList, or ABSENT
   std::vector<unsigned int> edgeList;                // alive edge ids
 };

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <set>
+#include <algorithm>
+#include <vector>
 
 #include <kestrin/ConnectedTest.h>
 #include <kestrin/DataSet.h>
@@ -25,6 +26,8 @@ struct NotSelectedElement : public ksn::MemoryPool<NotSelectedElement> {
   explicit NotSelectedElement(node n) : n(n), degSelected(0) {}
   node n;
   double degSelected;
+  // Where the record stands in NotSelectedSet: finding it costs no search.
+  std::size_t place = 0;
 };
 
 // Heaviest first; values within 1e-9 of each other (or not a number) count as equal and go to the
@@ -48,13 +51,92 @@ const char* const METRIC_HELP =
     "td><b>value</b><td class=\"b\">An existing edge metric</td></tr></table><p class=\"hel"
     "p\">An existing edge metric property</p></body></html>";
 
-using NotSelectedSet = std::set<NotSelectedElement*, LessNotSelectedElement>;
+// The records of the nodes not yet taken, ordered by LessNotSelectedElement: first() is the node
+// to take next. Stored as an indexed 4-ary heap, because a phase only ever needs the first
+// record and the repositioning of a record whose value changed: O(1) to read the first, O(log n)
+// to take it or to reposition one, no allocation after reserve(), and every record knows its
+// place, so finding one is O(1).
+class NotSelectedSet {
+ public:
+  void reserve(std::size_t count) { heap.reserve(count); }
+  std::size_t size() const { return heap.size(); }
+  NotSelectedElement* first() const { return heap.front(); }
+  bool contains(const NotSelectedElement* record) const {
+    return record->place < heap.size() && heap[record->place] == record;
+  }
+  const std::vector<NotSelectedElement*>& records() const { return heap; }
+
+  void insert(NotSelectedElement* record) {
+    record->place = heap.size();
+    heap.push_back(record);
+    siftUp(record->place);
+  }
+
+  void eraseFirst() {
+    NotSelectedElement* last = heap.back();
+    heap.pop_back();
+    if (heap.empty()) return;
+    heap[0] = last;
+    last->place = 0;
+    siftDown(0);
+  }
+
+  // Moves record to its place under its changed value: the same as removing and inserting it.
+  void reposition(NotSelectedElement* record) {
+    const std::size_t at = record->place;
+    siftUp(at);
+    if (record->place == at) siftDown(at);
+  }
+
+ private:
+  static constexpr std::size_t ARITY = 4;
+
+  void put(std::size_t at, NotSelectedElement* record) {
+    heap[at] = record;
+    record->place = at;
+  }
+
+  void siftUp(std::size_t at) {
+    NotSelectedElement* record = heap[at];
+    while (at > 0) {
+      const std::size_t parent = (at - 1) / ARITY;
+      if (!before(record, heap[parent])) break;
+      put(at, heap[parent]);
+      at = parent;
+    }
+    put(at, record);
+  }
+
+  void siftDown(std::size_t at) {
+    NotSelectedElement* record = heap[at];
+    const std::size_t count = heap.size();
+    for (;;) {
+      const std::size_t firstChild = at * ARITY + 1;
+      if (firstChild >= count) break;
+      std::size_t best = firstChild;
+      const std::size_t end = std::min(firstChild + ARITY, count);
+      for (std::size_t child = firstChild + 1; child < end; ++child) {
+        if (before(heap[child], heap[best])) best = child;
+      }
+      if (!before(heap[best], record)) break;
+      put(at, heap[best]);
+      at = best;
+    }
+    put(at, record);
+  }
+
+  static bool before(const NotSelectedElement* a, const NotSelectedElement* b) {
+    return LessNotSelectedElement()(a, b);
+  }
+
+  std::vector<NotSelectedElement*> heap;
+};
 
 // Releases the records still in the set when a phase is left by an exception.
 struct RecordsGuard {
   NotSelectedSet& records;
   ~RecordsGuard() {
-    for (NotSelectedElement* record : records) delete record;
+    for (NotSelectedElement* record : records.records()) delete record;
   }
 };
 
@@ -138,6 +220,7 @@ double MinimumCut::minCutPhase(std::vector<edge>& cut) {
   RecordsGuard recordsGuard{notSelected};
   ksn::MutableContainer<NotSelectedElement*> mapNsE;
 
+  notSelected.reserve(contractG->nodeCount());
   node n;
   ksnForEach(n, contractG->nodeIterator()) {
     auto record = std::make_unique<NotSelectedElement>(n);
@@ -147,29 +230,24 @@ double MinimumCut::minCutPhase(std::vector<edge>& cut) {
 
   while (notSelected.size() > 2) {
     // A taken node's entry is reset, so its released record is never looked at again.
-    const std::unique_ptr<NotSelectedElement> taken(*notSelected.begin());
-    notSelected.erase(notSelected.begin());
+    const std::unique_ptr<NotSelectedElement> taken(notSelected.first());
+    notSelected.eraseFirst();
     const node x = taken->n;
     mapNsE.set(x.id, nullptr);
 
     edge e;
     ksnForEach(e, contractG->incidentEdgeIterator(x)) {
       NotSelectedElement* neighbour = mapNsE.get(contractG->oppositeEnd(e, x).id);
-      if (neighbour == nullptr) continue;
-      const auto position = notSelected.find(neighbour);
-      if (position == notSelected.end()) continue;
+      if (neighbour == nullptr || !notSelected.contains(neighbour)) continue;
       neighbour->degSelected += metric->getEdgeValue(e);
-      // Extracting at the found position needs no second search (the key has already changed)
-      // and reinserting the same set node allocates nothing.
-      auto moved = notSelected.extract(position);
-      notSelected.insert(std::move(moved));
+      notSelected.reposition(neighbour);
     }
   }
 
-  const std::unique_ptr<NotSelectedElement> first(*notSelected.begin());
-  notSelected.erase(notSelected.begin());
-  const std::unique_ptr<NotSelectedElement> last(*notSelected.begin());
-  notSelected.erase(notSelected.begin());
+  const std::unique_ptr<NotSelectedElement> first(notSelected.first());
+  notSelected.eraseFirst();
+  const std::unique_ptr<NotSelectedElement> last(notSelected.first());
+  notSelected.eraseFirst();
   const node s = first->n;
   const node t = last->n;
 
@@ -216,4 +294,6 @@ class MinimumCutFactory : public ksn::FactoryInterface {
   }
 };
 
-MinimumCutFactory MinimumCutFactoryInitializer;
+// The only name the library exports: everything else is built with hidden visibility, so that the
+// host templates compiled into it are called directly and inlined.
+__attribute__((visibility("default"))) MinimumCutFactory MinimumCutFactoryInitializer;
