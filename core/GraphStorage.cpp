@@ -52,14 +52,6 @@ void ensureRoom(std::vector<T>& items, std::size_t extra) {
   items.reserve(std::max(items.size() + extra, 2 * items.capacity()));
 }
 
-// Room for extra more elements before a change begins. reserve(size() + 1) alone reallocates to
-// the exact new size at every append, which makes a run of appends quadratic; grow geometrically
-// like push_back does.
-template <typename Vector>
-void reserveMore(Vector& v, std::size_t extra) {
-  if (v.capacity() - v.size() < extra) v.reserve(std::max(v.size() + extra, 2 * v.capacity()));
-}
-
 // Half ids are 2e and 2e + 1 in 32 bits.
 constexpr unsigned int MAX_EDGES = 0x7FFFFFFFu;
 constexpr unsigned int MAX_NODES = 0xFFFFFFFEu;
