@@ -1,0 +1,332 @@
+#include "Commands.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+#include <kestrin/PluginLister.h>
+
+#include "CutCheck.h"
+#include "ExitCode.h"
+#include "HtmlText.h"
+#include "PluginCatalog.h"
+#include "Progress.h"
+#include "SelectionRun.h"
+#include "io/AtomicFile.h"
+#include "io/Errors.h"
+#include "io/GraphMLWriter.h"
+#include "io/GraphReader.h"
+#include "io/WeightValidation.h"
+#include "output/CutReport.h"
+#include "output/Drawing.h"
+
+namespace kestrin {
+namespace {
+
+const char* const MINIMUM_CUT = "Minimum Cut";
+
+void loadAllPlugins(const CommonOptions& common) {
+  const ksn::PluginLoadReport report =
+      loadPlugins(common.pluginFolders, std::getenv("KESTRIN_PLUGIN_PATH"));
+  for (const ksn::PluginProblem& problem : report.problems)
+    std::cerr << "kestrin: " << problem.file << ": warning: " << problem.reason << '\n';
+}
+
+// Whether errno says a file could not be opened (rather than read or written).
+bool opensFailure(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT: case EACCES: case EPERM: case EISDIR: case ENOTDIR: case ELOOP:
+    case ENAMETOOLONG: case EROFS: case EEXIST:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Writes bytes made by write into path atomically; a failure leaves an existing file untouched.
+template <typename Write>
+void writeFileAtomically(const std::string& path, const Write& write) {
+  try {
+    io::AtomicFile file(path);
+    write(file.stream());
+    file.commit();
+  } catch (const io::IoError& failure) {
+    throw CommandError(opensFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR,
+                       failure.what());
+  }
+}
+
+struct LoadedGraph {
+  io::GraphData data;
+  double seconds = 0;
+};
+
+LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
+  std::optional<io::GraphFormat> format;
+  if (!input.format.empty()) {
+    format = io::formatFromName(input.format);
+    if (!format)
+      throw CommandError(EXIT_USAGE, "unknown format '" + input.format +
+                                         "' (known: edgelist, csv, tsv, metis, dimacs, graphml, gml)");
+  }
+  const auto start = std::chrono::steady_clock::now();
+  LoadedGraph loaded;
+  {
+    Progress progress(Progress::wanted(common.quiet), "reading " + input.file);
+    try {
+      loaded.data = io::readGraphFile(input.file, format);
+    } catch (const io::IoError& failure) {
+      throw CommandError(opensFailure(failure.errorNumber()) ? EXIT_NO_INPUT : EXIT_IO_ERROR,
+                         failure.what());
+    }
+  }
+  loaded.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return loaded;
+}
+
+SelectionInput selectionInputOf(const io::GraphData& data) {
+  SelectionInput input;
+  input.nodeCount = static_cast<std::uint32_t>(data.nodeCount());
+  input.edges = &data.edges;
+  for (const io::EdgeAttribute& attribute : data.edgeAttributes)
+    input.attributes.push_back(EdgeAttributeView{attribute.name, &attribute.values});
+  return input;
+}
+
+std::string attributeNames(const io::GraphData& data) {
+  if (data.edgeAttributes.empty()) return "the file has no numeric edge attribute";
+  std::string names = "the file has:";
+  for (const io::EdgeAttribute& attribute : data.edgeAttributes) names += " " + attribute.name;
+  return names;
+}
+
+const io::EdgeAttribute& requireAttribute(const io::GraphData& data, const std::string& name) {
+  const io::EdgeAttribute* attribute = data.findAttribute(name);
+  if (attribute == nullptr)
+    throw CommandError(EXIT_USAGE, "no edge attribute named '" + name + "' (" +
+                                       attributeNames(data) + ")");
+  return *attribute;
+}
+
+void writeOutputs(const CutReport& report, const OutputOptions& output, std::ostream& out) {
+  if (!output.graphFile.empty()) {
+    writeFileAtomically(output.graphFile, [&](std::ostream& stream) {
+      io::writeGraphML(stream, *report.graph, "selected", report.selection.selected);
+    });
+  }
+  if (!output.drawFile.empty()) {
+    const std::string format = drawingFormatOf(output.drawFile);
+    if (format.empty())
+      throw CommandError(EXIT_USAGE, output.drawFile + ": a picture is .svg, .png or .dot");
+    DrawingInput drawing;
+    drawing.nodeCount = static_cast<std::uint32_t>(report.graph->nodeCount());
+    drawing.edges = &report.graph->edges;
+    drawing.labels = &report.graph->nodeLabels;
+    drawing.side = &report.cut.side;
+    drawing.selected = &report.selection.selected;
+    const std::string picture = drawCut(drawing, format);
+    writeFileAtomically(output.drawFile, [&](std::ostream& stream) { stream << picture; });
+  }
+  if (output.output == "json")
+    writeJson(out, report);
+  else if (output.output == "edges")
+    writeEdgeIndexes(out, report);
+  else
+    writeText(out, report);
+}
+
+// Runs a selection plugin and checks and reports its answer. weightAttribute names the
+// attribute that weighs the edges for the report ("" for unit weights).
+int selectAndReport(const CommonOptions& common, const std::string& plugin,
+                    const LoadedGraph& loaded, const std::vector<std::pair<std::string, std::string>>& params,
+                    const std::string& weightAttribute, const OutputOptions& output,
+                    std::ostream& out) {
+  const io::GraphData& data = loaded.data;
+  CutReport report;
+  report.plugin = plugin;
+  report.graph = &data;
+  report.formatName = std::string(io::formatName(data.format));
+  report.readingSeconds = loaded.seconds;
+  report.weightAttribute = weightAttribute;
+  if (!weightAttribute.empty()) {
+    const io::EdgeAttribute& attribute = requireAttribute(data, weightAttribute);
+    // A minimum cut is only defined for non-negative weights.
+    io::validateWeights(data, attribute.name);
+    report.weights = &attribute.values;
+  }
+
+  const bool progress = Progress::wanted(common.quiet);
+  report.selection = runSelectionPlugin(
+      plugin, selectionInputOf(data), params, [&](const std::function<void()>& run) {
+        Progress shown(progress, "running " + plugin);
+        run();
+      });
+  report.cut = checkCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges,
+                        report.selection.selected, report.weights);
+  if (plugin == MINIMUM_CUT && !report.cut.isCut) {
+    throw CommandError(EXIT_SOFTWARE, "the answer of '" + plugin +
+                                          "' is not a cut (" + report.cut.problem +
+                                          "); nothing is reported");
+  }
+  writeOutputs(report, output, out);
+  return EXIT_OK;
+}
+
+void checkOutputKind(const OutputOptions& output) {
+  if (output.output != "text" && output.output != "json" && output.output != "edges")
+    throw CommandError(EXIT_USAGE, "unknown output '" + output.output + "' (text, json or edges)");
+}
+
+}  // namespace
+
+int listPlugins(const CommonOptions& common, std::ostream& out) {
+  loadAllPlugins(common);
+  const std::vector<std::string> names = ksn::PluginLister::availablePlugins();
+  if (names.empty()) {
+    out << "no plugins found\n";
+    return EXIT_OK;
+  }
+  for (const std::string& name : names) {
+    const ksn::PluginInfo& info = *ksn::PluginLister::pluginInformation(name);
+    out << info.name << '\n'
+        << "  group     " << info.group << '\n'
+        << "  category  " << info.category << '\n'
+        << "  release   " << info.release << " (for kestrin " << info.kestrinRelease << ")\n"
+        << "  info      " << info.info << '\n'
+        << "  file      " << (info.library.empty() ? std::string("built in") : info.library)
+        << '\n';
+  }
+  return EXIT_OK;
+}
+
+int describePlugin(const CommonOptions& common, const std::string& name, bool html,
+                   std::ostream& out) {
+  loadAllPlugins(common);
+  const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(name);
+  if (info == nullptr) throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + name + "'");
+  out << info->name << '\n'
+      << "  group     " << info->group << '\n'
+      << "  category  " << info->category << '\n'
+      << "  author    " << info->author << '\n'
+      << "  date      " << info->date << '\n'
+      << "  release   " << info->release << " (for kestrin " << info->kestrinRelease << ")\n"
+      << "  info      " << info->info << '\n'
+      << "  icon      " << info->icon << '\n'
+      << "  file      " << (info->library.empty() ? std::string("built in") : info->library) << '\n';
+  const auto& parameters = info->parameters.getParameters();
+  if (parameters.empty()) {
+    out << "\nno parameters\n";
+    return EXIT_OK;
+  }
+  static const char* const directions[] = {"in", "out", "in/out"};
+  for (const ksn::ParameterDescription& parameter : parameters) {
+    out << "\nparameter " << parameter.name << '\n'
+        << "  type      " << readableTypeName(parameter.type) << '\n'
+        << "  default   " << (parameter.defaultValue.empty() ? "(none)" : parameter.defaultValue)
+        << '\n'
+        << "  mandatory " << (parameter.mandatory ? "yes" : "no") << '\n'
+        << "  direction " << directions[parameter.direction % 3] << '\n';
+    if (html) {
+      out << "  help (html)\n" << parameter.help << '\n';
+    } else {
+      out << "  help\n";
+      std::istringstream lines(htmlToText(parameter.help));
+      std::string line;
+      while (std::getline(lines, line)) out << (line.empty() ? "" : "    ") << line << '\n';
+    }
+  }
+  return EXIT_OK;
+}
+
+int checkGraph(const CommonOptions& common, const InputOptions& input, std::ostream& out) {
+  const LoadedGraph loaded = readInput(common, input);
+  const io::GraphData& data = loaded.data;
+  std::size_t selfLoops = 0;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+  pairs.reserve(data.edges.size());
+  for (const auto& [u, v] : data.edges) {
+    if (u == v) ++selfLoops;
+    pairs.emplace_back(std::min(u, v), std::max(u, v));
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::size_t parallel = 0;
+  for (std::size_t i = 1; i < pairs.size(); ++i) parallel += pairs[i] == pairs[i - 1];
+  const std::vector<bool> none(data.edges.size(), false);
+  const CutSummary whole =
+      checkCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges, none, nullptr);
+
+  out << "file        " << data.fileName << '\n'
+      << "format      " << io::formatName(data.format) << '\n'
+      << "nodes       " << data.nodeCount() << '\n'
+      << "edges       " << data.edgeCount() << '\n'
+      << "self-loops  " << selfLoops << '\n'
+      << "parallel    " << parallel << " (edges that repeat an earlier pair of ends)\n"
+      << "components  " << whole.components << '\n';
+  if (data.edgeAttributes.empty()) out << "attributes  none\n";
+  std::string firstProblem;
+  for (const io::EdgeAttribute& attribute : data.edgeAttributes) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const double value : attribute.values) {
+      if (std::isnan(value)) continue;
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+    out << "attribute   " << attribute.name;
+    if (low <= high)
+      out << " from " << low << " to " << high << '\n';
+    else
+      out << " (no values)\n";
+    if (firstProblem.empty()) {
+      try {
+        io::validateWeights(data, attribute.name);
+      } catch (const io::ParseError& problem) {
+        firstProblem = problem.what();
+      }
+    }
+  }
+  if (!firstProblem.empty()) {
+    out << "problem     " << firstProblem << '\n';
+    return EXIT_DATA;
+  }
+  return EXIT_OK;
+}
+
+int runSelection(const CommonOptions& common, const std::string& plugin, const InputOptions& input,
+                 const std::vector<std::pair<std::string, std::string>>& params,
+                 const std::string& weightAttribute, const OutputOptions& output,
+                 std::ostream& out) {
+  checkOutputKind(output);
+  loadAllPlugins(common);
+  if (!ksn::PluginLister::pluginExists(plugin))
+    throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + plugin + "'");
+  const LoadedGraph loaded = readInput(common, input);
+  return selectAndReport(common, plugin, loaded, params, weightAttribute, output, out);
+}
+
+int minimumCut(const CommonOptions& common, const InputOptions& input,
+               const std::string& weightAttribute, bool unweighted, const OutputOptions& output,
+               std::ostream& out) {
+  checkOutputKind(output);
+  loadAllPlugins(common);
+  if (!ksn::PluginLister::pluginExists(MINIMUM_CUT))
+    throw CommandError(EXIT_UNAVAILABLE, "the plugin 'Minimum Cut' was not found (looked in the "
+                                         "plugin folder beside kestrin, --plugins and "
+                                         "KESTRIN_PLUGIN_PATH)");
+  const LoadedGraph loaded = readInput(common, input);
+  std::string attribute = weightAttribute;
+  if (!unweighted && attribute.empty() && loaded.data.findAttribute("weight") != nullptr)
+    attribute = "weight";
+  if (unweighted) attribute.clear();
+  std::vector<std::pair<std::string, std::string>> params;
+  if (!attribute.empty()) params.emplace_back("metric", attribute);
+  return selectAndReport(common, MINIMUM_CUT, loaded, params, attribute, output, out);
+}
+
+}  // namespace kestrin

@@ -1,0 +1,48 @@
+#ifndef KESTRIN_APP_COMMANDS_H
+#define KESTRIN_APP_COMMANDS_H
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrin {
+
+// Options that every command shares.
+struct CommonOptions {
+  std::vector<std::string> pluginFolders;
+  bool quiet = false;
+};
+
+// How a command reads its graph.
+struct InputOptions {
+  std::string file;    // "-" for standard input
+  std::string format;  // "" to go by the extension
+};
+
+// What a command answers, and where.
+struct OutputOptions {
+  std::string output = "text";  // text, json or edges
+  std::string graphFile;        // -o: the graph written back with the selection
+  std::string drawFile;         // --draw: a picture
+};
+
+// Each command writes its answer to out, its diagnostics to stderr, and returns the exit code;
+// failures are thrown as CommandError or io::Error.
+int listPlugins(const CommonOptions& common, std::ostream& out);
+int describePlugin(const CommonOptions& common, const std::string& name, bool html,
+                   std::ostream& out);
+int checkGraph(const CommonOptions& common, const InputOptions& input, std::ostream& out);
+int runSelection(const CommonOptions& common, const std::string& plugin, const InputOptions& input,
+                 const std::vector<std::pair<std::string, std::string>>& params,
+                 const std::string& weightAttribute, const OutputOptions& output,
+                 std::ostream& out);
+// The everyday minimum cut: weightAttribute "" picks "weight" when the file has it; unweighted
+// forces unit weights.
+int minimumCut(const CommonOptions& common, const InputOptions& input,
+               const std::string& weightAttribute, bool unweighted, const OutputOptions& output,
+               std::ostream& out);
+
+}  // namespace kestrin
+
+#endif

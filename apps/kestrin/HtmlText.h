@@ -1,0 +1,15 @@
+#ifndef KESTRIN_APP_HTML_TEXT_H
+#define KESTRIN_APP_HTML_TEXT_H
+
+#include <string>
+
+namespace kestrin {
+
+// Plain text of a help page: the contents of head, style and script dropped, each table row on a
+// line of its own with its cells joined by ": ", paragraphs and line breaks as new lines, the
+// common entities decoded and runs of white space collapsed.
+std::string htmlToText(const std::string& html);
+
+}  // namespace kestrin
+
+#endif

@@ -1,0 +1,163 @@
+// kestrin: the command-line host. It finds plugins, reads graph files and runs selection
+// plugins on them, the Minimum Cut first among them.
+#include <iostream>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include <kestrin/Export.h>
+
+#include "Commands.h"
+#include "ExitCode.h"
+#include "io/Errors.h"
+
+namespace {
+
+const char* const EXIT_CODES =
+    "Exit status:\n"
+    "  0   success (also for a graph that is not connected: it has no cut)\n"
+    "  64  bad arguments\n"
+    "  65  the input is malformed, or its weights are not numbers >= 0\n"
+    "  66  the input cannot be opened\n"
+    "  69  the plugin is not available, or it could not run\n"
+    "  70  internal error, e.g. a plugin answer that is not what it claims\n"
+    "  73  an output file cannot be created\n"
+    "  74  reading or writing failed\n";
+
+const char* const FORMATS =
+    "Formats (by extension, or --format): edgelist (.txt .edges .el: 'u v [w]' lines), "
+    "csv/tsv (with a header row naming source, target and numeric attributes), "
+    "metis (.graph .metis), dimacs (.dimacs .cut: 'p cut N M' and 'a u v w'), graphml (.graphml), "
+    "gml (.gml). FILE '-' reads standard input.";
+
+std::pair<std::string, std::string> splitParam(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos || equals == 0)
+    throw kestrin::CommandError(kestrin::EXIT_USAGE,
+                                "--param takes KEY=VALUE, not '" + text + "'");
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+void addInputOptions(CLI::App* command, kestrin::InputOptions& input) {
+  command->add_option("FILE", input.file, "the graph file, or - for standard input")->required();
+  command->add_option("--format", input.format,
+                      "edgelist, csv, tsv, metis, dimacs, graphml or gml (default: by extension)");
+}
+
+void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {
+  command->add_option("--output", output.output, "text (default), json or edges (the indexes)")
+      ->check(CLI::IsMember({"text", "json", "edges"}));
+  command->add_option("-o,--graph-output", output.graphFile,
+                      "write the graph as GraphML with a boolean edge attribute 'selected'");
+  command->add_option("--draw", output.drawFile,
+                      "draw the graph and the cut into FILE.svg, FILE.png or FILE.dot");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"kestrin: runs graph plugins on graph files, above all the exact minimum cut."};
+  app.name("kestrin");
+  app.require_subcommand(1);
+  app.fallthrough();
+  app.footer(std::string(FORMATS) + "\n\n" + EXIT_CODES +
+             "\nPlugins are loaded from the plugin folder beside kestrin, from each --plugins "
+             "folder and from the ':'-separated KESTRIN_PLUGIN_PATH; never from the current "
+             "directory unless it is named.");
+  app.set_version_flag("--version", std::string("kestrin ") + KESTRIN_RELEASE);
+
+  kestrin::CommonOptions common;
+  app.add_option("--plugins", common.pluginFolders, "also load the plugins of this folder")
+      ->type_name("DIR");
+  app.add_flag("-q,--quiet", common.quiet, "no progress on stderr");
+
+  CLI::App* list = app.add_subcommand("list", "list every plugin found");
+
+  std::string describeName;
+  bool html = false;
+  CLI::App* describe = app.add_subcommand("describe", "show a plugin's identity and parameters");
+  describe->add_option("NAME", describeName, "the plugin's name, e.g. \"Minimum Cut\"")->required();
+  describe->add_flag("--html", html, "show the parameters' help as HTML");
+
+  kestrin::InputOptions checkInput;
+  CLI::App* check = app.add_subcommand("check", "read a graph and report what it holds");
+  addInputOptions(check, checkInput);
+
+  std::string runName;
+  kestrin::InputOptions runInput;
+  std::vector<std::string> runParams;
+  kestrin::OutputOptions runOutput;
+  CLI::App* run = app.add_subcommand("run", "run a selection plugin on a graph");
+  run->add_option("NAME", runName, "the plugin's name")->required();
+  addInputOptions(run, runInput);
+  run->add_option("--param", runParams,
+                  "KEY=VALUE; a property parameter names an edge attribute, e.g. metric=weight")
+      ->type_name("KEY=VALUE");
+  addOutputOptions(run, runOutput);
+
+  kestrin::InputOptions cutInput;
+  std::string weight;
+  bool unweighted = false;
+  kestrin::OutputOptions cutOutput;
+  CLI::App* mincut = app.add_subcommand("mincut", "find an exact minimum cut of a graph");
+  addInputOptions(mincut, cutInput);
+  auto* weightOption = mincut->add_option(
+      "--weight", weight,
+      "the edge attribute that weighs the edges (default: 'weight' when the file has it; an "
+      "edge list's third column is 'weight')");
+  mincut->add_flag("--unweighted", unweighted, "every edge weighs 1")->excludes(weightOption);
+  addOutputOptions(mincut, cutOutput);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForAllHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::CallForVersion& version) {
+    return app.exit(version);
+  } catch (const CLI::ParseError& failure) {
+    std::cerr << "kestrin: " << failure.what() << "\nTry 'kestrin --help' for more.\n";
+    return kestrin::EXIT_USAGE;
+  }
+
+  try {
+    if (list->parsed()) return kestrin::listPlugins(common, std::cout);
+    if (describe->parsed()) return kestrin::describePlugin(common, describeName, html, std::cout);
+    if (check->parsed()) return kestrin::checkGraph(common, checkInput, std::cout);
+    if (run->parsed()) {
+      std::vector<std::pair<std::string, std::string>> params;
+      std::string metric;
+      for (const std::string& text : runParams) {
+        params.push_back(splitParam(text));
+        if (params.back().first == "metric") metric = params.back().second;
+      }
+      return kestrin::runSelection(common, runName, runInput, params, metric, runOutput, std::cout);
+    }
+    if (mincut->parsed())
+      return kestrin::minimumCut(common, cutInput, weight, unweighted, cutOutput, std::cout);
+  } catch (const kestrin::CommandError& failure) {
+    std::cerr << "kestrin: " << failure.what() << '\n';
+    return failure.code;
+  } catch (const kestrin::io::ParseError& failure) {
+    std::cerr << "kestrin: " << failure.what() << '\n';
+    return kestrin::EXIT_DATA;
+  } catch (const kestrin::io::IoError& failure) {
+    std::cerr << "kestrin: " << failure.what() << '\n';
+    return kestrin::EXIT_IO_ERROR;
+  } catch (const kestrin::io::Error& failure) {
+    // The input cannot be read as asked, e.g. an extension no reader knows.
+    std::cerr << "kestrin: " << failure.what() << '\n';
+    return kestrin::EXIT_USAGE;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "kestrin: out of memory\n";
+    return kestrin::EXIT_SOFTWARE;
+  } catch (const std::exception& failure) {
+    std::cerr << "kestrin: internal error: " << failure.what() << '\n';
+    return kestrin::EXIT_SOFTWARE;
+  }
+  return kestrin::EXIT_USAGE;
+}

@@ -1,0 +1,104 @@
+#include "Drawing.h"
+
+#include <graphviz/gvc.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "../ExitCode.h"
+
+namespace kestrin {
+namespace {
+
+// Graphviz takes char* for names and values it does not change.
+char* text(const char* value) { return const_cast<char*>(value); }
+
+void set(void* object, const char* name, const std::string& value) {
+  agsafeset(object, text(name), text(value.c_str()), text(""));
+}
+
+struct GraphCloser {
+  void operator()(Agraph_t* graph) const { agclose(graph); }
+};
+
+struct ContextCloser {
+  void operator()(GVC_t* context) const { gvFreeContext(context); }
+};
+
+}  // namespace
+
+std::string drawingFormatOf(const std::string& path) {
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos) return "";
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "svg" || extension == "png" || extension == "dot" || extension == "gv")
+    return extension == "gv" ? "dot" : extension;
+  return "";
+}
+
+std::string drawCut(const DrawingInput& input, const std::string& format) {
+  if (input.nodeCount > MAX_DRAWN_NODES || input.edges->size() > MAX_DRAWN_EDGES) {
+    throw CommandError(EXIT_USAGE, "the graph is too large to draw (" +
+                                       std::to_string(input.nodeCount) + " nodes, " +
+                                       std::to_string(input.edges->size()) +
+                                       " edges; a picture shows at most " +
+                                       std::to_string(MAX_DRAWN_NODES) + " nodes and " +
+                                       std::to_string(MAX_DRAWN_EDGES) + " edges)");
+  }
+  std::unique_ptr<GVC_t, ContextCloser> context(gvContext());
+  std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(text("cut"), Agundirected, nullptr));
+  if (!context || !graph) throw CommandError(EXIT_SOFTWARE, "graphviz could not start");
+  set(graph.get(), "overlap", "false");
+  set(graph.get(), "outputorder", "edgesfirst");
+
+  static const char* const sideColour[2] = {"#9ecae1", "#fdae6b"};
+  std::vector<Agnode_t*> nodes(input.nodeCount);
+  for (std::uint32_t v = 0; v < input.nodeCount; ++v) {
+    const std::string name = "n" + std::to_string(v);
+    nodes[v] = agnode(graph.get(), text(name.c_str()), 1);
+    set(nodes[v], "label", (*input.labels)[v]);
+    set(nodes[v], "style", "filled");
+    const bool hasSide = input.side != nullptr && !input.side->empty();
+    set(nodes[v], "fillcolor", hasSide ? sideColour[(*input.side)[v] & 1] : "#eeeeee");
+  }
+  for (std::size_t i = 0; i < input.edges->size(); ++i) {
+    const auto& [source, target] = (*input.edges)[i];
+    Agedge_t* e = agedge(graph.get(), nodes[source], nodes[target], nullptr, 1);
+    if ((*input.selected)[i]) {
+      set(e, "penwidth", "3");
+      set(e, "color", "#d62728");
+    } else {
+      set(e, "color", "#888888");
+    }
+  }
+
+  char* data = nullptr;
+  unsigned int length = 0;
+  if (format == "dot") {
+    // The source needs no layout: write it as it is.
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* stream = open_memstream(&buffer, &size);
+    if (stream == nullptr) throw CommandError(EXIT_SOFTWARE, "cannot buffer the graph");
+    const int failed = agwrite(graph.get(), stream);
+    std::fclose(stream);
+    std::string bytes(buffer, size);
+    std::free(buffer);
+    if (failed != 0) throw CommandError(EXIT_SOFTWARE, "graphviz could not write the graph");
+    return bytes;
+  }
+  const char* engine = input.nodeCount > 300 ? "sfdp" : "neato";
+  if (gvLayout(context.get(), graph.get(), engine) != 0)
+    throw CommandError(EXIT_SOFTWARE, "graphviz could not lay out the graph");
+  const int failed = gvRenderData(context.get(), graph.get(), format.c_str(), &data, &length);
+  gvFreeLayout(context.get(), graph.get());
+  if (failed != 0) throw CommandError(EXIT_SOFTWARE, "graphviz could not render " + format);
+  std::string bytes(data, length);
+  gvFreeRenderData(data);
+  return bytes;
+}
+
+}  // namespace kestrin

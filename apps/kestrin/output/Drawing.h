@@ -1,0 +1,34 @@
+#ifndef KESTRIN_APP_DRAWING_H
+#define KESTRIN_APP_DRAWING_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrin {
+
+// What a picture of a cut shows.
+struct DrawingInput {
+  std::uint32_t nodeCount = 0;
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>* edges = nullptr;
+  const std::vector<std::string>* labels = nullptr;
+  const std::vector<std::uint8_t>* side = nullptr;  // empty when there is no cut
+  const std::vector<bool>* selected = nullptr;
+};
+
+// The largest graph a picture is drawn of: beyond that a layout takes minutes and shows nothing.
+constexpr std::uint32_t MAX_DRAWN_NODES = 2000;
+constexpr std::size_t MAX_DRAWN_EDGES = 10000;
+
+// The bytes of a picture of the graph: the two sides in two colours and the cut edges bold.
+// format is "svg", "png" or "dot" (the Graphviz source, without layout). Throws CommandError
+// (usage) for a graph above the limits and (software) when Graphviz fails.
+std::string drawCut(const DrawingInput& input, const std::string& format);
+
+// The format a picture file name asks for ("svg", "png", "dot"), or "" for an unknown extension.
+std::string drawingFormatOf(const std::string& path);
+
+}  // namespace kestrin
+
+#endif
