@@ -42,7 +42,7 @@ class GmlParser {
   double number(const Token& value) const;
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
-  void finishEdge();
+  void finishEdge(const Token& opened);
   void finish(const Token& end);
 
   LineReader lines_;
@@ -126,7 +126,7 @@ void GmlParser::close(const Token& bracket) {
     finishNode(list.opened);
   } else if (list.frame == Frame::Edge) {
     if (!hasSource_ || !hasTarget_) throw lexer_.errorAt(list.opened, "edge without a source and a target");
-    finishEdge();
+    finishEdge(list.opened);
   }
 }
 
@@ -217,11 +217,11 @@ void GmlParser::finishNode(const Token& opened) {
   graph_.nodeLabels[index] = hasLabel_ ? label_ : std::to_string(id_);
 }
 
-void GmlParser::finishEdge() {
+void GmlParser::finishEdge(const Token& opened) {
   const std::uint32_t u = nodeIndex(source_, sourceAt_);
   const std::uint32_t v = nodeIndex(target_, targetAt_);
   graph_.edges.emplace_back(u, v);
-  graph_.edgeLines.push_back(LineReader::clampLine(sourceAt_.line));
+  graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
   for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(kMissing);
   for (const auto& [attribute, value] : values_) graph_.edgeAttributes[attribute].values.back() = value;
 }

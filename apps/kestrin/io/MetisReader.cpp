@@ -87,7 +87,8 @@ bool sameWeight(double a, double b) noexcept {
 struct BackListing {
   std::uint32_t node;
   double weight;
-  const char* at;
+  const char* at;        // the neighbour number
+  const char* weightAt;  // its weight (the neighbour when there are no weights)
 };
 
 class MetisParser {
@@ -230,8 +231,10 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
                                    std::to_string(header_.nodes));
     }
     double weight = 1.0;
+    const char* weightAt = at;
     if (header_.edgeWeights) {
       const std::string_view text = token();
+      weightAt = text.data();
       if (text.empty()) throw lines_.errorAt(p, "neighbour " + std::to_string(id) + " has no edge weight");
       const NumberStatus status = parseDouble(text, weight);
       if (status != NumberStatus::Ok) {
@@ -246,7 +249,7 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
     if (v > u) {
       pending_.add(v, addEdge(u, v, weight, at));
     } else if (v < u) {
-      back_.push_back(BackListing{v, weight, at});
+      back_.push_back(BackListing{v, weight, at, weightAt});
     } else if (!header_.multigraph) {
       throw lines_.errorAt(at, "self-loop on node " + std::to_string(id) +
                                    " (allowed only with fmt 100 and up)");
@@ -255,7 +258,7 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
       openLoopAt = at;
     } else {
       if (weights_ != nullptr && !sameWeight((*weights_)[openLoop], weight)) {
-        throw lines_.errorAt(at, "the two listings of the self-loop on node " +
+        throw lines_.errorAt(weightAt, "the two listings of the self-loop on node " +
                                      std::to_string(id) + " disagree on the weight (" +
                                      formatNumber((*weights_)[openLoop]) + " and " +
                                      formatNumber(weight) + ")");
@@ -320,7 +323,7 @@ void MetisParser::matchBackListings(std::uint32_t u) {
                                            ", which does not list it back");
     }
     if (weights_ != nullptr && !sameWeight((*weights_)[edge], listing.weight)) {
-      throw lines_.errorAt(listing.at, "edge " + std::to_string(from + 1) + "-" + self() +
+      throw lines_.errorAt(listing.weightAt, "edge " + std::to_string(from + 1) + "-" + self() +
                                            " has weight " + formatNumber(listing.weight) +
                                            " here but " + formatNumber((*weights_)[edge]) +
                                            " on line " + std::to_string(graph_.edgeLines[edge]));

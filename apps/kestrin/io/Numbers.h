@@ -18,9 +18,11 @@ NumberStatus parseUnsigned(std::string_view text, std::uint64_t& value) noexcept
 // The whole of `text` as a signed decimal integer.
 NumberStatus parseSigned(std::string_view text, std::int64_t& value) noexcept;
 
+// Written like a number, even one too large for a double: "1e999" is a bad weight, not a
+// column name.
 inline bool isNumber(std::string_view text) noexcept {
   double ignored;
-  return parseDouble(text, ignored) == NumberStatus::Ok;
+  return parseDouble(text, ignored) != NumberStatus::Invalid;
 }
 
 // Shortest text that reads back as the same double ("inf", "-inf", "nan" for the specials).

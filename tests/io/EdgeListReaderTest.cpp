@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+
+namespace kestrin::io::test {
+namespace {
+
+struct EdgeListCase {
+  ReadCase read;
+  GraphFormat format;
+};
+
+class EdgeListReads : public ::testing::TestWithParam<EdgeListCase> {};
+
+TEST_P(EdgeListReads, GivesExactGraph) { expectReads(GetParam().format, GetParam().read); }
+
+const EdgeListCase kReads[] = {
+    {{"CommentsBlanksLoopsAndParallelEdgesKept",
+      "# comment\n% another\na b\nb c\n\n  c a\na a\na b\n",
+      {{"a", "b", "c"}, {{0, 1}, {1, 2}, {2, 0}, {0, 0}, {0, 1}}, {}, {3, 4, 6, 7, 8}}},
+     GraphFormat::EdgeList},
+    {{"WeightsWithCommasTabsAndCrlf",
+      "1,2,0.5\r\n2 3\t1e3\r\n3 , 1 , 0\r\n",
+      {{"1", "2", "3"}, {{0, 1}, {1, 2}, {2, 0}}, {{"weight", {0.5, 1000, 0}}}, {1, 2, 3}}},
+     GraphFormat::EdgeList},
+    {{"NoFinalNewlineAndSignedWeights",
+      "x y -2\ny x +4.25",
+      {{"x", "y"}, {{0, 1}, {1, 0}}, {{"weight", {-2, 4.25}}}, {1, 2}}},
+     GraphFormat::EdgeList},
+    {{"HeaderFoundByNonNumericThirdColumn",
+      "% exported\nfrom to capacity cost\nx y 3 4\ny z 5 -1\n",
+      {{"x", "y", "z"}, {{0, 1}, {1, 2}}, {{"capacity", {3, 5}}, {"cost", {4, -1}}}, {3, 4}}},
+     GraphFormat::EdgeList},
+    {{"CsvHeaderWithNamedColumnsInAnyOrder",
+      "weight,Target,SOURCE\n2.5,b,a\n1,c,b\n",
+      {{"a", "b", "c"}, {{0, 1}, {1, 2}}, {{"weight", {2.5, 1}}}, {2, 3}}},
+     GraphFormat::Csv},
+    {{"CsvHeaderWithoutNamesUsesFirstTwoColumns",
+      "left,right\np,q\n",
+      {{"p", "q"}, {{0, 1}}, {}, {2}}},
+     GraphFormat::Csv},
+    {{"CsvQuotedLabelsWithSeparatorsAndQuotes",
+      "\"New York, NY\" , \"say \"\"hi\"\"\",3\n\"a\",\"\",1\n",
+      {{"New York, NY", "say \"hi\"", "a", ""}, {{0, 1}, {2, 3}}, {{"weight", {3, 1}}}, {1, 2}}},
+     GraphFormat::Csv},
+    {{"CsvWithoutHeaderWhenFirstRowIsNumeric",
+      "1,2\n2,3\n",
+      {{"1", "2", "3"}, {{0, 1}, {1, 2}}, {}, {1, 2}}},
+     GraphFormat::Csv},
+    {{"TsvLabelsKeepInnerSpaces",
+      "source\ttarget\tweight\nNew York\t Boston \t7\n",
+      {{"New York", "Boston"}, {{0, 1}}, {{"weight", {7}}}, {2}}},
+     GraphFormat::Tsv},
+    {{"ByteOrderMarkAndUnicodeLabels",
+      "\xEF\xBB\xBFz\xC3\xBCrich gen\xC3\xA8ve\n",
+      {{"z\xC3\xBCrich", "gen\xC3\xA8ve"}, {{0, 1}}, {}, {1}}},
+     GraphFormat::EdgeList},
+    {{"LongLabelsInternedOnce",
+      "a-label-longer-than-sixteen-bytes b\nb a-label-longer-than-sixteen-bytes\n",
+      {{"a-label-longer-than-sixteen-bytes", "b"}, {{0, 1}, {1, 0}}, {}, {1, 2}}},
+     GraphFormat::EdgeList},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, EdgeListReads, ::testing::ValuesIn(kReads),
+                         [](const ::testing::TestParamInfo<EdgeListCase>& info) {
+                           return std::string(info.param.read.name);
+                         });
+
+struct EdgeListErrorCase {
+  ErrorCase error;
+  GraphFormat format;
+};
+
+class EdgeListErrors : public ::testing::TestWithParam<EdgeListErrorCase> {};
+
+TEST_P(EdgeListErrors, ReportsFirstProblemWhereItIs) {
+  expectError(GetParam().format, GetParam().error);
+}
+
+ReadOptions twoNodes() {
+  ReadOptions options;
+  options.maxNodes = 2;
+  return options;
+}
+
+const EdgeListErrorCase kErrors[] = {
+    {{"EmptyFile", "", 1, 0, "empty file"}, GraphFormat::EdgeList},
+    {{"OnlyComments", "# x\n\n", 3, 0, "no edges found"}, GraphFormat::EdgeList},
+    {{"HeaderOnly", "source,target\n", 2, 0, "no edges found"}, GraphFormat::Csv},
+    {{"WeightNotANumber", "a b 1\nc d x\n", 2, 5, "weight 'x' is not a number"}, GraphFormat::EdgeList},
+    {{"WeightOutOfRange", "a b 1e999\n", 1, 5, "weight '1e999' is out of range"}, GraphFormat::EdgeList},
+    {{"AttributeNotANumber", "u,v,cap\n1,2,3\n1,2,three\n", 3, 5, "cap 'three' is not a number"},
+     GraphFormat::Csv},
+    {{"ColumnCountChanges", "a b\nc d 1\n", 2, 0, "expected 2 fields as on line 1, found 3"},
+     GraphFormat::EdgeList},
+    {{"SingleColumn", "# c\na\n", 2, 0, "expected 2 or 3 columns"}, GraphFormat::EdgeList},
+    {{"FourNumericColumns", "1 2 3 4\n", 1, 0, "expected 2 or 3 columns"}, GraphFormat::EdgeList},
+    {{"NulByte", std::string("a b\nc\0d e\n", 10), 2, 2, "nul byte"}, GraphFormat::EdgeList},
+    {{"InvalidUtf8", "a b\n\xFF c\n", 2, 1, "invalid utf-8"}, GraphFormat::EdgeList},
+    {{"OverlongUtf8", "a \xC0\xAF\n", 1, 3, "invalid utf-8"}, GraphFormat::EdgeList},
+    {{"UnterminatedQuote", "x,y\n\"a,b\n", 2, 1, "unterminated quoted field"}, GraphFormat::Csv},
+    {{"TextAfterClosingQuote", "\"a\"b,c\n", 1, 4, "expected a separator"}, GraphFormat::Csv},
+    {{"EmptyField", "a,,b\n", 1, 3, "empty field"}, GraphFormat::Csv},
+    {{"TrailingSeparator", "a,b,\n", 1, 4, "empty field after the last separator"},
+     GraphFormat::EdgeList},
+    {{"SourceColumnWithoutTarget", "source,weight,extra\n", 1, 1, "no target column"},
+     GraphFormat::Csv},
+    {{"DuplicateColumn", "u,v,w,w\n1,2,3,4\n", 1, 7, "column 'w' appears twice"}, GraphFormat::Csv},
+    {{"TooManyNodes", "a b\na c\n", 2, 0, "more than 2 nodes", twoNodes()}, GraphFormat::EdgeList},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, EdgeListErrors, ::testing::ValuesIn(kErrors),
+                         [](const ::testing::TestParamInfo<EdgeListErrorCase>& info) {
+                           return std::string(info.param.error.name);
+                         });
+
+}  // namespace
+}  // namespace kestrin::io::test

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "IoTestSupport.h"
+
+namespace kestrin::io::test {
+namespace {
+
+class GmlReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(GmlReads, GivesExactGraph) { expectReads(GraphFormat::Gml, GetParam()); }
+
+const ReadCase kReads[] = {
+    {"LabelsEscapesNestedListsAndAttributes",
+     "Creator \"test\"\n"
+     "graph [\n"
+     "  directed 0\n"
+     "  # a comment with [ brackets ]\n"
+     "  node [ id 1 label \"a \\\"quoted\\\" &amp; b\" ]\n"
+     "  node [ id 2 ]\n"
+     "  node [ id -3 label \"multi\nline\" graphics [ x 1.0 y 2.0 ] ]\n"
+     "  edge [ source 1 target 2 weight 3.5 capacity 2 ]\n"
+     "  edge [ source 2 target -3 label \"e\" graphics [ weight 9 ] ]\n"
+     "  edge [\n    source -3\n    target -3\n    weight -1e2\n  ]\n"
+     "]\n",
+     {{"a \"quoted\" & b", "2", "multi\nline"},
+      {{0, 1}, {1, 2}, {2, 2}},
+      {{"weight", {3.5, kNaN, -100}}, {"capacity", {2, kNaN, kNaN}}},
+      {9, 10, 11}}},
+    {"EdgesBeforeNodesAndCharacterReferences",
+     "graph [ directed 1 edge [ source 5 target 6 ] node [ id 6 label \"&#233;t&#xE9;\" ] node [ id 5 ] ]",
+     {{"5", "\xC3\xA9t\xC3\xA9"}, {{0, 1}}, {}, {1}}},
+    {"UnknownEntitiesAndEscapesKeptAsWritten",
+     "graph [ node [ id 0 label \"a&b; &#0; \\q\" ] edge [ source 0 target 0 ] ]",
+     {{"a&b; &#0; \\q"}, {{0, 0}}, {}, {1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gml, GmlReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
+
+TEST(GmlReader, ReadsDirectedFlag) {
+  EXPECT_TRUE(readText(GraphFormat::Gml, kReads[1].text).directed);
+  EXPECT_FALSE(readText(GraphFormat::Gml, kReads[0].text).directed);
+}
+
+class GmlErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(GmlErrors, ReportsFirstProblemWhereItIs) { expectError(GraphFormat::Gml, GetParam()); }
+
+std::string nestedLists(int depth) {
+  std::string text = "graph [\n";
+  for (int i = 0; i < depth; ++i) text += "a [ ";
+  return text;
+}
+
+const ErrorCase kErrors[] = {
+    {"EmptyFile", "", 1, 0, "empty file"},
+    {"OnlyComment", "# nothing\n", 2, 0, "empty file"},
+    {"NoGraph", "Creator \"x\"\n", 2, 0, "no graph"},
+    {"Unclosed", "graph [\n node [ id 1 ]\n", 3, 0, "the list opened on line 1 is not closed"},
+    {"StrayBracket", "graph [ ] ]", 1, 11, "']' without a matching '['"},
+    {"KeyWithoutValue", "graph [ node [ id ] ]", 1, 16, "key 'id' has no value"},
+    {"ValueWithoutKey", "graph [ 5 ]", 1, 9, "expected a key"},
+    {"IdNotInteger", "graph [ node [ id 1.5 ] ]", 1, 19, "node id must be an integer"},
+    {"SourceNotInteger", "graph [ edge [ source \"a\" target 1 ] ]", 1, 23, "edge source must be an integer"},
+    {"NodeWithoutId", "graph [\n node [ label \"x\" ] ]", 2, 2, "node without an id"},
+    {"EdgeWithoutTarget", "graph [ edge [ source 1 ] ]", 1, 9, "edge without a source and a target"},
+    {"UndefinedNode", "graph [ node [ id 1 ]\n edge [ source 1 target 9 ] ]", 2, 25,
+     "node id 9, which is never defined"},
+    {"DuplicateId", "graph [ node [ id 1 ]\n node [ id 1 ] ]", 2, 2, "node id 1 defined twice (first on line 1)"},
+    {"TwoGraphs", "graph [ ] graph [ ]", 1, 11, "more than one graph"},
+    {"UnterminatedString", "graph [ node [ id 1 label \"abc ]\n]\n", 1, 27, "string is never closed"},
+    {"UnexpectedCharacter", "graph [ @ ]", 1, 9, "unexpected character '@'"},
+    {"JunkAfterNumber", "graph [ node [ id 1x ] ]", 1, 20, "unexpected character 'x'"},
+    {"MalformedNumber", "graph [ edge [ source 1 target 1 weight 1.2.3 ] ]", 1, 41, "'1.2.3' is not a number"},
+    {"IntegerOutOfRange", "graph [ node [ id 99999999999999999999 ] ]", 1, 19, "node id must be an integer"},
+    {"DeepNesting", nestedLists(1000), 2, 253, "lists nested deeper than 64"},
+    {"NulByte", std::string("graph [\0]", 9), 1, 8, "nul byte"},
+    {"InvalidUtf8InString", "graph [ node [ id 1 label \"\xFF\" ] ]", 1, 28, "invalid utf-8"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gml, GmlErrors, ::testing::ValuesIn(kErrors), nameOf<ErrorCase>);
+
+}  // namespace
+}  // namespace kestrin::io::test

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "IoTestSupport.h"
+
+namespace kestrin::io::test {
+namespace {
+
+class GraphMLReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(GraphMLReads, GivesExactGraph) { expectReads(GraphFormat::GraphML, GetParam()); }
+
+const ReadCase kReads[] = {
+    {"KeysDefaultsAndEscapedIds",
+     R"(<?xml version="1.0" encoding="UTF-8"?>
+<graphml xmlns="http://graphml.graphdrawing.org/xmlns">
+  <key id="w" for="edge" attr.name="weight" attr.type="double"><default>1.5</default></key>
+  <key id="c" for="edge" attr.name="capacity" attr.type="int"/>
+  <key id="n" for="node" attr.name="size" attr.type="double"/>
+  <key id="s" for="edge" attr.name="label" attr.type="string"/>
+  <graph id="G" edgedefault="undirected">
+    <node id="a&amp;b"><data key="n">3</data></node>
+    <node id="c"/>
+    <edge source="a&amp;b" target="c"><data key="w"> 2.5 </data><data key="s">x</data></edge>
+    <edge source="c" target="a&amp;b"><data key="c">7</data></edge>
+    <edge source="c" target="c"/>
+  </graph>
+</graphml>
+)",
+     {{"a&b", "c"},
+      {{0, 1}, {1, 0}, {1, 1}},
+      {{"weight", {2.5, 1.5, 1.5}}, {"capacity", {kNaN, 7, kNaN}}},
+      {10, 11, 12}}},
+    {"ForeignElementsIgnoredAndEdgeBeforeNodes",
+     R"(<graphml xmlns="http://graphml.graphdrawing.org/xmlns" xmlns:y="http://www.yworks.com/xml/graphml">
+<key id="d0" for="node" yfiles.type="nodegraphics"/>
+<graph edgedefault="directed"><!-- a comment -->
+<edge source="n1" target="n0"/>
+<node id="n0"><data key="d0"><y:ShapeNode><y:node id="fake"/></y:ShapeNode></data></node>
+<node id="n1"/>
+<y:edge source="fake" target="fake"/>
+</graph></graphml>)",
+     {{"n1", "n0"}, {{0, 1}}, {}, {4}}},
+    {"NoNamespaceAndKeyForAll",
+     "<graphml><key id='k' for='all' attr.type='long'/><graph edgedefault='undirected'>"
+     "<node id='1'/><node id='2'/><edge source='1' target='2'><data key='k'>-4</data></edge>"
+     "</graph></graphml>",
+     {{"1", "2"}, {{0, 1}}, {{"k", {-4}}}, {1}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
+
+TEST(GraphMLReader, ReadsEdgeDefaultDirection) {
+  EXPECT_TRUE(readText(GraphFormat::GraphML, kReads[1].text).directed);
+  EXPECT_FALSE(readText(GraphFormat::GraphML, kReads[0].text).directed);
+}
+
+class GraphMLErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(GraphMLErrors, ReportsFirstProblemWhereItIs) { expectError(GraphFormat::GraphML, GetParam()); }
+
+std::string nested(int depth) {
+  std::string text = "<graphml>";
+  for (int i = 0; i < depth; ++i) text += "<x>";
+  for (int i = 0; i < depth; ++i) text += "</x>";
+  return text + "</graphml>";
+}
+
+ReadOptions smallTokens() {
+  ReadOptions options;
+  options.maxLineLength = 64;
+  options.chunkSize = 16;
+  return options;
+}
+
+const char* const kGraphOpen = "<graphml><graph edgedefault='undirected'>";
+
+const ErrorCase kErrors[] = {
+    {"EmptyFile", "", 1, 0, "empty file"},
+    {"OnlyWhitespace", " \n\t\n", 1, 0, "empty file"},
+    {"NotWellFormed", "<graphml><graph></graphml>", 1, 19, "mismatched tag"},
+    {"Truncated", std::string(kGraphOpen) + "<node id='a'/>", 1, 56, "no element found"},
+    {"NulByte", std::string("<graphml>\0</graphml>", 20), 1, 10, "not well-formed"},
+    {"InvalidUtf8", "<graphml>\n<graph id='\xC3\x28'/></graphml>", 2, 12, "not well-formed"},
+    {"WrongRoot", "<html/>", 1, 1, "root element is 'html'"},
+    {"NoGraph", "<graphml>\n</graphml>\n", 3, 0, "no graph element"},
+    {"UndefinedNode",
+     std::string(kGraphOpen) + "<node id='a'/>\n<edge source='a' target='zz'/></graph></graphml>", 2, 1,
+     "node 'zz', which is never defined"},
+    {"DuplicateNode", std::string(kGraphOpen) + "<node id='a'/>\n<node id='a'/></graph></graphml>", 2, 1,
+     "node 'a' defined twice (first on line 1)"},
+    {"NodeWithoutId", std::string(kGraphOpen) + "<node/></graph></graphml>", 1, 42, "node without an id"},
+    {"EdgeWithoutTarget",
+     std::string(kGraphOpen) + "<node id='a'/><edge source='a'/></graph></graphml>", 1, 56,
+     "edge without a source and a target"},
+    {"DataNotANumber",
+     "<graphml><key id='w' for='edge' attr.name='weight' attr.type='float'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/>\n"
+     "<edge source='a' target='a'><data key='w'>abc</data></edge></graph></graphml>",
+     3, 29, "weight 'abc' is not a number"},
+    {"DefaultNotANumber",
+     "<graphml><key id='w' for='edge' attr.type='double'><default>x</default></key></graphml>", 1, 52,
+     "default 'x' is not a number"},
+    {"UndeclaredKey",
+     std::string(kGraphOpen) + "<node id='a'/><edge source='a' target='a'><data key='q'>1</data></edge>"
+                               "</graph></graphml>",
+     1, 84, "undeclared key 'q'"},
+    {"DuplicateKey", "<graphml><key id='k'/><key id='k'/></graphml>", 1, 23, "key 'k' declared twice"},
+    {"KeyAfterGraph", std::string(kGraphOpen) + "</graph><key id='k'/></graphml>", 1, 50,
+     "key declared after the graph"},
+    {"TwoGraphs", std::string(kGraphOpen) + "</graph><graph/></graphml>", 1, 50, "more than one graph"},
+    {"BadEdgeDefault", "<graphml><graph edgedefault='sideways'/></graphml>", 1, 10, "edgedefault 'sideways'"},
+    {"NestedGraph",
+     std::string(kGraphOpen) + "<node id='a'><graph edgedefault='directed'/></node></graph></graphml>", 1, 55,
+     "nested graphs are not supported"},
+    {"Hyperedge", std::string(kGraphOpen) + "<hyperedge/></graph></graphml>", 1, 42, "hyperedges are not supported"},
+    {"DeepNesting", nested(100000), 1, 199, "elements nested deeper than 64"},
+    {"EntityExpansion",
+     "<?xml version='1.0'?>\n<!DOCTYPE graphml [\n<!ENTITY lol 'lol'>\n"
+     "<!ENTITY lol2 '&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;'>\n]>\n"
+     "<graphml>&lol2;</graphml>",
+     3, 14, "entity 'lol' declared"},
+    {"ParameterEntity",
+     "<!DOCTYPE graphml [\n<!ENTITY % p SYSTEM 'http://localhost/x.dtd'> %p;\n]><graphml/>", 2, 45,
+     "parameter entity 'p' declared"},
+    {"HugeAttribute", "<graphml><graph id='" + std::string(1000, 'x') + "'/></graphml>", 1, 10,
+     "markup or text longer than", smallTokens()},
+    {"HugeDataValue",
+     "<graphml><key id='w' for='edge' attr.type='double'><default>" + std::string(1000, '1') +
+         "</default></key></graphml>",
+     1, 52, "value longer than 64 bytes", smallTokens()},
+};
+
+INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLErrors, ::testing::ValuesIn(kErrors), nameOf<ErrorCase>);
+
+// A document that asks for a local file's content through an external entity must be refused,
+// and the content must not leak into the graph or the message.
+TEST(GraphMLReader, NeverResolvesExternalEntities) {
+  const std::filesystem::path secret = std::filesystem::path(::testing::TempDir()) /
+                                       ("kestrin-io-secret-" + std::to_string(::getpid()) + ".txt");
+  { std::ofstream(secret) << "TOP-SECRET-CONTENT"; }
+  const std::string uri = "file://" + std::filesystem::absolute(secret).string();
+  for (const std::string& use : {std::string("<node id='&xxe;'/>"), std::string("<desc>&xxe;</desc>")}) {
+    SCOPED_TRACE(use);
+    const std::string text = "<?xml version='1.0'?>\n<!DOCTYPE graphml [\n<!ENTITY xxe SYSTEM '" + uri +
+                             "'>\n]>\n<graphml><graph edgedefault='undirected'>" + use +
+                             "</graph></graphml>";
+    const ParseError error = parseErrorOf([&] { readText(GraphFormat::GraphML, text); });
+    EXPECT_EQ(error.line(), 3u);
+    EXPECT_NE(error.message().find("entity 'xxe' declared"), std::string::npos) << error.what();
+    EXPECT_EQ(std::string(error.what()).find("TOP-SECRET"), std::string::npos);
+  }
+  std::filesystem::remove(secret);
+}
+
+}  // namespace
+}  // namespace kestrin::io::test
