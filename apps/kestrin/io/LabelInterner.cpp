@@ -1,65 +1,95 @@
 #include "io/LabelInterner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrin::io {
 
 namespace {
 
-std::uint64_t mix(std::uint64_t h) noexcept {
-  h ^= h >> 32;
-  h *= 0xd6e8feb86659fd93ull;
-  h ^= h >> 32;
-  return h;
+std::uint64_t mix(std::uint64_t x) noexcept {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  return x;
 }
 
-std::uint64_t hashLabel(std::string_view text) noexcept {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-  const char* p = text.data();
-  std::size_t n = text.size();
-  while (n >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    h = mix(h ^ w) * 0xbf58476d1ce4e5b9ull;
-    p += 8;
-    n -= 8;
+struct Key {
+  std::uint64_t prefix;  // with the length, the whole label when it has at most 8 bytes
+  std::uint64_t hash;
+  std::uint32_t tag;
+};
+
+// Fixed-size loads only: a variable-length memcpy is a library call that costs more than the
+// rest of the hash. For 4 to 8 bytes two overlapping loads cover the label; for 1 to 3 bytes
+// the first, middle and last byte do. Either way the length and prefix identify the label.
+Key keyOf(std::string_view label) noexcept {
+  const char* p = label.data();
+  const std::size_t n = label.size();
+  std::uint64_t prefix = 0;
+  if (n >= 8) {
+    std::memcpy(&prefix, p, 8);
+  } else if (n >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    prefix = (std::uint64_t{high} << 32) | low;
+  } else if (n > 0) {
+    prefix = std::uint64_t{static_cast<unsigned char>(p[0])} |
+             std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+             std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
   }
-  if (n > 0) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
-    h = mix(h ^ w) * 0x94d049bb133111ebull;
+  std::uint64_t hash = mix(prefix ^ (n * 0x9E3779B97F4A7C15ull));
+  if (n > 8) {
+    std::size_t i = 8;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      hash = mix(hash ^ word);
+    }
+    if (i < n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + n - 8, 8);
+      hash = mix(hash ^ word);
+    }
   }
-  return mix(h);
+  const auto tag = (static_cast<std::uint32_t>(hash >> 32) & 0xFFFFFF00u) |
+                   static_cast<std::uint32_t>(std::min<std::size_t>(n, 255));
+  return Key{prefix, hash, tag};
 }
 
 }  // namespace
 
 std::uint32_t LabelInterner::intern(std::string_view label) {
   if ((labels_.size() + 1) * 2 > slots_.size()) grow();
-  const std::uint64_t h = hashLabel(label);
-  const auto low = static_cast<std::uint32_t>(h);
+  const Key key = keyOf(label);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = static_cast<std::size_t>(h >> 32) & mask;; i = (i + 1) & mask) {
-    const std::uint32_t slot = slots_[i];
-    if (slot == 0) {
+  for (std::size_t i = static_cast<std::size_t>(key.hash) & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.index == 0) {
       const auto index = static_cast<std::uint32_t>(labels_.size());
       labels_.emplace_back(label);
-      hashes_.push_back(low);
-      slots_[i] = index + 1;
+      slot = Slot{index + 1, key.tag, key.prefix};
       return index;
     }
-    if (hashes_[slot - 1] == low && labels_[slot - 1] == label) return slot - 1;
+    if (slot.tag == key.tag && slot.prefix == key.prefix &&
+        (label.size() <= 8 || labels_[slot.index - 1] == label)) {
+      return slot.index - 1;
+    }
   }
 }
 
 void LabelInterner::grow() {
-  std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+  std::vector<Slot> slots(slots_.empty() ? 1024 : slots_.size() * 2);
   const std::size_t mask = slots.size() - 1;
   for (std::size_t index = 0; index < labels_.size(); ++index) {
-    const std::uint64_t h = hashLabel(labels_[index]);
-    std::size_t i = static_cast<std::size_t>(h >> 32) & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = static_cast<std::uint32_t>(index + 1);
+    const Key key = keyOf(labels_[index]);
+    std::size_t i = static_cast<std::size_t>(key.hash) & mask;
+    while (slots[i].index != 0) i = (i + 1) & mask;
+    slots[i] = Slot{static_cast<std::uint32_t>(index + 1), key.tag, key.prefix};
   }
   slots_ = std::move(slots);
 }
@@ -67,7 +97,6 @@ void LabelInterner::grow() {
 std::vector<std::string> LabelInterner::release() {
   std::vector<std::string> labels = std::move(labels_);
   labels_.clear();
-  hashes_.clear();
   slots_.clear();
   return labels;
 }

@@ -8,7 +8,9 @@
 namespace kestrin::io {
 
 // Gives each distinct label a node index in order of first appearance. Each label is stored
-// once; the table holds only indexes and hashes, so looking a token up allocates nothing.
+// once, so looking a token up allocates nothing. A slot keeps the first bytes of its label,
+// which settles labels of up to 8 bytes (most node ids) without touching the stored string:
+// one cache miss per lookup instead of three.
 class LabelInterner {
  public:
   // Index of `label`, giving it the next free index when it is new.
@@ -21,11 +23,16 @@ class LabelInterner {
   std::vector<std::string> release();
 
  private:
+  struct Slot {
+    std::uint32_t index = 0;  // node index + 1; 0 marks a free slot
+    std::uint32_t tag = 0;    // hash bits and the label length
+    std::uint64_t prefix = 0;  // the label's bytes when it has at most 8
+  };
+
   void grow();
 
   std::vector<std::string> labels_;
-  std::vector<std::uint32_t> hashes_;  // low bits of each label's hash, by index
-  std::vector<std::uint32_t> slots_;  // index + 1, 0 for a free slot
+  std::vector<Slot> slots_;
 };
 
 }  // namespace kestrin::io

@@ -7,7 +7,6 @@
 
 #include "io/LineReader.h"
 #include "io/Numbers.h"
-#include "io/PendingListings.h"
 #include "io/Tokens.h"
 
 namespace kestrin::io {
@@ -83,12 +82,43 @@ bool sameWeight(double a, double b) noexcept {
   return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// A listing of an earlier node on the current line: it must pair with an edge from that node.
+// A listing, on the line of node `to`, of the earlier node `from`: it must pair with an edge
+// that `from`'s line listed.
 struct BackListing {
-  std::uint32_t node;
-  double weight;
-  const char* at;        // the neighbour number
-  const char* weightAt;  // its weight (the neighbour when there are no weights)
+  std::uint32_t from;
+  std::uint32_t to;
+  std::uint32_t column;        // of the neighbour number
+  std::uint32_t weightColumn;  // of its weight (the neighbour's when there are no weights)
+};
+
+// An edge first listed on the line being read.
+struct LineEdge {
+  std::uint32_t to;
+  std::uint32_t edge;
+  const char* at;
+};
+
+// The disagreement that comes first in the file, whatever order they are found in.
+class FirstDisagreement {
+ public:
+  template <typename Message>
+  void offer(std::uint64_t line, std::uint64_t column, Message&& message) {
+    if (found_ && (line > line_ || (line == line_ && column >= column_))) return;
+    found_ = true;
+    line_ = line;
+    column_ = column;
+    message_ = message();
+  }
+
+  void throwIfAny(const std::string& fileName) const {
+    if (found_) throw ParseError(fileName, line_, column_, message_);
+  }
+
+ private:
+  bool found_ = false;
+  std::uint64_t line_ = 0;
+  std::uint64_t column_ = 0;
+  std::string message_;
 };
 
 class MetisParser {
@@ -105,18 +135,25 @@ class MetisParser {
   bool nextContentLine(std::string_view& line);
   void readAdjacency(std::uint32_t u, std::string_view line);
   std::uint32_t addEdge(std::uint32_t u, std::uint32_t v, double weight, const char* at);
-  void checkNoParallelEdges(std::uint32_t u);
-  void matchBackListings(std::uint32_t u);
+  std::uint32_t columnOf(const char* at) const noexcept {
+    return static_cast<std::uint32_t>(at - lineStart_) + 1;
+  }
+  void orderLineEdges(std::uint32_t u);
+  void checkListingsAgree();
 
   LineReader lines_;
   const ReadOptions& options_;
   GraphData graph_;
   Header header_;
   std::vector<double>* weights_ = nullptr;
-  PendingListings pending_;
+  const char* lineStart_ = nullptr;
+  std::vector<std::uint32_t> nodeLines_;  // line of each node's adjacency list
+  // Edge indexes ordered by (first end, second end, order of listing): each line's edges,
+  // sorted by their second end. The order the back listings are brought into, too.
+  std::vector<std::uint32_t> forwardOrder_;
   std::vector<BackListing> back_;
-  std::vector<std::uint32_t> waiting_;
-  std::vector<std::pair<std::uint32_t, const char*>> neighbours_;
+  std::vector<double> backWeights_;
+  std::vector<LineEdge> lineEdges_;  // the edges this line lists first
 };
 
 // Lines that are not comments; after the header even a blank line counts (an isolated node).
@@ -141,13 +178,19 @@ GraphData MetisParser::run() {
   if (!haveHeader) throw lines_.errorAtEnd("empty file: no 'n m [fmt [ncon]]' header");
   header_ = parseHeader(line, lines_, options_);
 
-  graph_.nodeLabels.reserve(std::min<std::size_t>(header_.nodes, kReserve));
-  graph_.edges.reserve(std::min<std::size_t>(header_.edges, kReserve));
-  graph_.edgeLines.reserve(std::min<std::size_t>(header_.edges, kReserve));
+  const std::size_t nodes = std::min<std::size_t>(header_.nodes, kReserve);
+  const std::size_t edges = std::min<std::size_t>(header_.edges, kReserve);
+  graph_.nodeLabels.reserve(nodes);
+  nodeLines_.reserve(nodes);
+  graph_.edges.reserve(edges);
+  graph_.edgeLines.reserve(edges);
+  forwardOrder_.reserve(edges);
+  back_.reserve(edges);
   if (header_.edgeWeights) {
     graph_.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
     weights_ = &graph_.edgeAttributes.back().values;
-    weights_->reserve(std::min<std::size_t>(header_.edges, kReserve));
+    weights_->reserve(edges);
+    backWeights_.reserve(edges);
   }
 
   for (std::uint32_t u = 0; u < header_.nodes; ++u) {
@@ -157,6 +200,7 @@ GraphData MetisParser::run() {
                               std::to_string(u) + " adjacency lines follow");
     }
     graph_.nodeLabels.push_back(std::to_string(u + 1));
+    nodeLines_.push_back(LineReader::clampLine(lines_.lineNumber()));
     readAdjacency(u, line);
   }
   while (lines_.next(line)) {
@@ -166,6 +210,7 @@ GraphData MetisParser::run() {
                          "more adjacency lines than the " + std::to_string(header_.nodes) +
                              " nodes the header announces");
   }
+  checkListingsAgree();
   if (graph_.edges.size() != header_.edges) {
     throw lines_.errorAtEnd("the header announces " + std::to_string(header_.edges) +
                             " edges but the adjacency lines hold " +
@@ -191,6 +236,7 @@ std::uint32_t MetisParser::addEdge(std::uint32_t u, std::uint32_t v, double weig
 void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
   const char* p = line.data();
   const char* const end = p + line.size();
+  lineStart_ = p;
   auto token = [&]() -> std::string_view {
     while (p < end && isBlank(*p)) ++p;
     const char* start = p;
@@ -210,8 +256,7 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
     }
   }
 
-  back_.clear();
-  neighbours_.clear();
+  lineEdges_.clear();
   std::uint32_t openLoop = kNone;  // a self-loop listed once so far on this line
   const char* openLoopAt = nullptr;
   for (;;) {
@@ -245,11 +290,14 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
       }
     }
     const auto v = static_cast<std::uint32_t>(id - 1);
-    if (!header_.multigraph) neighbours_.emplace_back(v, at);
     if (v > u) {
-      pending_.add(v, addEdge(u, v, weight, at));
+      lineEdges_.push_back(LineEdge{v, addEdge(u, v, weight, at), at});
     } else if (v < u) {
-      back_.push_back(BackListing{v, weight, at, weightAt});
+      // Only the counting sort's 32-bit counters need a bound; a surplus of listings is
+      // reported as the disagreement it is once the file is read.
+      if (back_.size() == 0xFFFFFFFFu) throw lines_.errorAt(at, "more than 4294967295 edges");
+      back_.push_back(BackListing{v, u, columnOf(at), columnOf(weightAt)});
+      if (weights_ != nullptr) backWeights_.push_back(weight);
     } else if (!header_.multigraph) {
       throw lines_.errorAt(at, "self-loop on node " + std::to_string(id) +
                                    " (allowed only with fmt 100 and up)");
@@ -259,9 +307,9 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
     } else {
       if (weights_ != nullptr && !sameWeight((*weights_)[openLoop], weight)) {
         throw lines_.errorAt(weightAt, "the two listings of the self-loop on node " +
-                                     std::to_string(id) + " disagree on the weight (" +
-                                     formatNumber((*weights_)[openLoop]) + " and " +
-                                     formatNumber(weight) + ")");
+                                           std::to_string(id) + " disagree on the weight (" +
+                                           formatNumber((*weights_)[openLoop]) + " and " +
+                                           formatNumber(weight) + ")");
       }
       openLoop = kNone;
     }
@@ -270,67 +318,105 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
     throw lines_.errorAt(openLoopAt, "self-loop on node " + std::to_string(u + 1) +
                                          " is listed once; list it twice, once for each end");
   }
-  if (!header_.multigraph) checkNoParallelEdges(u);
-  matchBackListings(u);
+  orderLineEdges(u);
 }
 
-void MetisParser::checkNoParallelEdges(std::uint32_t u) {
-  std::sort(neighbours_.begin(), neighbours_.end());
-  for (std::size_t i = 1; i < neighbours_.size(); ++i) {
-    if (neighbours_[i].first == neighbours_[i - 1].first) {
-      throw lines_.errorAt(neighbours_[i].second,
+// Appends this line's edges to forwardOrder_ sorted by second end, and refuses parallel edges
+// where they are not allowed. A neighbour listed twice on a later line than its own shows up
+// as a disagreement between the listings instead.
+void MetisParser::orderLineEdges(std::uint32_t u) {
+  const auto bySecondEnd = [](const LineEdge& a, const LineEdge& b) {
+    return a.to < b.to || (a.to == b.to && a.edge < b.edge);
+  };
+  // Files usually list neighbours in ascending order; sort only the lines that do not.
+  if (!std::is_sorted(lineEdges_.begin(), lineEdges_.end(), bySecondEnd)) {
+    std::sort(lineEdges_.begin(), lineEdges_.end(), bySecondEnd);
+  }
+  for (std::size_t i = 0; i < lineEdges_.size(); ++i) {
+    if (!header_.multigraph && i > 0 && lineEdges_[i].to == lineEdges_[i - 1].to) {
+      throw lines_.errorAt(lineEdges_[i].at,
                            "node " + std::to_string(u + 1) + " lists neighbour " +
-                               std::to_string(neighbours_[i].first + 1) +
+                               std::to_string(lineEdges_[i].to + 1) +
                                " twice (parallel edges are allowed only with fmt 100 and up)");
     }
+    forwardOrder_.push_back(lineEdges_[i].edge);
   }
 }
 
-// The edges that earlier lines listed towards u come in order of their first end, and within
-// one end in the order of that line; sorting this line's listings of earlier nodes the same
-// way (stably) pairs the k-th listing from each side.
-void MetisParser::matchBackListings(std::uint32_t u) {
-  pending_.take(u, waiting_);
-  std::stable_sort(back_.begin(), back_.end(),
-                   [](const BackListing& a, const BackListing& b) { return a.node < b.node; });
+// Pairs the k-th listing of v on u's line with the k-th listing of u on v's line. Done once
+// the whole file is read, as two sequential passes: checking each back listing against its
+// edge as it is read would cost a cache miss per listing, several times the parsing itself.
+// Whatever the order disagreements are found in, the one earliest in the file is reported.
+void MetisParser::checkListingsAgree() {
+  // Stable counting sort of the back listings by their first end: they arrive ordered by
+  // second end and line position, so the result is ordered like forwardOrder_.
+  std::vector<std::uint32_t> start(static_cast<std::size_t>(header_.nodes) + 1, 0);
+  for (const BackListing& b : back_) ++start[b.from + 1];
+  for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  std::vector<BackListing> back(back_.size());
+  std::vector<double> backWeights(backWeights_.size());
+  for (std::size_t k = 0; k < back_.size(); ++k) {
+    const std::uint32_t to = start[back_[k].from]++;
+    back[to] = back_[k];
+    if (weights_ != nullptr) backWeights[to] = backWeights_[k];
+  }
+  std::vector<BackListing>().swap(back_);
+  std::vector<double>().swap(backWeights_);
+  std::vector<std::uint32_t>().swap(start);
+
+  const auto& edges = graph_.edges;
+  const auto edgeKey = [&](std::size_t i) {
+    const auto [from, to] = edges[forwardOrder_[i]];
+    return (std::uint64_t{from} << 32) | to;
+  };
+  const auto backKey = [&](std::size_t j) { return (std::uint64_t{back[j].from} << 32) | back[j].to; };
+  constexpr std::uint64_t kEnd = ~std::uint64_t{0};
+  const auto number = [](std::uint32_t node) { return std::to_string(node + 1); };
+
+  FirstDisagreement first;
   std::size_t i = 0;
   std::size_t j = 0;
-  const auto self = [u] { return std::to_string(u + 1); };
-  while (i < waiting_.size() || j < back_.size()) {
-    const std::uint32_t edge = i < waiting_.size() ? waiting_[i] : kNone;
-    const std::uint32_t from = edge != kNone ? graph_.edges[edge].first : kNone;
-    if (j == back_.size() || (edge != kNone && from < back_[j].node)) {
-      const std::string line = std::to_string(graph_.edgeLines[edge]);
-      if (j > 0 && back_[j - 1].node == from) {
-        throw lines_.errorAtLine("node " + self() + " lists neighbour " +
-                                 std::to_string(from + 1) + " fewer times than line " + line +
-                                 " lists node " + self());
+  while (i < forwardOrder_.size() || j < back.size()) {
+    const std::uint64_t forward = i < forwardOrder_.size() ? edgeKey(i) : kEnd;
+    const std::uint64_t backward = j < back.size() ? backKey(j) : kEnd;
+    if (forward == backward) {
+      const std::uint32_t edge = forwardOrder_[i];
+      if (weights_ != nullptr && !sameWeight((*weights_)[edge], backWeights[j])) {
+        const BackListing& b = back[j];
+        first.offer(nodeLines_[b.to], b.weightColumn, [&] {
+          return "edge " + number(b.from) + "-" + number(b.to) + " has weight " +
+                 formatNumber(backWeights[j]) + " here but " + formatNumber((*weights_)[edge]) +
+                 " on line " + std::to_string(graph_.edgeLines[edge]);
+        });
       }
-      throw lines_.errorAtLine("node " + self() + " does not list neighbour " +
-                               std::to_string(from + 1) + ", which lists it on line " + line);
+      ++i;
+      ++j;
+    } else if (forward < backward) {
+      const std::uint32_t edge = forwardOrder_[i];
+      const auto [from, to] = edges[edge];
+      const bool someListed = j > 0 && backKey(j - 1) == forward;
+      first.offer(nodeLines_[to], 0, [&] {
+        const std::string line = std::to_string(graph_.edgeLines[edge]);
+        return someListed ? "node " + number(to) + " lists neighbour " + number(from) +
+                                " fewer times than line " + line + " lists node " + number(to)
+                          : "node " + number(to) + " does not list neighbour " + number(from) +
+                                ", which lists it on line " + line;
+      });
+      ++i;
+    } else {
+      const BackListing& b = back[j];
+      const bool someListed = i > 0 && edgeKey(i - 1) == backward;
+      first.offer(nodeLines_[b.to], b.column, [&] {
+        return someListed ? "node " + number(b.to) + " lists neighbour " + number(b.from) +
+                                " more times than line " + std::to_string(nodeLines_[b.from]) +
+                                " lists node " + number(b.to)
+                          : "node " + number(b.to) + " lists neighbour " + number(b.from) +
+                                ", which does not list it back";
+      });
+      ++j;
     }
-    const BackListing& listing = back_[j];
-    if (edge == kNone || listing.node < from) {
-      if (i > 0 && graph_.edges[waiting_[i - 1]].first == listing.node) {
-        throw lines_.errorAt(listing.at, "node " + self() + " lists neighbour " +
-                                             std::to_string(listing.node + 1) +
-                                             " more times than line " +
-                                             std::to_string(graph_.edgeLines[waiting_[i - 1]]) +
-                                             " lists node " + self());
-      }
-      throw lines_.errorAt(listing.at, "node " + self() + " lists neighbour " +
-                                           std::to_string(listing.node + 1) +
-                                           ", which does not list it back");
-    }
-    if (weights_ != nullptr && !sameWeight((*weights_)[edge], listing.weight)) {
-      throw lines_.errorAt(listing.weightAt, "edge " + std::to_string(from + 1) + "-" + self() +
-                                           " has weight " + formatNumber(listing.weight) +
-                                           " here but " + formatNumber((*weights_)[edge]) +
-                                           " on line " + std::to_string(graph_.edgeLines[edge]));
-    }
-    ++i;
-    ++j;
   }
+  first.throwIfAny(graph_.fileName);
 }
 
 }  // namespace
