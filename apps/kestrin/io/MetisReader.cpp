@@ -393,7 +393,9 @@ void MetisParser::checkListingsAgree() {
       ++j;
     } else if (forward < backward) {
       const std::uint32_t edge = forwardOrder_[i];
-      const auto [from, to] = edges[edge];
+      // Named copies: a lambda may not capture a structured binding before C++20 (clang refuses).
+      const std::uint32_t from = edges[edge].first;
+      const std::uint32_t to = edges[edge].second;
       const bool someListed = j > 0 && backKey(j - 1) == forward;
       first.offer(nodeLines_[to], 0, [&] {
         const std::string line = std::to_string(graph_.edgeLines[edge]);
