@@ -1,0 +1,238 @@
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <kestrin/BooleanAlgorithm.h>
+#include <kestrin/BooleanProperty.h>
+#include <kestrin/DataSet.h>
+#include <kestrin/DoubleProperty.h>
+#include <kestrin/Graph.h>
+#include <kestrin/PluginContext.h>
+#include <kestrin/PluginLister.h>
+
+#include "FuzzChecks.h"
+
+namespace kestrin::fuzz {
+namespace {
+
+const char* const PLUGIN_NAME = "Minimum Cut";
+constexpr unsigned MAX_NODES = 10;
+constexpr std::size_t MAX_EDGES = 40;
+
+struct Edge {
+  unsigned u;
+  unsigned v;
+  double w;
+};
+
+// The graph the bytes describe:
+//   byte 0     node count (mod 11)
+//   byte 1     flags: 1 pass the weights as "metric" (else every edge weighs 1),
+//              2 interleave nodes and edges that are removed again (ids with holes and
+//              iteration orders that differ from creation order), 4 set every result true first
+//   then       3 bytes per edge: ends (mod node count) and a weight code
+struct Description {
+  unsigned nodeCount = 0;
+  bool useMetric = false;
+  bool idGaps = false;
+  bool presetTrue = false;
+  std::vector<Edge> edges;
+};
+
+// Zero, small integers, eighths, tenths (which do not add up exactly) and millions, so that both
+// ties and rounding get exercised; never negative, never infinite.
+double weightOf(std::uint8_t code) {
+  const double k = code >> 2;
+  switch (code & 3) {
+    case 0: return 0.0;
+    case 1: return k;
+    case 2: return k / 8.0 + k / 10.0;
+    default: return k * 1e6 + 0.5;
+  }
+}
+
+Description describe(const std::uint8_t* data, std::size_t size) {
+  Description d;
+  if (size > 0) d.nodeCount = data[0] % (MAX_NODES + 1);
+  if (size > 1) {
+    d.useMetric = (data[1] & 1) != 0;
+    d.idGaps = (data[1] & 2) != 0;
+    d.presetTrue = (data[1] & 4) != 0;
+  }
+  if (d.nodeCount == 0) return d;
+  for (std::size_t at = 2; at + 2 < size && d.edges.size() < MAX_EDGES; at += 3) {
+    d.edges.push_back(Edge{data[at] % d.nodeCount, data[at + 1] % d.nodeCount, weightOf(data[at + 2])});
+  }
+  return d;
+}
+
+std::string show(const Description& d, const std::vector<bool>& selected) {
+  std::ostringstream out;
+  out.precision(17);
+  out << "graph of " << d.nodeCount << " nodes" << (d.useMetric ? ", weighted" : ", unit weights")
+      << (d.idGaps ? ", id gaps" : "") << (d.presetTrue ? ", result preset true" : "") << ":";
+  for (std::size_t i = 0; i < d.edges.size(); ++i) {
+    out << "\n  " << i << ": " << d.edges[i].u << " - " << d.edges[i].v << " w " << d.edges[i].w
+        << (i < selected.size() && selected[i] ? "  [selected]" : "");
+  }
+  return out.str();
+}
+
+// Connectivity by union-find, so that the oracle shares nothing with the host's ConnectedTest.
+bool connected(const Description& d) {
+  if (d.nodeCount < 2) return true;
+  std::vector<unsigned> parent(d.nodeCount);
+  for (unsigned i = 0; i < d.nodeCount; ++i) parent[i] = i;
+  const auto root = [&](unsigned x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  };
+  unsigned components = d.nodeCount;
+  for (const Edge& e : d.edges) {
+    const unsigned a = root(e.u);
+    const unsigned b = root(e.v);
+    if (a != b) {
+      parent[a] = b;
+      --components;
+    }
+  }
+  return components == 1;
+}
+
+// The host's graph for a description, with the handles of its real nodes and edges.
+struct Host {
+  std::unique_ptr<ksn::Graph> graph{ksn::newGraph()};
+  std::vector<ksn::node> nodes;
+  std::vector<ksn::edge> edges;
+  ksn::DoubleProperty* weight = nullptr;   // owned by graph
+  ksn::BooleanProperty* result = nullptr;  // owned by graph
+};
+
+void build(const Description& d, Host& host) {
+  ksn::Graph& g = *host.graph;
+  std::vector<ksn::node> extraNodes;
+  std::vector<ksn::edge> extraEdges;
+  for (unsigned i = 0; i < d.nodeCount; ++i) {
+    if (d.idGaps && i % 2 == 0) extraNodes.push_back(g.createNode());
+    host.nodes.push_back(g.createNode());
+  }
+  for (std::size_t i = 0; i < d.edges.size(); ++i) {
+    const Edge& e = d.edges[i];
+    if (d.idGaps && i % 3 == 1) extraEdges.push_back(g.createEdge(host.nodes[e.v], host.nodes[e.u]));
+    host.edges.push_back(g.createEdge(host.nodes[e.u], host.nodes[e.v]));
+  }
+  // Removing the first extras moves later elements into their places.
+  for (const ksn::edge e : extraEdges) g.removeEdge(e);
+  for (const ksn::node n : extraNodes) g.removeNode(n);
+
+  host.weight = new ksn::DoubleProperty(host.graph.get(), "weight");
+  for (std::size_t i = 0; i < d.edges.size(); ++i) host.weight->setEdgeValue(host.edges[i], d.edges[i].w);
+  host.result = new ksn::BooleanProperty(host.graph.get(), "result");
+  if (d.presetTrue) {
+    for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);
+  }
+}
+
+std::string checkHostUnchanged(const Description& d, const Host& host) {
+  const ksn::Graph& g = *host.graph;
+  if (g.nodeCount() != d.nodeCount || g.edgeCount() != d.edges.size())
+    return "the plugin changed the size of the input graph";
+  for (std::size_t i = 0; i < d.edges.size(); ++i) {
+    const ksn::edge e = host.edges[i];
+    if (!g.isElement(e) || g.edgeSource(e) != host.nodes[d.edges[i].u] ||
+        g.edgeTarget(e) != host.nodes[d.edges[i].v])
+      return "the plugin changed edge " + std::to_string(i) + " of the input graph";
+    if (host.weight->getEdgeValue(e) != d.edges[i].w)
+      return "the plugin changed the weight of edge " + std::to_string(i);
+  }
+  return "";
+}
+
+// Compares the selection with every partition of the nodes into two non-empty sides.
+std::string checkAgainstPartitions(const Description& d, const std::vector<bool>& selected) {
+  const bool anySelected = std::find(selected.begin(), selected.end(), true) != selected.end();
+  if (d.nodeCount < 2 || !connected(d)) {
+    return anySelected ? "edges selected in a graph that has no cut" : "";
+  }
+
+  double total = 0;
+  for (const Edge& e : d.edges) total += d.useMetric ? e.w : 1.0;
+  const auto weightOfEdge = [&](const Edge& e) { return d.useMetric ? e.w : 1.0; };
+
+  double lightest = INFINITY;
+  bool selectionIsCut = false;
+  double selectionWeight = 0;
+  // Node 0 stays on side 0; bit i-1 of mask is the side of node i.
+  const unsigned masks = 1u << (d.nodeCount - 1);
+  for (unsigned mask = 1; mask < masks; ++mask) {
+    const auto side = [&](unsigned node) { return node == 0 ? 0u : (mask >> (node - 1)) & 1u; };
+    double crossing = 0;
+    bool same = true;
+    for (std::size_t i = 0; i < d.edges.size(); ++i) {
+      const bool crosses = side(d.edges[i].u) != side(d.edges[i].v);
+      if (crosses) crossing += weightOfEdge(d.edges[i]);
+      if (crosses != selected[i]) same = false;
+    }
+    lightest = std::min(lightest, crossing);
+    if (same) {
+      selectionIsCut = true;
+      selectionWeight = crossing;
+    }
+  }
+  if (!selectionIsCut) return "the selection is not the set of edges between two non-empty sides";
+  if (std::fabs(selectionWeight - lightest) > 1e-9 * std::max(1.0, total)) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "the selected cut weighs " << selectionWeight << ", the lightest " << lightest;
+    return out.str();
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string loadPluginFolderOnce(const std::string& folder) {
+  static bool loaded = false;
+  static std::string problems;
+  if (!loaded) {
+    loaded = true;
+    const ksn::PluginLoadReport report = ksn::PluginLister::loadPluginsFromDirectory(folder);
+    for (const ksn::PluginProblem& problem : report.problems)
+      problems += problem.file + ": " + problem.reason + "\n";
+  }
+  if (!ksn::PluginLister::pluginExists(PLUGIN_NAME))
+    return "no \"Minimum Cut\" plugin in " + folder + "\n" + problems;
+  return "";
+}
+
+std::string checkMinimumCut(const std::uint8_t* data, std::size_t size) {
+  const Description d = describe(data, size);
+  Host host;
+  std::vector<bool> selected;
+  try {
+    build(d, host);
+    ksn::DataSet parameters;
+    parameters.set("result", host.result);
+    if (d.useMetric) parameters.set("metric", host.weight);
+    ksn::AlgorithmContext context(host.graph.get(), &parameters);
+    std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(PLUGIN_NAME, &context));
+    auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
+    if (algorithm == nullptr) return "the registry gave no BooleanAlgorithm for \"Minimum Cut\"";
+    std::string message = "not cleared";
+    if (!algorithm->check(message) || !message.empty()) return "check() refused: " + message;
+    if (!algorithm->run()) return "run() answered false\n" + show(d, selected);
+  } catch (const std::exception& failure) {
+    return std::string("exception: ") + failure.what() + "\n" + show(d, selected);
+  }
+  for (const ksn::edge e : host.edges) selected.push_back(host.result->getEdgeValue(e));
+
+  std::string problem = checkHostUnchanged(d, host);
+  if (problem.empty()) problem = checkAgainstPartitions(d, selected);
+  return problem.empty() ? problem : problem + "\n" + show(d, selected);
+}
+
+}  // namespace kestrin::fuzz
