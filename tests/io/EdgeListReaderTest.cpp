@@ -10,6 +10,8 @@ struct EdgeListCase {
   GraphFormat format;
 };
 
+void PrintTo(const EdgeListCase& c, std::ostream* out) { *out << c.read.name; }
+
 class EdgeListReads : public ::testing::TestWithParam<EdgeListCase> {};
 
 TEST_P(EdgeListReads, GivesExactGraph) { expectReads(GetParam().format, GetParam().read); }
@@ -70,6 +72,8 @@ struct EdgeListErrorCase {
   ErrorCase error;
   GraphFormat format;
 };
+
+void PrintTo(const EdgeListErrorCase& c, std::ostream* out) { *out << c.error.name; }
 
 class EdgeListErrors : public ::testing::TestWithParam<EdgeListErrorCase> {};
 

@@ -70,7 +70,7 @@ const ErrorCase kErrors[] = {
     {"UnterminatedString", "graph [ node [ id 1 label \"abc ]\n]\n", 1, 27, "string is never closed"},
     {"UnexpectedCharacter", "graph [ @ ]", 1, 9, "unexpected character '@'"},
     {"JunkAfterNumber", "graph [ node [ id 1x ] ]", 1, 20, "unexpected character 'x'"},
-    {"MalformedNumber", "graph [ edge [ source 1 target 1 weight 1.2.3 ] ]", 1, 41, "'1.2.3' is not a number"},
+    {"MalformedNumber", "graph [ edge [ source 1 target 1 weight 1.2.3 ] ]", 1, 41, "weight '1.2.3' is not a number"},
     {"IntegerOutOfRange", "graph [ node [ id 99999999999999999999 ] ]", 1, 19, "node id must be an integer"},
     {"DeepNesting", nestedLists(1000), 2, 253, "lists nested deeper than 64"},
     {"NulByte", std::string("graph [\0]", 9), 1, 8, "nul byte"},

@@ -12,6 +12,8 @@ struct FormatCase {
   std::optional<GraphFormat> format;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.text; }
+
 class FormatFromPath : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatFromPath, UsesTheExtensionOfTheFileName) {

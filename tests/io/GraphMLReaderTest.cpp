@@ -51,6 +51,10 @@ const ReadCase kReads[] = {
      "<node id='1'/><node id='2'/><edge source='1' target='2'><data key='k'>-4</data></edge>"
      "</graph></graphml>",
      {{"1", "2"}, {{0, 1}}, {{"k", {-4}}}, {1}}},
+    {"ExternalDtdNamedButNeverRead",
+     "<?xml version='1.0'?>\n<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph edgedefault='undirected'>"
+     "<node id='a&amp;&#98;'/><edge source='a&amp;b' target='a&amp;b'/></graph></graphml>",
+     {{"a&b"}, {{0, 0}}, {}, {3}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
@@ -128,6 +132,13 @@ const ErrorCase kErrors[] = {
     {"ParameterEntity",
      "<!DOCTYPE graphml [\n<!ENTITY % p SYSTEM 'http://localhost/x.dtd'> %p;\n]><graphml/>", 2, 45,
      "parameter entity 'p' declared"},
+    {"UndefinedEntityInAttributeWithExternalDtd",
+     "<!DOCTYPE graphml SYSTEM 'graphml.dtd'><graphml><graph edgedefault='undirected'><node id='a&foo;'/>"
+     "</graph></graphml>",
+     1, 81, "entity 'foo' is not defined"},
+    {"UndefinedEntityInTextWithExternalDtd",
+     "<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph edgedefault='undirected'>&bar;</graph></graphml>",
+     2, 42, "entity 'bar' is not defined"},
     {"HugeAttribute", "<graphml><graph id='" + std::string(1000, 'x') + "'/></graphml>", 1, 10,
      "markup or text longer than", smallTokens()},
     {"HugeDataValue",

@@ -31,6 +31,8 @@ struct WriteCase {
   std::vector<bool> flags;  // empty: written without a flag
 };
 
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+
 class GraphMLWriterRoundTrip : public ::testing::TestWithParam<WriteCase> {};
 
 // Whatever the writer emits, the reader must give back the same graph.
@@ -99,6 +101,8 @@ struct BadCase {
   std::vector<bool> flags;
   const char* flagName;
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
 
 class GraphMLWriterRefuses : public ::testing::TestWithParam<BadCase> {};
 

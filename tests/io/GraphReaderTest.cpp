@@ -17,6 +17,8 @@ struct FileCase {
   std::size_t edges;
 };
 
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
 class ReadGraphFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ReadGraphFile, PicksTheReaderByExtension) {

@@ -14,6 +14,8 @@ struct HugeCase {
   const char* message;
 };
 
+void PrintTo(const HugeCase& c, std::ostream* out) { *out << c.name; }
+
 class HugeCounts : public ::testing::TestWithParam<HugeCase> {};
 
 // A header may claim billions of nodes or edges; the reader must find out that the file does

@@ -34,6 +34,8 @@ struct ReadCase {
   ExpectedGraph expected;
 };
 
+inline void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 struct ErrorCase {
   const char* name;
   std::string text;
@@ -42,6 +44,8 @@ struct ErrorCase {
   const char* message;   // part of the message
   ReadOptions options = {};
 };
+
+inline void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
 
 template <typename Case>
 std::string nameOf(const ::testing::TestParamInfo<Case>& info) {

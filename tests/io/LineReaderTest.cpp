@@ -17,6 +17,8 @@ struct LinesCase {
   std::uint64_t endLine;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+
 class LineReaderLines : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(LineReaderLines, SplitsTheSameWhateverTheChunkSize) {

@@ -16,6 +16,8 @@ struct WeightCase {
   const char* message;  // part of the message
 };
 
+void PrintTo(const WeightCase& c, std::ostream* out) { *out << c.name; }
+
 class ValidateWeights : public ::testing::TestWithParam<WeightCase> {};
 
 TEST_P(ValidateWeights, RefusesUnusableWeightsAtTheirLine) {

@@ -136,10 +136,7 @@ void DimacsParser::readEdge(std::string_view line, std::size_t pos, bool arc) {
     double weight;
     const NumberStatus status = parseDouble(weightText, weight);
     if (status != NumberStatus::Ok) {
-      throw lines_.errorAt(weightText.data(), "weight " + quoted(weightText) +
-                                                  (status == NumberStatus::OutOfRange
-                                                       ? " is out of range"
-                                                       : " is not a number"));
+      throw lines_.errorAt(weightText.data(), numberProblem("weight", weightText, status));
     }
     graph_.edgeAttributes.front().values.push_back(weight);
   }

@@ -164,10 +164,7 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
       double value;
       const NumberStatus status = parseDouble(field.text, value);
       if (status != NumberStatus::Ok) {
-        throw lines.errorAt(field.at, graph.edgeAttributes[a].name + " " + quoted(field.text) +
-                                          (status == NumberStatus::OutOfRange
-                                               ? " is out of range"
-                                               : " is not a number"));
+        throw lines.errorAt(field.at, numberProblem(graph.edgeAttributes[a].name, field.text, status));
       }
       graph.edgeAttributes[a].values.push_back(value);
     }

@@ -39,7 +39,7 @@ class GmlParser {
   void close(const Token& bracket);
   void scalar(const Token& key, const Token& value);
   std::int64_t integer(const Token& value, const char* what) const;
-  double number(const Token& value) const;
+  double number(const Token& key, const Token& value) const;
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
   void finishEdge(const Token& opened);
@@ -138,14 +138,10 @@ std::int64_t GmlParser::integer(const Token& value, const char* what) const {
   return result;
 }
 
-double GmlParser::number(const Token& value) const {
+double GmlParser::number(const Token& key, const Token& value) const {
   double result;
   const NumberStatus status = parseDouble(value.text, result);
-  if (status != NumberStatus::Ok) {
-    throw lexer_.errorAt(value, quoted(value.text) + (status == NumberStatus::OutOfRange
-                                                          ? " is out of range"
-                                                          : " is not a number"));
-  }
+  if (status != NumberStatus::Ok) throw lexer_.errorAt(value, numberProblem(key.text, value.text, status));
   return result;
 }
 
@@ -174,7 +170,7 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         hasTarget_ = true;
         targetAt_ = Token{value.kind, {}, value.line, value.column};
       } else if (numeric) {
-        const double parsed = number(value);
+        const double parsed = number(key, value);
         std::size_t attribute = 0;
         while (attribute < graph_.edgeAttributes.size() &&
                graph_.edgeAttributes[attribute].name != key.text) {

@@ -70,6 +70,9 @@ class GraphMLParser {
                                           const XML_Char* value, int valueLength,
                                           const XML_Char* base, const XML_Char* systemId,
                                           const XML_Char* publicId, const XML_Char* notation);
+  static void XMLCALL onSkippedEntity(void* data, const XML_Char* name, int isParameter);
+  static void XMLCALL onDoctype(void* data, const XML_Char* name, const XML_Char* systemId,
+                                const XML_Char* publicId, int hasInternalSubset);
   static int XMLCALL onExternalEntity(XML_Parser parser, const XML_Char* context,
                                       const XML_Char* base, const XML_Char* systemId,
                                       const XML_Char* publicId);
@@ -93,6 +96,7 @@ class GraphMLParser {
   ParseError errorHere(std::string message) const { return errorAt(here(), std::move(message)); }
 
   void start(std::string_view name, const XML_Char** attributes);
+  void refuseUndefinedEntities();
   Element startInGraphML(std::string_view local, const XML_Char** attributes);
   Element startInGraph(std::string_view local, const XML_Char** attributes);
   void startKey(const XML_Char** attributes);
@@ -114,6 +118,7 @@ class GraphMLParser {
   std::unordered_map<std::string, Key> keys_;
   std::vector<Element> stack_;
   bool sawGraph_ = false;
+  bool externalDtd_ = false;  // the document names a DTD file, which is never read
   Key* currentKey_ = nullptr;  // of the <key> or <data> being read
   std::vector<const Key*> edgeKeys_;  // the numeric edge keys, which every edge gets a value of
   std::string text_;                  // content of the <default> or <data> being read
@@ -133,6 +138,8 @@ GraphMLParser::GraphMLParser(std::istream& in, std::string fileName, const ReadO
   XML_SetCharacterDataHandler(parser_, &onText);
   XML_SetDefaultHandlerExpand(parser_, &onOther);
   XML_SetEntityDeclHandler(parser_, &onEntityDeclaration);
+  XML_SetSkippedEntityHandler(parser_, &onSkippedEntity);
+  XML_SetStartDoctypeDeclHandler(parser_, &onDoctype);
   XML_SetExternalEntityRefHandler(parser_, &onExternalEntity);
   XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
 }
@@ -173,6 +180,22 @@ void XMLCALL GraphMLParser::onEntityDeclaration(void* data, const XML_Char* name
   });
 }
 
+// A document with an external DTD may name entities that only the unread DTD defines;
+// expat would drop them silently, changing ids and values.
+void XMLCALL GraphMLParser::onSkippedEntity(void* data, const XML_Char* name, int isParameter) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] {
+    throw p.errorHere(std::string(isParameter ? "parameter " : "") + "entity " + quoted(name) +
+                      " is not defined");
+  });
+}
+
+void XMLCALL GraphMLParser::onDoctype(void* data, const XML_Char*, const XML_Char* systemId,
+                                      const XML_Char*, int) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] { p.externalDtd_ = systemId != nullptr; });
+}
+
 int XMLCALL GraphMLParser::onExternalEntity(XML_Parser parser, const XML_Char* context,
                                             const XML_Char*, const XML_Char*, const XML_Char*) {
   // Unreachable while entity declarations are refused; kept so that nothing is ever fetched.
@@ -196,6 +219,7 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
   if (stack_.size() >= options_.maxNesting) {
     throw errorHere("elements nested deeper than " + std::to_string(options_.maxNesting));
   }
+  if (externalDtd_) refuseUndefinedEntities();
   const std::size_t split = name.rfind(kNamespaceSeparator);
   const std::string_view space = split == std::string_view::npos ? std::string_view() : name.substr(0, split);
   const std::string_view local = split == std::string_view::npos ? name : name.substr(split + 1);
@@ -230,6 +254,26 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
     textStart_ = here();
   }
   stack_.push_back(kind);
+}
+
+// With a DTD file named (and never read), expat drops references to entities it cannot see
+// from attribute values without telling; they would silently change ids and values.
+void GraphMLParser::refuseUndefinedEntities() {
+  int offset = 0;
+  int size = 0;
+  const char* context = XML_GetInputContext(parser_, &offset, &size);
+  const int count = XML_GetCurrentByteCount(parser_);
+  if (context == nullptr || count < 0 || offset + count > size) {
+    throw errorHere("documents that name an external dtd are not supported");
+  }
+  const std::string_view markup(context + offset, static_cast<std::size_t>(count));
+  for (std::size_t amp = markup.find('&'); amp != std::string_view::npos; amp = markup.find('&', amp + 1)) {
+    const std::size_t semicolon = markup.find(';', amp);
+    const std::string_view entity = markup.substr(amp + 1, semicolon == std::string_view::npos ? 0 : semicolon - amp - 1);
+    if (!entity.empty() && entity[0] == '#') continue;
+    if (entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" || entity == "apos") continue;
+    throw errorHere("entity " + quoted(entity) + " is not defined");
+  }
 }
 
 Element GraphMLParser::startInGraphML(std::string_view local, const XML_Char** attributes) {
@@ -349,9 +393,7 @@ double GraphMLParser::parseValue(std::string_view what) const {
   double value;
   const NumberStatus status = parseDouble(text, value);
   if (status != NumberStatus::Ok) {
-    throw errorAt(textStart_, std::string(what) + " " + quoted(text) +
-                                  (status == NumberStatus::OutOfRange ? " is out of range"
-                                                                      : " is not a number"));
+    throw errorAt(textStart_, numberProblem(what, text, status));
   }
   return value;
 }

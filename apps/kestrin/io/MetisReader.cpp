@@ -283,10 +283,7 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
       if (text.empty()) throw lines_.errorAt(p, "neighbour " + std::to_string(id) + " has no edge weight");
       const NumberStatus status = parseDouble(text, weight);
       if (status != NumberStatus::Ok) {
-        throw lines_.errorAt(text.data(), "edge weight " + quoted(text) +
-                                              (status == NumberStatus::OutOfRange
-                                                   ? " is out of range"
-                                                   : " is not a number"));
+        throw lines_.errorAt(text.data(), numberProblem("edge weight", text, status));
       }
     }
     const auto v = static_cast<std::uint32_t>(id - 1);

@@ -38,6 +38,14 @@ NumberStatus parseSigned(std::string_view text, std::int64_t& value) noexcept {
   return parseWhole(withoutPlus(text), value);
 }
 
+std::string numberProblem(std::string_view what, std::string_view text, NumberStatus status) {
+  std::string message(what);
+  message += ' ';
+  message += quoted(text);
+  message += status == NumberStatus::OutOfRange ? " is out of range" : " is not a number";
+  return message;
+}
+
 std::string formatNumber(double value) {
   char buffer[32];
   const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -25,6 +25,10 @@ inline bool isNumber(std::string_view text) noexcept {
   return parseDouble(text, ignored) != NumberStatus::Invalid;
 }
 
+// The message for a number that did not parse: "<what> '<text>' is not a number" or
+// "... is out of range".
+std::string numberProblem(std::string_view what, std::string_view text, NumberStatus status);
+
 // Shortest text that reads back as the same double ("inf", "-inf", "nan" for the specials).
 std::string formatNumber(double value);
 
