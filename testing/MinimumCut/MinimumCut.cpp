@@ -154,16 +154,19 @@ bool MinimumCut::check(std::string& erreurMsg) {
 }
 
 bool MinimumCut::run() {
+  // A result handed over without a graph is cleared all the same: no stale selection survives.
+  if (result != nullptr) result->setAllEdgeValue(false);
   if (graph == nullptr || result == nullptr) return false;
-  result->setAllEdgeValue(false);
-  if (!ksn::ConnectedTest::isConnected(graph)) return true;
 
+  // Checked before the shortcut for disconnected graphs, so that an unreadable weight is refused
+  // whatever the graph looks like.
   ksn::DoubleProperty* originalMetric = nullptr;
   if (dataSet != nullptr && dataSet->exists("metric")) {
     if (!dataSet->get("metric", originalMetric)) return false;
     // A property of another graph is keyed by that graph's edge ids: its values mean nothing here.
     if (originalMetric != nullptr && originalMetric->getGraph() != graph) return false;
   }
+  if (!ksn::ConnectedTest::isConnected(graph)) return true;
 
   // The working graph owns the working weight property, so both go on every way out of run.
   std::unique_ptr<ksn::Graph> workingGraph(ksn::newGraph());
