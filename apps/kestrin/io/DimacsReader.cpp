@@ -80,16 +80,16 @@ void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
   const std::string_view extra = nextToken(line, pos);
   if (mText.empty()) throw lines_.errorAtLine("problem line needs 'p cut N M'");
   if (!extra.empty()) throw lines_.errorAt(extra.data(), "problem line has more than 'p cut N M'");
-  if (parseUnsigned(nText, nodes_) != NumberStatus::Ok) {
-    throw lines_.errorAt(nText.data(), "node count " + quoted(nText) + " is not a number");
+  if (const NumberStatus status = parseUnsigned(nText, nodes_); status != NumberStatus::Ok) {
+    throw lines_.errorAt(nText.data(), numberProblem("node count", nText, status));
   }
   if (nodes_ > options_.maxNodes) {
     throw lines_.errorAt(nText.data(), "problem line announces " + std::to_string(nodes_) +
                                            " nodes, more than the limit of " +
                                            std::to_string(options_.maxNodes));
   }
-  if (parseUnsigned(mText, edges_) != NumberStatus::Ok) {
-    throw lines_.errorAt(mText.data(), "edge count " + quoted(mText) + " is not a number");
+  if (const NumberStatus status = parseUnsigned(mText, edges_); status != NumberStatus::Ok) {
+    throw lines_.errorAt(mText.data(), numberProblem("edge count", mText, status));
   }
   haveProblem_ = true;
   graph_.edges.reserve(std::min<std::uint64_t>(edges_, kReserve));

@@ -37,8 +37,8 @@ Header parseHeader(std::string_view line, const LineReader& lines, const ReadOpt
 
   Header header;
   std::uint64_t n;
-  if (parseUnsigned(nText, n) != NumberStatus::Ok) {
-    throw lines.errorAt(nText.data(), "node count " + quoted(nText) + " is not a number");
+  if (const NumberStatus status = parseUnsigned(nText, n); status != NumberStatus::Ok) {
+    throw lines.errorAt(nText.data(), numberProblem("node count", nText, status));
   }
   if (n > options.maxNodes) {
     throw lines.errorAt(nText.data(), "header announces " + std::to_string(n) +
@@ -46,8 +46,8 @@ Header parseHeader(std::string_view line, const LineReader& lines, const ReadOpt
                                           std::to_string(options.maxNodes));
   }
   header.nodes = static_cast<std::uint32_t>(n);
-  if (parseUnsigned(mText, header.edges) != NumberStatus::Ok) {
-    throw lines.errorAt(mText.data(), "edge count " + quoted(mText) + " is not a number");
+  if (const NumberStatus status = parseUnsigned(mText, header.edges); status != NumberStatus::Ok) {
+    throw lines.errorAt(mText.data(), numberProblem("edge count", mText, status));
   }
   if (header.edges > 0xFFFFFFFFull) {
     throw lines.errorAt(mText.data(), "header announces more than 4294967295 edges");

@@ -16,6 +16,8 @@ namespace kestrin::io {
 // Every edge is listed from both ends, a self-loop twice on its node's line, and the k-th
 // listing of v on u's line pairs with the k-th listing of u on v's line: the pairs must agree
 // on the weight. Each edge becomes one GraphData edge, in the order of its first listing.
+// The pairing is checked once every line is read (of several disagreements, the earliest in
+// the file is reported); problems within a line are reported as soon as it is read.
 GraphData readMetis(std::istream& in, std::string fileName, const ReadOptions& options = {});
 
 }  // namespace kestrin::io
