@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <exception>
@@ -23,15 +24,36 @@ struct Registration {
 struct LoadedLibrary {
   std::string path;
   void* handle;
+  std::vector<Registration> refused;  // its registrations refused for a name already taken
+};
+
+// A file, whatever path names it.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// A library that the platform loader kept mapped after its last dlclose: one with unique symbols
+// (GCC emits them for some inline variables in unoptimised builds) or linked with -z nodelete.
+// Opening it again hands back the same handle and runs no static initialisation, so its plugins
+// would never register again: the registry keeps their registrations for that next load.
+struct ResidentLibrary {
+  FileIdentity file;
+  std::vector<Registration> registrations;
 };
 
 struct Registry {
   std::map<std::string, Registration> plugins;
   std::vector<LoadedLibrary> libraries;
+  std::map<void*, ResidentLibrary> resident;
   // Set while loadPluginLibrary runs: registrations are attributed to that file, and their
-  // outcome goes into its report instead of error().
+  // outcome goes into its report instead of error(); refusals are kept in loadingRefused.
   const std::string* loadingFile = nullptr;
   PluginLoadReport* loadingReport = nullptr;
+  std::vector<Registration>* loadingRefused = nullptr;
 };
 
 Registry& registry() {
@@ -68,6 +90,62 @@ PluginInfo describe(const Plugin& plugin, const std::string& library) {
   return info;
 }
 
+std::string refusal(const std::string& name, const std::string& takenBy) {
+  return "plugin \"" + name + "\" is refused: the name is already taken" +
+         (takenBy.empty() ? std::string() : " by " + takenBy);
+}
+
+// Files registration under its plugin's name, or refuses it when that name is taken.
+void admit(Registry& r, Registration registration) {
+  auto existing = r.plugins.find(registration.info.name);
+  if (existing != r.plugins.end()) {
+    reportProblem(registration.info.library,
+                  refusal(registration.info.name, existing->second.info.library));
+    if (r.loadingRefused != nullptr) r.loadingRefused->push_back(std::move(registration));
+    return;
+  }
+  const std::string name = registration.info.name;
+  r.plugins.emplace(name, std::move(registration));
+  if (r.loadingReport != nullptr) r.loadingReport->plugins.push_back(name);
+}
+
+bool identify(const std::string& path, FileIdentity& file) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return false;
+  file = FileIdentity{status.st_dev, status.st_ino};
+  return true;
+}
+
+// After the last dlclose of handle: keeps registrations if the loader still maps the library.
+void keepIfResident(Registry& r, void* handle, const std::string& path,
+                    std::vector<Registration> registrations) {
+  if (registrations.empty()) return;
+  void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (still == nullptr) return;
+  dlclose(still);
+  FileIdentity file;
+  if (still != handle || !identify(path, file)) return;
+  ResidentLibrary& kept = r.resident[handle];
+  kept.file = file;
+  for (Registration& registration : registrations)
+    kept.registrations.push_back(std::move(registration));
+}
+
+// Brings back what a resident library registered before, when opening it registered nothing.
+void reinstate(Registry& r, void* handle, const std::string& path) {
+  auto kept = r.resident.find(handle);
+  if (kept == r.resident.end()) return;
+  ResidentLibrary library = std::move(kept->second);
+  r.resident.erase(kept);
+  // Had the library been unmapped after all, the handle could now belong to another file.
+  FileIdentity file;
+  if (!identify(path, file) || !(file == library.file)) return;
+  for (Registration& registration : library.registrations) {
+    registration.info.library = path;
+    admit(r, std::move(registration));
+  }
+}
+
 std::string lastLoaderError() {
   const char* message = dlerror();
   return message != nullptr ? message : "unknown loader error";
@@ -89,17 +167,7 @@ void PluginLister::registerPlugin(FactoryInterface* factory) {
       reportProblem(library, "its factory made no plugin object");
       return;
     }
-    PluginInfo info = describe(*probe, library);
-    auto existing = r.plugins.find(info.name);
-    if (existing != r.plugins.end()) {
-      const std::string& from = existing->second.info.library;
-      reportProblem(library, "plugin \"" + info.name + "\" is refused: the name is already taken" +
-                                 (from.empty() ? std::string() : " by " + from));
-      return;
-    }
-    const std::string name = info.name;
-    r.plugins.emplace(name, Registration{factory, std::move(info)});
-    if (r.loadingReport != nullptr) r.loadingReport->plugins.push_back(name);
+    admit(r, Registration{factory, describe(*probe, library)});
   } catch (const std::exception& failure) {
     reportProblem(library, std::string("registration failed: ") + failure.what());
   } catch (...) {
@@ -110,13 +178,17 @@ void PluginLister::registerPlugin(FactoryInterface* factory) {
 PluginLoadReport PluginLister::loadPluginLibrary(const std::string& path) {
   Registry& r = registry();
   PluginLoadReport report;
+  std::vector<Registration> refused;
   r.loadingFile = &path;
   r.loadingReport = &report;
+  r.loadingRefused = &refused;
   dlerror();
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   const std::string loaderError = handle == nullptr ? lastLoaderError() : std::string();
+  if (handle != nullptr && report.plugins.empty() && refused.empty()) reinstate(r, handle, path);
   r.loadingFile = nullptr;
   r.loadingReport = nullptr;
+  r.loadingRefused = nullptr;
 
   if (handle == nullptr) {
     report.problems.push_back(PluginProblem{path, loaderError});
@@ -125,12 +197,13 @@ PluginLoadReport PluginLister::loadPluginLibrary(const std::string& path) {
   if (report.plugins.empty()) {
     // Nothing of it is referenced: unload it again. A library that only had its plugins refused
     // already has problems reported; one that registered nothing at all gets its own.
-    const bool refused = !report.problems.empty();
+    const bool anyRefused = !report.problems.empty();
     dlclose(handle);
-    if (!refused) report.problems.push_back(PluginProblem{path, "registers no plugin"});
+    keepIfResident(r, handle, path, std::move(refused));
+    if (!anyRefused) report.problems.push_back(PluginProblem{path, "registers no plugin"});
     return report;
   }
-  r.libraries.push_back(LoadedLibrary{path, handle});
+  r.libraries.push_back(LoadedLibrary{path, handle, std::move(refused)});
   report.libraries.push_back(path);
   return report;
 }
@@ -162,15 +235,23 @@ PluginLoadReport PluginLister::loadPluginsFromDirectory(const std::string& folde
 
 void PluginLister::unloadPluginLibraries() {
   Registry& r = registry();
+  std::map<std::string, std::vector<Registration>> byLibrary;
   for (auto it = r.plugins.begin(); it != r.plugins.end();) {
-    if (!it->second.info.library.empty())
+    if (!it->second.info.library.empty()) {
+      byLibrary[it->second.info.library].push_back(std::move(it->second));
       it = r.plugins.erase(it);
-    else
+    } else {
       ++it;
+    }
   }
   while (!r.libraries.empty()) {
-    dlclose(r.libraries.back().handle);
+    LoadedLibrary library = std::move(r.libraries.back());
     r.libraries.pop_back();
+    dlclose(library.handle);
+    std::vector<Registration> registrations = std::move(byLibrary[library.path]);
+    for (Registration& registration : library.refused)
+      registrations.push_back(std::move(registration));
+    keepIfResident(r, library.handle, library.path, std::move(registrations));
   }
 }
 

@@ -67,7 +67,9 @@ class KSN_API PluginLister {
   // read: never the current directory unless it is the one named.
   static PluginLoadReport loadPluginsFromDirectory(const std::string& folder);
   // Forgets the plugins of every library loaded by loadPluginLibrary and unloads them. Every
-  // object made by their factories must have been deleted before.
+  // object made by their factories must have been deleted before. A library that the platform
+  // loader keeps mapped (one with unique symbols, or linked with -z nodelete) runs no static
+  // initialisation when it is loaded again; that load brings back the plugins it registered.
   static void unloadPluginLibraries();
 
   // Names of the registered plugins, sorted.
