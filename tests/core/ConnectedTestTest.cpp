@@ -1,5 +1,6 @@
 #include <climits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ struct Case {
   unsigned int components;
   std::vector<unsigned int> componentOf;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ConnectedTestCases : public ::testing::TestWithParam<Case> {
  protected:

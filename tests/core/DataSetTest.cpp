@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct WrongTypeCase {
   const char* name;
   std::function<bool(const DataSet&)> readIntoWrongType;  // answers whether get() said true
 };
+
+void PrintTo(const WrongTypeCase& c, std::ostream* os) { *os << c.name; }
 
 ksn::DoubleProperty* const kDoublePointer = reinterpret_cast<ksn::DoubleProperty*>(0x1000);
 

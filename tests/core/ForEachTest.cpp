@@ -1,5 +1,6 @@
 #include <memory>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ struct Case {
   unsigned int stopAt;  // the element at which the body leaves (unused for RunsToEnd)
   std::vector<unsigned int> expectedVisited;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ForEachExit : public ::testing::TestWithParam<Case> {};
 

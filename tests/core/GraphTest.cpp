@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,8 @@ struct MutatorCase {
   const char* name;
   std::function<void(BadHandleGraph&)> call;
 };
+
+void PrintTo(const MutatorCase& c, std::ostream* os) { *os << c.name; }
 
 class GraphBadHandle : public ::testing::TestWithParam<MutatorCase> {};
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ struct Case {
   const char* name;
   std::vector<Step> steps;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class MutableContainerSteps : public ::testing::TestWithParam<Case> {
  protected:
@@ -358,6 +361,8 @@ struct ErrorCase {
   std::string expected;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class MutableContainerReports : public MutableContainerCorrupt,
                                 public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -454,6 +459,8 @@ struct RandomCase {
   int setAllPerMille;
 };
 
+void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
+
 class MutableContainerRandom : public ::testing::TestWithParam<RandomCase> {
  protected:
   void SetUp() override { ksn::setErrorStream(&errors); }
@@ -478,7 +485,8 @@ void runAgainstModel(const RandomCase& c, unsigned int seed, const std::vector<T
   std::vector<unsigned int> used;
   const auto nextIndex = [&]() -> unsigned int {
     if (used.empty() || percent(random) < 30) return anyIndex(random);
-    const unsigned int base = used[std::uniform_int_distribution<std::size_t>(0, used.size() - 1)(random)];
+    std::uniform_int_distribution<std::size_t> pickUsed(0, used.size() - 1);
+    const unsigned int base = used[pickUsed(random)];
     const int offset = std::uniform_int_distribution<int>(-12, 12)(random);
     const long long i = static_cast<long long>(base) + offset;
     return static_cast<unsigned int>(std::clamp<long long>(i, c.lowIndex, c.highIndex));

@@ -1,4 +1,5 @@
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ struct ReleaseCase {
   const char* kestrinMajor;
   const char* kestrinMinor;
 };
+
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
 class PluginRelease : public ::testing::TestWithParam<ReleaseCase> {};
 
