@@ -12,7 +12,6 @@
 #include <kestrin/FactoryInterface.h>
 #include <kestrin/ForEach.h>
 #include <kestrin/Graph.h>
-#include <kestrin/MemoryPool.h>
 #include <kestrin/MutableContainer.h>
 #include <kestrin/PluginLister.h>
 #include <kestrin/StableIterator.h>
@@ -21,8 +20,11 @@ using ksn::edge;
 using ksn::node;
 
 // A node not yet taken in the current phase, with the summed weight of its edges to the nodes
-// taken so far. One is made per node per phase, so they come from a free list.
-struct NotSelectedElement : public ksn::MemoryPool<NotSelectedElement> {
+// taken so far. One is made per node per phase, all of a phase's in one vector. Not from
+// ksn::MemoryPool: its per-thread free list registers a thread-exit destructor in this library,
+// which keeps the library loaded after PluginLister::unloadPluginLibraries(), so that loading it
+// again registers nothing.
+struct NotSelectedElement {
   explicit NotSelectedElement(node n) : n(n), degSelected(0) {}
   node n;
   double degSelected;
@@ -64,7 +66,6 @@ class NotSelectedSet {
   bool contains(const NotSelectedElement* record) const {
     return record->place < heap.size() && heap[record->place] == record;
   }
-  const std::vector<NotSelectedElement*>& records() const { return heap; }
 
   void insert(NotSelectedElement* record) {
     record->place = heap.size();
@@ -130,14 +131,6 @@ class NotSelectedSet {
   }
 
   std::vector<NotSelectedElement*> heap;
-};
-
-// Releases the records still in the set when a phase is left by an exception.
-struct RecordsGuard {
-  NotSelectedSet& records;
-  ~RecordsGuard() {
-    for (NotSelectedElement* record : records.records()) delete record;
-  }
 };
 
 }  // namespace
@@ -219,23 +212,23 @@ bool MinimumCut::run() {
 }
 
 double MinimumCut::minCutPhase(std::vector<edge>& cut) {
-  NotSelectedSet notSelected;
-  RecordsGuard recordsGuard{notSelected};
-  ksn::MutableContainer<NotSelectedElement*> mapNsE;
-
-  notSelected.reserve(contractG->nodeCount());
+  std::vector<NotSelectedElement> records;
+  records.reserve(contractG->nodeCount());
   node n;
-  ksnForEach(n, contractG->nodeIterator()) {
-    auto record = std::make_unique<NotSelectedElement>(n);
-    notSelected.insert(record.get());
-    mapNsE.set(n.id, record.release());
+  ksnForEach(n, contractG->nodeIterator()) records.emplace_back(n);
+  // Pointers into records are taken once it is complete, so no growth can move what they name.
+  NotSelectedSet notSelected;
+  notSelected.reserve(records.size());
+  ksn::MutableContainer<NotSelectedElement*> mapNsE;
+  for (NotSelectedElement& record : records) {
+    notSelected.insert(&record);
+    mapNsE.set(record.n.id, &record);
   }
 
   while (notSelected.size() > 2) {
-    // A taken node's entry is reset, so its released record is never looked at again.
-    const std::unique_ptr<NotSelectedElement> taken(notSelected.first());
+    // A taken node's entry is reset, so its record is never looked at again.
+    const node x = notSelected.first()->n;
     notSelected.eraseFirst();
-    const node x = taken->n;
     mapNsE.set(x.id, nullptr);
 
     edge e;
@@ -247,12 +240,9 @@ double MinimumCut::minCutPhase(std::vector<edge>& cut) {
     }
   }
 
-  const std::unique_ptr<NotSelectedElement> first(notSelected.first());
+  const node s = notSelected.first()->n;
   notSelected.eraseFirst();
-  const std::unique_ptr<NotSelectedElement> last(notSelected.first());
-  notSelected.eraseFirst();
-  const node s = first->n;
-  const node t = last->n;
+  const node t = notSelected.first()->n;
 
   // The cut holds exactly the edges that t's iterator yields, even if degreeOf disagreed: never
   // an element past the end, never an invalid edge left over.
