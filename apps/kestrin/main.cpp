@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("kestrin ") + KESTRIN_RELEASE);
 
   kestrin::CommonOptions common;
+  // One folder per --plugins, so that `mincut --plugins DIR FILE` leaves FILE to mincut.
   app.add_option("--plugins", common.pluginFolders, "also load the plugins of this folder")
-      ->type_name("DIR");
+      ->type_name("DIR")
+      ->allow_extra_args(false);
   app.add_flag("-q,--quiet", common.quiet, "no progress on stderr");
 
   CLI::App* list = app.add_subcommand("list", "list every plugin found");
@@ -119,6 +121,18 @@ int main(int argc, char** argv) {
     return app.exit(help);
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
+  } catch (const CLI::RequiredError& failure) {
+    // Without a known command CLI11 only says that one is required; name what was given.
+    const std::vector<std::string> extra = app.remaining();
+    std::string message = failure.what();
+    if (app.get_subcommands().empty() && !extra.empty()) {
+      message = extra.front().rfind('-', 0) == 0
+                    ? "unknown option '" + extra.front() + "'"
+                    : "unknown command '" + extra.front() +
+                          "' (commands: list, describe, check, run, mincut)";
+    }
+    std::cerr << "kestrin: " << message << "\nTry 'kestrin --help' for more.\n";
+    return kestrin::EXIT_USAGE;
   } catch (const CLI::ParseError& failure) {
     std::cerr << "kestrin: " << failure.what() << "\nTry 'kestrin --help' for more.\n";
     return kestrin::EXIT_USAGE;
