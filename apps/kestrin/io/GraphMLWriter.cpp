@@ -67,6 +67,13 @@ void checkWritable(std::string_view text, const std::string& what) {
       throw std::invalid_argument(what + " contains a control character xml cannot hold");
     }
   }
+  // Nor the noncharacters U+FFFE and U+FFFF (valid UTF-8: EF BF BE, EF BF BF), which XML
+  // excludes too: a parser refuses the whole document.
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (text[i] == '\xEF' && text[i + 1] == '\xBF' && (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
+      throw std::invalid_argument(what + " contains a character xml cannot hold");
+    }
+  }
 }
 
 // xsd:double spellings for the values to_chars writes as inf and nan.
