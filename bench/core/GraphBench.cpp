@@ -1,0 +1,184 @@
+// The graph's costs on a random multigraph of 100,000 nodes and 1,000,000 edges (mean degree 20).
+// Every benchmark reports items per second: edges (or nodes) handled, so that the figures compare
+// with the documented O(1) per step and O(degree) per node removal.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <kestrin/DoubleProperty.h>
+#include <kestrin/ForEach.h>
+#include <kestrin/Graph.h>
+
+namespace {
+
+using ksn::edge;
+using ksn::node;
+
+constexpr unsigned int kNodes = 100'000;
+constexpr unsigned int kEdges = 1'000'000;
+
+// The same random ends for every benchmark and every run.
+const std::vector<std::pair<unsigned int, unsigned int>>& randomEnds() {
+  static const auto ends = [] {
+    std::mt19937 random(20240101);
+    std::uniform_int_distribution<unsigned int> anyNode(0, kNodes - 1);
+    std::vector<std::pair<unsigned int, unsigned int>> out(kEdges);
+    for (auto& e : out) e = {anyNode(random), anyNode(random)};
+    return out;
+  }();
+  return ends;
+}
+
+std::unique_ptr<ksn::Graph> randomGraph() {
+  std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
+  graph->reserveNodes(kNodes);
+  graph->reserveEdges(kEdges);
+  for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+  for (const auto& [s, t] : randomEnds()) graph->createEdge(node(s), node(t));
+  return graph;
+}
+
+// Walks the edges of every node once: 2,000,000 edge visits (each edge from both ends).
+void BM_IncidentEdgesOfAllNodes(benchmark::State& state) {
+  const std::unique_ptr<ksn::Graph> graph = randomGraph();
+  std::uint64_t visits = 0;
+  for (auto _ : state) {
+    std::uint64_t sum = 0;
+    node n;
+    ksnForEach(n, graph->nodeIterator()) {
+      edge e;
+      ksnForEach(e, graph->incidentEdgeIterator(n)) sum += e.id;
+    }
+    benchmark::DoNotOptimize(sum);
+    visits += 2ull * kEdges;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(visits));
+}
+BENCHMARK(BM_IncidentEdgesOfAllNodes)->Unit(benchmark::kMillisecond);
+
+// The minimum cut's inner loop: every node's edges, their other end and their weight.
+void BM_IncidentEdgesWithOppositeEndAndWeight(benchmark::State& state) {
+  const std::unique_ptr<ksn::Graph> graph = randomGraph();
+  auto* weight = new ksn::DoubleProperty(graph.get(), "weight");
+  for (unsigned int k = 0; k < kEdges; ++k) weight->setEdgeValue(edge(k), 1.0 + k % 7);
+  std::uint64_t visits = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    node n;
+    ksnForEach(n, graph->nodeIterator()) {
+      edge e;
+      ksnForEach(e, graph->incidentEdgeIterator(n)) {
+        sum += weight->getEdgeValue(e) * graph->oppositeEnd(e, n).id;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+    visits += 2ull * kEdges;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(visits));
+}
+BENCHMARK(BM_IncidentEdgesWithOppositeEndAndWeight)->Unit(benchmark::kMillisecond);
+
+// One pass of ksnForEach over the edge sequence.
+void BM_ForEachOverAllEdges(benchmark::State& state) {
+  const std::unique_ptr<ksn::Graph> graph = randomGraph();
+  std::uint64_t visits = 0;
+  for (auto _ : state) {
+    std::uint64_t sum = 0;
+    edge e;
+    ksnForEach(e, graph->edgeIterator()) sum += e.id;
+    benchmark::DoNotOptimize(sum);
+    visits += kEdges;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(visits));
+}
+BENCHMARK(BM_ForEachOverAllEdges)->Unit(benchmark::kMillisecond);
+
+// Moves random edges to random new ends, one reconnectEdge per iteration, on a graph that keeps
+// its size.
+void BM_ReconnectEdge(benchmark::State& state) {
+  const std::unique_ptr<ksn::Graph> graph = randomGraph();
+  const auto& ends = randomEnds();
+  std::mt19937 random(7);
+  std::uniform_int_distribution<unsigned int> anyEdge(0, kEdges - 1);
+  std::vector<unsigned int> order(1 << 20);
+  for (auto& k : order) k = anyEdge(random);
+  std::size_t step = 0;
+  for (auto _ : state) {
+    const unsigned int e = order[step & (order.size() - 1)];
+    const auto& to = ends[(step * 7919) % kEdges];
+    graph->reconnectEdge(edge(e), node(to.second), node(to.first));
+    ++step;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(step));
+}
+BENCHMARK(BM_ReconnectEdge);
+
+// Builds the 1,000,000 edges on 100,000 nodes; the nodes are made outside the timing. With
+// range(0) = 1 the edges are reserved first.
+void BM_CreateEdge(benchmark::State& state) {
+  const auto& ends = randomEnds();
+  const bool reserve = state.range(0) != 0;
+  std::uint64_t made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
+    graph->reserveNodes(kNodes);
+    for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+    state.ResumeTiming();
+    if (reserve) graph->reserveEdges(kEdges);
+    for (const auto& [s, t] : ends) graph->createEdge(node(s), node(t));
+    made += kEdges;
+    state.PauseTiming();
+    graph.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(made));
+}
+BENCHMARK(BM_CreateEdge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Removes 10,000 random nodes (mean degree 20) from a fresh copy of the graph.
+void BM_RemoveNode(benchmark::State& state) {
+  constexpr unsigned int kRemoved = 10'000;
+  std::vector<unsigned int> victims(kNodes);
+  for (unsigned int k = 0; k < kNodes; ++k) victims[k] = k;
+  std::shuffle(victims.begin(), victims.end(), std::mt19937(11));
+  victims.resize(kRemoved);
+  std::uint64_t removed = 0;
+  std::uint64_t edgesRemoved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ksn::Graph> graph = randomGraph();
+    const unsigned int edgesBefore = graph->edgeCount();
+    state.ResumeTiming();
+    for (const unsigned int v : victims) graph->removeNode(node(v));
+    state.PauseTiming();
+    removed += kRemoved;
+    edgesRemoved += edgesBefore - graph->edgeCount();
+    graph.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(removed));
+  state.counters["edges_per_node"] =
+      benchmark::Counter(static_cast<double>(edgesRemoved) / static_cast<double>(removed));
+}
+BENCHMARK(BM_RemoveNode)->Unit(benchmark::kMillisecond);
+
+// createNode alone, 100,000 per iteration, without reserving.
+void BM_CreateNode(benchmark::State& state) {
+  std::uint64_t made = 0;
+  for (auto _ : state) {
+    std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
+    for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+    benchmark::DoNotOptimize(graph->nodeCount());
+    made += kNodes;
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(made));
+}
+BENCHMARK(BM_CreateNode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
