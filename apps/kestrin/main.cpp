@@ -1,5 +1,8 @@
 // kestrin: the command-line host. It finds plugins, reads graph files and runs selection
 // plugins on them, the Minimum Cut first among them.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
@@ -56,9 +59,18 @@ void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {
                       "draw the graph and the cut into FILE.svg, FILE.png or FILE.dot");
 }
 
-}  // namespace
+// An answer that never reached standard output (a full disk, a closed pipe) is a failure.
+int finish(int code) {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+  const int error = errno;
+  std::cerr << "kestrin: standard output: cannot write"
+            << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+  return code == kestrin::EXIT_OK ? kestrin::EXIT_IO_ERROR : code;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"kestrin: runs graph plugins on graph files, above all the exact minimum cut."};
   app.name("kestrin");
   app.require_subcommand(1);
@@ -175,3 +187,7 @@ int main(int argc, char** argv) {
   }
   return kestrin::EXIT_USAGE;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return finish(run(argc, argv)); }
