@@ -154,8 +154,7 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
                               std::to_string(fields.size()));
     }
 
-    const std::uint32_t u = labels.intern(fields[layout.source].text);
-    const std::uint32_t v = labels.intern(fields[layout.target].text);
+    const auto [u, v] = labels.internPair(fields[layout.source].text, fields[layout.target].text);
     if (labels.size() > options.maxNodes) {
       throw lines.errorAtLine("more than " + std::to_string(options.maxNodes) + " nodes");
     }

@@ -16,16 +16,18 @@ std::uint64_t mix(std::uint64_t x) noexcept {
   return x;
 }
 
-struct Key {
+// Fixed-size loads only: a variable-length memcpy is a library call that costs more than the
+// rest of the hash. For 4 to 8 bytes two overlapping loads cover the label; for 1 to 3 bytes
+// the first, middle and last byte do. Either way the length and prefix identify the label.
+}  // namespace
+
+struct LabelInterner::Key {
   std::uint64_t prefix;  // with the length, the whole label when it has at most 8 bytes
   std::uint64_t hash;
   std::uint32_t tag;
 };
 
-// Fixed-size loads only: a variable-length memcpy is a library call that costs more than the
-// rest of the hash. For 4 to 8 bytes two overlapping loads cover the label; for 1 to 3 bytes
-// the first, middle and last byte do. Either way the length and prefix identify the label.
-Key keyOf(std::string_view label) noexcept {
+LabelInterner::Key LabelInterner::keyOf(std::string_view label) noexcept {
   const char* p = label.data();
   const std::size_t n = label.size();
   std::uint64_t prefix = 0;
@@ -61,11 +63,25 @@ Key keyOf(std::string_view label) noexcept {
   return Key{prefix, hash, tag};
 }
 
-}  // namespace
-
 std::uint32_t LabelInterner::intern(std::string_view label) {
   if ((labels_.size() + 1) * 2 > slots_.size()) grow();
-  const Key key = keyOf(label);
+  return find(label, keyOf(label));
+}
+
+std::pair<std::uint32_t, std::uint32_t> LabelInterner::internPair(std::string_view source,
+                                                                  std::string_view target) {
+  // Room for both first, so that the table cannot move between the two lookups.
+  if ((labels_.size() + 2) * 2 > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  const Key sourceKey = keyOf(source);
+  const Key targetKey = keyOf(target);
+  __builtin_prefetch(&slots_[static_cast<std::size_t>(sourceKey.hash) & mask]);
+  __builtin_prefetch(&slots_[static_cast<std::size_t>(targetKey.hash) & mask]);
+  const std::uint32_t u = find(source, sourceKey);
+  return {u, find(target, targetKey)};
+}
+
+std::uint32_t LabelInterner::find(std::string_view label, const Key& key) {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = static_cast<std::size_t>(key.hash) & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];

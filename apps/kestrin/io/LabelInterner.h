@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrin::io {
@@ -15,6 +16,10 @@ class LabelInterner {
  public:
   // Index of `label`, giving it the next free index when it is new.
   std::uint32_t intern(std::string_view label);
+
+  // The indexes of both ends of an edge, as intern(source) then intern(target), but with the
+  // two table lookups' cache misses overlapping instead of following each other.
+  std::pair<std::uint32_t, std::uint32_t> internPair(std::string_view source, std::string_view target);
 
   std::size_t size() const noexcept { return labels_.size(); }
   const std::string& label(std::uint32_t index) const noexcept { return labels_[index]; }
@@ -29,6 +34,9 @@ class LabelInterner {
     std::uint64_t prefix = 0;  // the label's bytes when it has at most 8
   };
 
+  struct Key;
+  static Key keyOf(std::string_view label) noexcept;
+  std::uint32_t find(std::string_view label, const Key& key);
   void grow();
 
   std::vector<std::string> labels_;
