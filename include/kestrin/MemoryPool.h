@@ -11,6 +11,10 @@ namespace ksn {
 // Derive T from MemoryPool<T>. The list is per thread and only ever holds as many blocks as were
 // alive at once; it is freed when the thread ends. Under AddressSanitizer the pool steps aside so
 // that use-after-free of a pooled object is still caught.
+//
+// The per-thread list has a destructor, which the C library registers against the library that
+// instantiates the pool: such a library is never really unloaded by dlclose. Use it in libraries
+// that stay loaded (the core library does), not in plugins that are meant to be unloaded.
 template <typename T>
 class MemoryPool {
  public:
