@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+
 #include "IoTestSupport.h"
 #include "ScratchDir.h"
 
@@ -55,6 +58,31 @@ TEST(ReadGraphFile, ExplicitFormatOverridesExtension) {
   EXPECT_EQ(metis.format, GraphFormat::Metis);
   EXPECT_EQ(metis.nodeCount(), 2u);
   EXPECT_EQ(metis.edgeCount(), 1u);
+}
+
+// Points std::cin at a string for the lifetime of the object.
+class StandardInput {
+ public:
+  explicit StandardInput(const std::string& text) : text_(text), saved_(std::cin.rdbuf(text_.rdbuf())) {}
+  ~StandardInput() { std::cin.rdbuf(saved_); }
+  StandardInput(const StandardInput&) = delete;
+  StandardInput& operator=(const StandardInput&) = delete;
+
+ private:
+  std::istringstream text_;
+  std::streambuf* saved_;
+};
+
+TEST(ReadGraphFile, DashReadsStandardInputAsAnEdgeListUnlessTold) {
+  {
+    StandardInput input("a b\nb c 2\n");
+    const ParseError error = parseErrorOf([] { readGraphFile("-"); });
+    EXPECT_STREQ(error.what(), "<stdin>:2: expected 2 fields as on line 1, found 3");
+  }
+  StandardInput input("2 1\n2\n1\n");
+  const GraphData graph = readGraphFile("-", GraphFormat::Metis);
+  EXPECT_EQ(graph.fileName, "<stdin>");
+  EXPECT_EQ(graph.edgeCount(), 1u);
 }
 
 TEST(ReadGraphFile, ErrorTextLocatesTheProblemInTheFile) {
