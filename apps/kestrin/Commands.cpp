@@ -8,7 +8,9 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 
 #include <kestrin/PluginLister.h>
 
@@ -49,17 +51,9 @@ bool opensFailure(int errorNumber) {
   }
 }
 
-// Writes bytes made by write into path atomically; a failure leaves an existing file untouched.
-template <typename Write>
-void writeFileAtomically(const std::string& path, const Write& write) {
-  try {
-    io::AtomicFile file(path);
-    write(file.stream());
-    file.commit();
-  } catch (const io::IoError& failure) {
-    throw CommandError(opensFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR,
-                       failure.what());
-  }
+CommandError outputFailure(const io::IoError& failure) {
+  return CommandError(opensFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR,
+                      failure.what());
 }
 
 struct LoadedGraph {
@@ -115,23 +109,40 @@ const io::EdgeAttribute& requireAttribute(const io::GraphData& data, const std::
 }
 
 void writeOutputs(const CutReport& report, const OutputOptions& output, std::ostream& out) {
-  if (!output.graphFile.empty()) {
-    writeFileAtomically(output.graphFile, [&](std::ostream& stream) {
-      io::writeGraphML(stream, *report.graph, "selected", report.selection.selected);
-    });
-  }
+  // Whatever can fail comes before any file is replaced: the picture is made in memory and both
+  // files go to their temporaries first, so an output that cannot be made leaves the other
+  // output's old file as it was.
+  std::string picture;
   if (!output.drawFile.empty()) {
-    const std::string format = drawingFormatOf(output.drawFile);
-    if (format.empty())
-      throw CommandError(EXIT_USAGE, output.drawFile + ": a picture is .svg, .png or .dot");
     DrawingInput drawing;
     drawing.nodeCount = static_cast<std::uint32_t>(report.graph->nodeCount());
     drawing.edges = &report.graph->edges;
     drawing.labels = &report.graph->nodeLabels;
     drawing.side = &report.cut.side;
     drawing.selected = &report.selection.selected;
-    const std::string picture = drawCut(drawing, format);
-    writeFileAtomically(output.drawFile, [&](std::ostream& stream) { stream << picture; });
+    picture = drawCut(drawing, drawingFormatOf(output.drawFile));
+  }
+  try {
+    std::optional<io::AtomicFile> graphFile;
+    std::optional<io::AtomicFile> drawFile;
+    if (!output.graphFile.empty()) {
+      graphFile.emplace(output.graphFile);
+      try {
+        io::writeGraphML(graphFile->stream(), *report.graph, "selected", report.selection.selected);
+      } catch (const std::invalid_argument& failure) {
+        // E.g. a label with a control character, which XML cannot hold.
+        throw CommandError(EXIT_DATA,
+                           output.graphFile + ": cannot write the graph as GraphML: " + failure.what());
+      }
+    }
+    if (!output.drawFile.empty()) {
+      drawFile.emplace(output.drawFile);
+      drawFile->stream() << picture;
+    }
+    if (graphFile) graphFile->commit();
+    if (drawFile) drawFile->commit();
+  } catch (const io::IoError& failure) {
+    throw outputFailure(failure);
   }
   if (output.output == "json")
     writeJson(out, report);
@@ -160,6 +171,14 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
     io::validateWeights(data, attribute.name);
     report.weights = &attribute.values;
   }
+  // -o adds the answer as the edge attribute 'selected'; one already there cannot be kept beside
+  // it, and dropping it would lose data. Known before the plugin runs, so nothing is wasted.
+  if (!output.graphFile.empty() && data.findAttribute("selected") != nullptr)
+    throw CommandError(EXIT_DATA, data.fileName + ": the input has an edge attribute named "
+                                  "'selected', which is where -o writes the answer; rename it");
+  // A graph too large to draw is refused before the plugin runs, not after.
+  if (!output.drawFile.empty())
+    checkDrawable(static_cast<std::uint32_t>(data.nodeCount()), data.edgeCount());
 
   const bool progress = Progress::wanted(common.quiet);
   report.selection = runSelectionPlugin(
@@ -178,9 +197,14 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
   return EXIT_OK;
 }
 
+// Checked before anything is read or run, so that a typo costs nothing.
 void checkOutputKind(const OutputOptions& output) {
   if (output.output != "text" && output.output != "json" && output.output != "edges")
     throw CommandError(EXIT_USAGE, "unknown output '" + output.output + "' (text, json or edges)");
+  if (!output.drawFile.empty() && drawingFormatOf(output.drawFile).empty())
+    throw CommandError(EXIT_USAGE, output.drawFile + ": a picture is .svg, .png or .dot");
+  if (!output.drawFile.empty() && output.drawFile == output.graphFile)
+    throw CommandError(EXIT_USAGE, output.drawFile + ": named by both -o and --draw");
 }
 
 }  // namespace

@@ -39,15 +39,18 @@ std::string drawingFormatOf(const std::string& path) {
   return "";
 }
 
-std::string drawCut(const DrawingInput& input, const std::string& format) {
-  if (input.nodeCount > MAX_DRAWN_NODES || input.edges->size() > MAX_DRAWN_EDGES) {
-    throw CommandError(EXIT_USAGE, "the graph is too large to draw (" +
-                                       std::to_string(input.nodeCount) + " nodes, " +
-                                       std::to_string(input.edges->size()) +
+void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount) {
+  if (nodeCount > MAX_DRAWN_NODES || edgeCount > MAX_DRAWN_EDGES) {
+    throw CommandError(EXIT_USAGE, "the graph is too large to draw (" + std::to_string(nodeCount) +
+                                       " nodes, " + std::to_string(edgeCount) +
                                        " edges; a picture shows at most " +
                                        std::to_string(MAX_DRAWN_NODES) + " nodes and " +
                                        std::to_string(MAX_DRAWN_EDGES) + " edges)");
   }
+}
+
+std::string drawCut(const DrawingInput& input, const std::string& format) {
+  checkDrawable(input.nodeCount, input.edges->size());
   std::unique_ptr<GVC_t, ContextCloser> context(gvContext());
   std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(text("cut"), Agundirected, nullptr));
   if (!context || !graph) throw CommandError(EXIT_SOFTWARE, "graphviz could not start");
