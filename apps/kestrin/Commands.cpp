@@ -36,8 +36,12 @@ const char* const MINIMUM_CUT = "Minimum Cut";
 void loadAllPlugins(const CommonOptions& common) {
   const ksn::PluginLoadReport report =
       loadPlugins(common.pluginFolders, std::getenv("KESTRIN_PLUGIN_PATH"));
-  for (const ksn::PluginProblem& problem : report.problems)
-    std::cerr << "kestrin: " << problem.file << ": warning: " << problem.reason << '\n';
+  for (const ksn::PluginProblem& problem : report.problems) {
+    // dlerror() starts with the file name, which the message already begins with.
+    std::string reason = problem.reason;
+    if (reason.rfind(problem.file + ": ", 0) == 0) reason.erase(0, problem.file.size() + 2);
+    std::cerr << "kestrin: " << problem.file << ": warning: " << reason << '\n';
+  }
 }
 
 // Whether errno says a file could not be opened (rather than read or written).
