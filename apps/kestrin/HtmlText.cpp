@@ -69,12 +69,20 @@ std::string tidy(const std::string& raw) {
 }  // namespace
 
 std::string htmlToText(const std::string& html) {
+  const std::string lowered = lower(html);
   std::string raw;
-  std::string skipUntil;  // inside head/style/script: the closing tag that ends the skip
+  bool inHead = false;  // everything up to </head> is dropped
   bool firstCell = true;
   std::size_t i = 0;
   while (i < html.size()) {
     const char c = html[i];
+    if (html.compare(i, 4, "<!--") == 0) {
+      // A comment may hold '>' of its own: it ends at "-->" only.
+      const std::size_t end = html.find("-->", i + 4);
+      if (end == std::string::npos) break;
+      i = end + 3;
+      continue;
+    }
     if (c == '<') {
       const std::size_t close = html.find('>', i);
       if (close == std::string::npos) break;
@@ -82,12 +90,19 @@ std::string htmlToText(const std::string& html) {
       i = close + 1;
       bool closing = false;
       const std::string name = tagName(inside, closing);
-      if (!skipUntil.empty()) {
-        if (closing && name == skipUntil) skipUntil.clear();
+      if (!closing && (name == "style" || name == "script" || name == "title")) {
+        // Raw text: a '<' inside (as in "1 < 2") starts no tag, so go straight to the end tag.
+        const std::size_t end = lowered.find("</" + name, i);
+        if (end == std::string::npos) break;
+        i = end;
         continue;
       }
-      if (!closing && (name == "head" || name == "style" || name == "script" || name == "title")) {
-        skipUntil = name;
+      if (inHead) {
+        inHead = !(closing && name == "head");
+        continue;
+      }
+      if (!closing && name == "head") {
+        inHead = true;
       } else if ((name == "tr" && !closing) || name == "br" || name == "table") {
         raw += '\n';
         firstCell = true;
@@ -102,7 +117,7 @@ std::string htmlToText(const std::string& html) {
       }
       continue;
     }
-    if (!skipUntil.empty()) {
+    if (inHead) {
       ++i;
       continue;
     }
