@@ -1,12 +1,15 @@
+#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <system_error>
 
 #include <kestrin/Error.h>
 #include <kestrin/FactoryInterface.h>
@@ -211,17 +214,21 @@ PluginLoadReport PluginLister::loadPluginLibrary(const std::string& path) {
 PluginLoadReport PluginLister::loadPluginsFromDirectory(const std::string& folder) {
   namespace fs = std::filesystem;
   PluginLoadReport report;
-  std::error_code failure;
-  fs::directory_iterator it(folder, failure);
-  if (failure) {
-    report.problems.push_back(PluginProblem{folder, "cannot read folder: " + failure.message()});
+  // opendir rather than std::filesystem::directory_iterator: libstdc++ allocates inside noexcept
+  // code there, so a failed allocation terminated the process instead of reaching the caller.
+  DIR* const dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    report.problems.push_back(
+        PluginProblem{folder, "cannot read folder: " + std::generic_category().message(errno)});
     return report;
   }
+  const std::unique_ptr<DIR, int (*)(DIR*)> closeDir(dir, closedir);
   std::vector<std::string> files;
-  for (const fs::directory_entry& entry : it) {
-    std::error_code statFailure;
-    if (entry.path().extension() == ".so" && entry.is_regular_file(statFailure))
-      files.push_back(entry.path().string());
+  while (const dirent* entry = readdir(dir)) {
+    const fs::path file = fs::path(folder) / entry->d_name;
+    struct stat status;
+    if (file.extension() == ".so" && stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+      files.push_back(file.string());
   }
   std::sort(files.begin(), files.end());
   for (const std::string& file : files) {
