@@ -134,19 +134,47 @@ void keepIfResident(Registry& r, void* handle, const std::string& path,
     kept.registrations.push_back(std::move(registration));
 }
 
-// Brings back what a resident library registered before, when opening it registered nothing.
-void reinstate(Registry& r, void* handle, const std::string& path) {
+// Brings back what a resident library registered before, when opening it registered nothing:
+// into the registry and report, or into refused for names now taken. Everything that allocates
+// is done on copies first, so a failed allocation leaves the registry and the report as they were.
+void reinstate(Registry& r, void* handle, const std::string& path, PluginLoadReport& report,
+               std::vector<Registration>& refused) {
   auto kept = r.resident.find(handle);
   if (kept == r.resident.end()) return;
-  ResidentLibrary library = std::move(kept->second);
-  r.resident.erase(kept);
   // Had the library been unmapped after all, the handle could now belong to another file.
   FileIdentity file;
-  if (!identify(path, file) || !(file == library.file)) return;
-  for (Registration& registration : library.registrations) {
-    registration.info.library = path;
-    admit(r, std::move(registration));
+  if (!identify(path, file) || !(file == kept->second.file)) {
+    r.resident.erase(kept);
+    return;
   }
+  std::map<std::string, Registration> admitted;
+  std::vector<std::string> names;
+  std::vector<PluginProblem> problems;
+  std::vector<Registration> stillRefused;
+  for (const Registration& registration : kept->second.registrations) {
+    Registration copy = registration;
+    copy.info.library = path;
+    const std::string name = copy.info.name;
+    auto existing = r.plugins.find(name);
+    if (existing != r.plugins.end() || admitted.count(name) != 0) {
+      const std::string takenBy =
+          existing != r.plugins.end() ? existing->second.info.library : path;
+      problems.push_back(PluginProblem{path, refusal(name, takenBy)});
+      stillRefused.push_back(std::move(copy));
+    } else {
+      names.push_back(name);
+      admitted.emplace(name, std::move(copy));
+    }
+  }
+  report.plugins.reserve(report.plugins.size() + names.size());
+  report.problems.reserve(report.problems.size() + problems.size());
+  refused.reserve(refused.size() + stillRefused.size());
+  // From here on nothing allocates: map nodes are moved, vectors have their room.
+  while (!admitted.empty()) r.plugins.insert(admitted.extract(admitted.begin()));
+  for (std::string& name : names) report.plugins.push_back(std::move(name));
+  for (PluginProblem& problem : problems) report.problems.push_back(std::move(problem));
+  for (Registration& registration : stillRefused) refused.push_back(std::move(registration));
+  r.resident.erase(kept);
 }
 
 std::string lastLoaderError() {
@@ -182,16 +210,38 @@ PluginLoadReport PluginLister::loadPluginLibrary(const std::string& path) {
   Registry& r = registry();
   PluginLoadReport report;
   std::vector<Registration> refused;
-  r.loadingFile = &path;
-  r.loadingReport = &report;
-  r.loadingRefused = &refused;
-  dlerror();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The records of a library that loads are made before it is opened: once its plugins are
+  // registered, a failed allocation would leave it open and unknown, never to be unloaded.
+  LoadedLibrary loaded{path, nullptr, {}};
+  std::string reportedPath = path;
+  if (r.libraries.size() == r.libraries.capacity()) r.libraries.reserve(2 * r.libraries.size() + 1);
+  report.libraries.reserve(1);
+  void* handle = nullptr;
+  {
+    // They point at this call's locals: cleared however the block is left.
+    struct Loading {
+      Registry& r;
+      ~Loading() {
+        r.loadingFile = nullptr;
+        r.loadingReport = nullptr;
+        r.loadingRefused = nullptr;
+      }
+    } loading{r};
+    r.loadingFile = &path;
+    r.loadingReport = &report;
+    r.loadingRefused = &refused;
+    dlerror();
+    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   const std::string loaderError = handle == nullptr ? lastLoaderError() : std::string();
-  if (handle != nullptr && report.plugins.empty() && refused.empty()) reinstate(r, handle, path);
-  r.loadingFile = nullptr;
-  r.loadingReport = nullptr;
-  r.loadingRefused = nullptr;
+  if (handle != nullptr && report.plugins.empty() && refused.empty()) {
+    try {
+      reinstate(r, handle, path, report, refused);
+    } catch (...) {
+      dlclose(handle);
+      throw;
+    }
+  }
 
   if (handle == nullptr) {
     report.problems.push_back(PluginProblem{path, loaderError});
@@ -206,8 +256,10 @@ PluginLoadReport PluginLister::loadPluginLibrary(const std::string& path) {
     if (!anyRefused) report.problems.push_back(PluginProblem{path, "registers no plugin"});
     return report;
   }
-  r.libraries.push_back(LoadedLibrary{path, handle, std::move(refused)});
-  report.libraries.push_back(path);
+  loaded.handle = handle;
+  loaded.refused = std::move(refused);
+  r.libraries.push_back(std::move(loaded));
+  report.libraries.push_back(std::move(reportedPath));
   return report;
 }
 
