@@ -1,0 +1,28 @@
+// The registry is process-wide: the plugin folder is loaded once before the first test and the
+// libraries are unloaded after the last, as a host does at start and exit.
+#include <gtest/gtest.h>
+
+#include <kestrin/PluginLister.h>
+
+#include "PluginHarness.h"
+
+namespace {
+
+class PluginFolderEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    mincut::setEnvironmentLoadReport(
+        ksn::PluginLister::loadPluginsFromDirectory(mincut::pluginFolder()));
+    ASSERT_TRUE(ksn::PluginLister::pluginExists(mincut::PLUGIN_NAME))
+        << "no \"" << mincut::PLUGIN_NAME << "\" in " << mincut::pluginFolder();
+  }
+  void TearDown() override { ksn::PluginLister::unloadPluginLibraries(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::AddGlobalTestEnvironment(new PluginFolderEnvironment);
+  return RUN_ALL_TESTS();
+}
