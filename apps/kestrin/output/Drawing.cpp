@@ -29,6 +29,20 @@ struct ContextCloser {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Graphviz keeps the configuration that gvContext() reads, and fontconfig its font caches, until
+// the process ends; neither is ours to free. Without frame pointers in those libraries a leak
+// report names no more than the library, so that is what is matched.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libgvc.so\n"
+         "leak:libfontconfig.so\n";
+}
+// The count of suppressed leaks would otherwise end every drawing run's stderr.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
+
 std::string drawingFormatOf(const std::string& path) {
   const auto dot = path.rfind('.');
   if (dot == std::string::npos) return "";
@@ -51,9 +65,15 @@ void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount) {
 
 std::string drawCut(const DrawingInput& input, const std::string& format) {
   checkDrawable(input.nodeCount, input.edges->size());
-  std::unique_ptr<GVC_t, ContextCloser> context(gvContext());
+  // Only a layout needs a context (made before the graph, which takes its defaults); the
+  // Graphviz source is written without one.
+  std::unique_ptr<GVC_t, ContextCloser> context;
+  if (format != "dot") {
+    context.reset(gvContext());
+    if (!context) throw CommandError(EXIT_SOFTWARE, "graphviz could not start");
+  }
   std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(text("cut"), Agundirected, nullptr));
-  if (!context || !graph) throw CommandError(EXIT_SOFTWARE, "graphviz could not start");
+  if (!graph) throw CommandError(EXIT_SOFTWARE, "graphviz could not start");
   set(graph.get(), "overlap", "false");
   set(graph.get(), "outputorder", "edgesfirst");
 
