@@ -63,13 +63,58 @@ LabelInterner::Key LabelInterner::keyOf(std::string_view label) noexcept {
   return Key{prefix, hash, tag};
 }
 
+namespace {
+
+// The value of a label written as a plain decimal number: digits only, no leading zero (so
+// "01" stays a label of its own), at most 9 digits.
+bool plainNumber(std::string_view label, std::uint32_t& value) noexcept {
+  if (label.empty() || label.size() > 9 || (label[0] == '0' && label.size() > 1)) return false;
+  std::uint32_t v = 0;
+  for (const char c : label) {
+    const auto digit = static_cast<unsigned>(c) - unsigned{'0'};
+    if (digit > 9) return false;
+    v = v * 10 + digit;
+  }
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+void LabelInterner::remember(std::uint32_t number, std::uint32_t index) {
+  // Bounded by the node count, so that one label like 999999999 cannot make the table huge;
+  // numbers beyond the bound are still found through the hash table.
+  const std::size_t limit = 4 * labels_.size() + 65536;
+  if (number >= limit) return;
+  if (number >= byNumber_.size()) {
+    byNumber_.resize(std::min(limit, std::max<std::size_t>(number + 1, byNumber_.size() * 2)), 0);
+  }
+  byNumber_[number] = index + 1;
+}
+
 std::uint32_t LabelInterner::intern(std::string_view label) {
+  std::uint32_t number = 0;
+  const bool numeric = plainNumber(label, number);
+  if (numeric && number < byNumber_.size() && byNumber_[number] != 0) return byNumber_[number] - 1;
   if ((labels_.size() + 1) * 2 > slots_.size()) grow();
-  return find(label, keyOf(label));
+  const std::uint32_t index = find(label, keyOf(label));
+  if (numeric) remember(number, index);
+  return index;
 }
 
 std::pair<std::uint32_t, std::uint32_t> LabelInterner::internPair(std::string_view source,
                                                                   std::string_view target) {
+  std::uint32_t sourceNumber = 0;
+  std::uint32_t targetNumber = 0;
+  const bool sourceNumeric = plainNumber(source, sourceNumber);
+  const bool targetNumeric = plainNumber(target, targetNumber);
+  const bool sourceKnown = sourceNumeric && sourceNumber < byNumber_.size() && byNumber_[sourceNumber] != 0;
+  const bool targetKnown = targetNumeric && targetNumber < byNumber_.size() && byNumber_[targetNumber] != 0;
+  if (sourceKnown && targetKnown) return {byNumber_[sourceNumber] - 1, byNumber_[targetNumber] - 1};
+  if (sourceKnown || targetKnown) {
+    const std::uint32_t u = intern(source);
+    return {u, intern(target)};
+  }
   // Room for both first, so that the table cannot move between the two lookups.
   if ((labels_.size() + 2) * 2 > slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
@@ -78,7 +123,10 @@ std::pair<std::uint32_t, std::uint32_t> LabelInterner::internPair(std::string_vi
   __builtin_prefetch(&slots_[static_cast<std::size_t>(sourceKey.hash) & mask]);
   __builtin_prefetch(&slots_[static_cast<std::size_t>(targetKey.hash) & mask]);
   const std::uint32_t u = find(source, sourceKey);
-  return {u, find(target, targetKey)};
+  if (sourceNumeric) remember(sourceNumber, u);
+  const std::uint32_t v = find(target, targetKey);
+  if (targetNumeric) remember(targetNumber, v);
+  return {u, v};
 }
 
 std::uint32_t LabelInterner::find(std::string_view label, const Key& key) {
@@ -114,6 +162,7 @@ std::vector<std::string> LabelInterner::release() {
   std::vector<std::string> labels = std::move(labels_);
   labels_.clear();
   slots_.clear();
+  byNumber_.clear();
   return labels;
 }
 

@@ -10,8 +10,10 @@ namespace kestrin::io {
 
 // Gives each distinct label a node index in order of first appearance. Each label is stored
 // once, so looking a token up allocates nothing. A slot keeps the first bytes of its label,
-// which settles labels of up to 8 bytes (most node ids) without touching the stored string:
-// one cache miss per lookup instead of three.
+// which settles labels of up to 8 bytes without touching the stored string: one cache miss
+// per lookup instead of three. Labels that are plain numbers below a bound that grows with
+// the node count (the usual 0..n or 1..n ids) are also found by value in a direct table, a
+// quarter of the hash table's size and mostly in cache.
 class LabelInterner {
  public:
   // Index of `label`, giving it the next free index when it is new.
@@ -38,9 +40,11 @@ class LabelInterner {
   static Key keyOf(std::string_view label) noexcept;
   std::uint32_t find(std::string_view label, const Key& key);
   void grow();
+  void remember(std::uint32_t number, std::uint32_t index);
 
   std::vector<std::string> labels_;
   std::vector<Slot> slots_;
+  std::vector<std::uint32_t> byNumber_;  // label value -> index + 1, 0 where not known
 };
 
 }  // namespace kestrin::io
