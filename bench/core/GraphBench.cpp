@@ -61,11 +61,15 @@ void BM_IncidentEdgesOfAllNodes(benchmark::State& state) {
 }
 BENCHMARK(BM_IncidentEdgesOfAllNodes)->Unit(benchmark::kMillisecond);
 
-// The minimum cut's inner loop: every node's edges, their other end and their weight.
-void BM_IncidentEdgesWithOppositeEndAndWeight(benchmark::State& state) {
+// The minimum cut's inner loop: every node's edges with what it reads of each. range(0) picks
+// what is read: 0 the other end, 1 the weight, 2 both. Edge ids at a node are random, so each
+// read is a random access into an array of 1,000,000 entries.
+void BM_IncidentEdgesReading(benchmark::State& state) {
   const std::unique_ptr<ksn::Graph> graph = randomGraph();
   auto* weight = new ksn::DoubleProperty(graph.get(), "weight");
   for (unsigned int k = 0; k < kEdges; ++k) weight->setEdgeValue(edge(k), 1.0 + k % 7);
+  const bool readEnd = state.range(0) != 1;
+  const bool readWeight = state.range(0) != 0;
   std::uint64_t visits = 0;
   for (auto _ : state) {
     double sum = 0;
@@ -73,7 +77,8 @@ void BM_IncidentEdgesWithOppositeEndAndWeight(benchmark::State& state) {
     ksnForEach(n, graph->nodeIterator()) {
       edge e;
       ksnForEach(e, graph->incidentEdgeIterator(n)) {
-        sum += weight->getEdgeValue(e) * graph->oppositeEnd(e, n).id;
+        if (readEnd) sum += graph->oppositeEnd(e, n).id;
+        if (readWeight) sum += weight->getEdgeValue(e);
       }
     }
     benchmark::DoNotOptimize(sum);
@@ -81,7 +86,7 @@ void BM_IncidentEdgesWithOppositeEndAndWeight(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(visits));
 }
-BENCHMARK(BM_IncidentEdgesWithOppositeEndAndWeight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IncidentEdgesReading)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One pass of ksnForEach over the edge sequence.
 void BM_ForEachOverAllEdges(benchmark::State& state) {
