@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     Graphs, GraphMLWriterRefuses,
     ::testing::Values(BadCase{"ControlCharacterInLabel", withLabel("a\x01"), {}, nullptr},
                       BadCase{"BrokenUtf8InLabel", withLabel("\xC3"), {}, nullptr},
+                      BadCase{"NoncharacterInLabel", withLabel("a\xEF\xBF\xBF"), {}, nullptr},
                       BadCase{"AttributeWithTooFewValues", withShortAttribute(), {}, nullptr},
                       BadCase{"EdgeToMissingNode", withDanglingEdge(), {}, nullptr},
                       BadCase{"FlagWithTooFewValues", sample(), {true}, "selected"},
