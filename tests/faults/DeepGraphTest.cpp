@@ -1,7 +1,9 @@
 // Graphs deep enough that any recursion over nodes would overflow the stack: connectivity on a
 // path of two million nodes (a recursive search needs tens of megabytes of stack, far beyond the
 // usual 8 MiB), and the Minimum Cut plugin, whose copy and phases are quadratic on a path, on a
-// few thousand nodes run in a thread whose stack is too small for one frame per node.
+// few thousand nodes run in a thread with a 64 KiB stack: plenty for the plugin in either build,
+// while a depth-first search that recurses once per node overflows it on 3,000 nodes (its frames
+// take some 50 bytes even when optimised).
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -83,7 +85,7 @@ TEST(DeepGraph, MinimumCutOfALongPathOnASmallStack) {
     weight->setEdgeValue(path.edges[i], i == lightest ? 1.0 : 2.0 + static_cast<double>(i % 7));
 
   bool ran = false;
-  ASSERT_TRUE(runWithStack(256 * 1024, [&] {
+  ASSERT_TRUE(runWithStack(64 * 1024, [&] {
     ksn::DataSet parameters;
     parameters.set("metric", weight);
     parameters.set("result", result);
