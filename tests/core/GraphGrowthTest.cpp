@@ -1,7 +1,9 @@
 // Growth of the graph's storage, seen through the number of heap allocations: a run of appends
 // must reallocate each array only a logarithmic number of times (amortised O(1) per append), not
 // at every call. Counting allocations instead of timing keeps the test exact on any machine.
-#include <cstdlib>
+#include <dlfcn.h>
+
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -13,20 +15,44 @@ namespace {
 bool counting = false;
 std::size_t allocations = 0;
 
-void* allocate(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
+// The definition that these replace (the C++ runtime's, or a checker's such as valgrind's), so
+// that every block is allocated and released by the same allocator whoever calls it.
+template <typename Function>
+Function next(const char* symbol) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
 }
+using New = void* (*)(std::size_t);
+using Delete = void (*)(void*);
+using SizedDelete = void (*)(void*, std::size_t);
 }  // namespace
 
 // The whole test program allocates through these; only the measured windows count.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+  static const New real = next<New>("_Znwm");
+  if (counting) ++allocations;
+  return real(size);
+}
+void* operator new[](std::size_t size) {
+  static const New real = next<New>("_Znam");
+  if (counting) ++allocations;
+  return real(size);
+}
+void operator delete(void* p) noexcept {
+  static const Delete real = next<Delete>("_ZdlPv");
+  real(p);
+}
+void operator delete[](void* p) noexcept {
+  static const Delete real = next<Delete>("_ZdaPv");
+  real(p);
+}
+void operator delete(void* p, std::size_t size) noexcept {
+  static const SizedDelete real = next<SizedDelete>("_ZdlPvm");
+  real(p, size);
+}
+void operator delete[](void* p, std::size_t size) noexcept {
+  static const SizedDelete real = next<SizedDelete>("_ZdaPvm");
+  real(p, size);
+}
 
 namespace {
 
@@ -44,7 +70,17 @@ std::size_t countAllocations(F&& work) {
   return allocations;
 }
 
+// Whether allocations reach the counter at all (a checker could take operator new over). A
+// direct call, since a new-expression paired with its delete may be optimised away.
+bool allocationsAreObservable() {
+  return countAllocations([] { ::operator delete(::operator new(16)); }) == 1;
+}
+
+#define SKIP_UNLESS_OBSERVABLE()                                                   \
+  if (!allocationsAreObservable()) GTEST_SKIP() << "operator new is not ours here"
+
 TEST(GraphGrowth, CreatingNodesReallocatesLogarithmicallyOften) {
+  SKIP_UNLESS_OBSERVABLE();
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const std::size_t n = countAllocations([&] {
     for (unsigned int k = 0; k < kAppends; ++k) graph->createNode();
@@ -54,6 +90,7 @@ TEST(GraphGrowth, CreatingNodesReallocatesLogarithmicallyOften) {
 }
 
 TEST(GraphGrowth, CreatingEdgesBetweenTwoNodesReallocatesLogarithmicallyOften) {
+  SKIP_UNLESS_OBSERVABLE();
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const ksn::node a = graph->createNode();
   const ksn::node b = graph->createNode();
@@ -65,6 +102,7 @@ TEST(GraphGrowth, CreatingEdgesBetweenTwoNodesReallocatesLogarithmicallyOften) {
 }
 
 TEST(GraphGrowth, SelfLoopsReallocateLogarithmicallyOften) {
+  SKIP_UNLESS_OBSERVABLE();
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const ksn::node a = graph->createNode();
   const std::size_t n = countAllocations([&] {
@@ -75,6 +113,7 @@ TEST(GraphGrowth, SelfLoopsReallocateLogarithmicallyOften) {
 }
 
 TEST(GraphGrowth, ReconnectingEdgesOntoOneNodeReallocatesLogarithmicallyOften) {
+  SKIP_UNLESS_OBSERVABLE();
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const ksn::node hub = graph->createNode();
   const ksn::node a = graph->createNode();
