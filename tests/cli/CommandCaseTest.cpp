@@ -98,6 +98,16 @@ const std::vector<Case>& cases() {
       {"PluginsOptionBeforeTheFile", {"mincut", "--plugins", "none", "g.txt"}, "",
        {{"g.txt", g::EDGE_LIST}}, 0, "^weight 2$", "none.*No such file or directory"},
 
+      {"CheckReportsWhatTheGraphHolds", {"check", "g.csv"}, "", {{"g.csv", g::CSV}}, 0,
+       "^format +csv\nnodes +6\nedges +7\nself-loops +0\nparallel +0 .*\ncomponents +1\n"
+       "attribute +weight from 2 to 5\nattribute +length from 1 to 9\n$",
+       NOTHING},
+      {"CheckCountsLoopsParallelsAndComponents", {"check", "m.txt"}, "",
+       {{"m.txt", "a a\na b\nb a\nc d\nd c\nc d\n"}}, 0,
+       "^nodes +4\nedges +6\nself-loops +1\nparallel +3 .*\ncomponents +2\nattributes +none$", NOTHING},
+      {"CheckNamesTheFirstUnusableWeight", {"check", "w.txt"}, "", {{"w.txt", "a b 1\nb c -2\n"}}, 65,
+       "^problem +w\\.txt:2: .*negative", NOTHING},
+
       // --- malformed input: FILE:LINE on stderr, exit 65, nothing on stdout ---
       {"EdgeListWrongFieldCount", {"mincut", "bad.txt"}, "", {{"bad.txt", "a b 1\nb c 1\nc\n"}}, 65,
        NOTHING, "^kestrin: bad\\.txt:3: "},
