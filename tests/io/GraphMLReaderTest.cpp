@@ -27,7 +27,7 @@ const ReadCase kReads[] = {
     <node id="a&amp;b"><data key="n">3</data></node>
     <node id="c"/>
     <edge source="a&amp;b" target="c"><data key="w"> 2.5 </data><data key="s">x</data></edge>
-    <edge source="c" target="a&amp;b"><data key="c">7</data></edge>
+    <edge source="c" target="a&amp;b"><data key="c"> +7 </data></edge>
     <edge source="c" target="c"/>
   </graph>
 </graphml>
@@ -110,6 +110,14 @@ const ErrorCase kErrors[] = {
     {"DefaultNotANumber",
      "<graphml><key id='w' for='edge' attr.type='double'><default>x</default></key></graphml>", 1, 52,
      "default 'x' is not a number"},
+    {"IntDataNotAnInteger",
+     "<graphml><key id='c' for='edge' attr.name='capacity' attr.type='int'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/>\n"
+     "<edge source='a' target='a'><data key='c'>2.5</data></edge></graph></graphml>",
+     3, 29, "capacity '2.5' is not an integer"},
+    {"LongDefaultNotAnInteger",
+     "<graphml><key id='c' for='edge' attr.type='long'><default>1e3</default></key></graphml>", 1, 50,
+     "default '1e3' is not an integer"},
     {"UndeclaredKey",
      std::string(kGraphOpen) + "<node id='a'/><edge source='a' target='a'><data key='q'>1</data></edge>"
                                "</graph></graphml>",

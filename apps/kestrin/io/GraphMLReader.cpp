@@ -29,6 +29,7 @@ enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
 struct Key {
   std::size_t attribute = 0;  // index in GraphData::edgeAttributes when `numericEdge`
   bool numericEdge = false;
+  bool integral = false;  // attr.type int or long: values must be written as integers
   double defaultValue = kMissing;
 };
 
@@ -49,6 +50,13 @@ std::string_view trimmed(std::string_view text) noexcept {
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// An optional sign and digits only: "2.5" or "1e3" under attr.type int is a broken writer, not
+// a rounding question.
+bool isIntegerLiteral(std::string_view text) noexcept {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class GraphMLParser {
@@ -105,7 +113,7 @@ class GraphMLParser {
   Element startData(const XML_Char** attributes);
   void end();
   std::uint32_t nodeIndex(std::string_view label);
-  double parseValue(std::string_view what) const;
+  double parseValue(std::string_view what, bool integral) const;
   void finish();
 
   std::istream& in_;
@@ -318,9 +326,9 @@ void GraphMLParser::startKey(const XML_Char** attributes) {
   const std::string_view domain = forWhat != nullptr ? forWhat : "all";
   const std::string_view typeName = type != nullptr ? type : "string";
   Key key;
+  key.integral = typeName == "int" || typeName == "long";
   key.numericEdge = (domain == "edge" || domain == "all") &&
-                    (typeName == "double" || typeName == "float" || typeName == "int" ||
-                     typeName == "long");
+                    (key.integral || typeName == "double" || typeName == "float");
   if (key.numericEdge) {
     const std::string attributeName = name != nullptr ? name : id;
     if (graph_.findAttribute(attributeName) != nullptr) {
@@ -388,12 +396,15 @@ Element GraphMLParser::startData(const XML_Char** attributes) {
   return Element::Data;
 }
 
-double GraphMLParser::parseValue(std::string_view what) const {
+double GraphMLParser::parseValue(std::string_view what, bool integral) const {
   const std::string_view text = trimmed(text_);
   double value;
   const NumberStatus status = parseDouble(text, value);
   if (status != NumberStatus::Ok) {
     throw errorAt(textStart_, numberProblem(what, text, status));
+  }
+  if (integral && !isIntegerLiteral(text)) {
+    throw errorAt(textStart_, std::string(what) + " " + quoted(text) + " is not an integer");
   }
   return value;
 }
@@ -403,11 +414,11 @@ void GraphMLParser::end() {
   stack_.pop_back();
   if (!capturing_) return;
   if (kind == Element::Default) {
-    currentKey_->defaultValue = parseValue("default");
+    currentKey_->defaultValue = parseValue("default", currentKey_->integral);
     capturing_ = false;
   } else if (kind == Element::Data) {
     graph_.edgeAttributes[currentKey_->attribute].values.back() =
-        parseValue(graph_.edgeAttributes[currentKey_->attribute].name);
+        parseValue(graph_.edgeAttributes[currentKey_->attribute].name, currentKey_->integral);
     capturing_ = false;
   }
 }

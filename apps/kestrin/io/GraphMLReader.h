@@ -12,7 +12,8 @@ namespace kestrin::io {
 // name nodes defined later, but every node they name must be defined. Keys declared
 // for="edge" (or "all") with attr.type double, float, int or long become numeric edge
 // attributes named by attr.name, taking their <default> where an edge has no <data>, NaN
-// where there is no default either. Other keys and all foreign elements are ignored.
+// where there is no default either. Values of int and long keys must be written as integers
+// (an optional sign and digits). Other keys and all foreign elements are ignored.
 //
 // Hostile documents are refused rather than obeyed: no entity may be declared (so no
 // external entity is ever fetched and no entity expansion can blow up), element nesting is
