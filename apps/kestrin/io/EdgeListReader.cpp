@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string>
 #include <vector>
 
 #include "io/FieldSplitter.h"
@@ -41,15 +43,41 @@ struct Layout {
   std::size_t target = 1;
   std::vector<std::size_t> attributeFields;  // field of each edge attribute, in attribute order
   std::uint64_t line = 0;                    // the line the layout was taken from
+  std::string hint;  // added to the messages about that line when it may be a failed header
 };
 
+// Written as a column name is: not a number, and starting with a letter or '_' (any byte of a
+// multi-byte character counts as a letter), so that "3x" or "-" reads as a broken value.
+bool isWord(std::string_view text) noexcept {
+  if (text.empty() || isNumber(text)) return false;
+  const auto c = static_cast<unsigned char>(text[0]);
+  return c >= 0x80 || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool allWords(const std::vector<Field>& fields, std::size_t from) {
+  return std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(std::min(from, fields.size())),
+                     fields.end(), [](const Field& f) { return isWord(f.text); });
+}
+
 bool looksLikeHeader(const std::vector<Field>& fields, EdgeListDialect dialect) {
+  if (dialect == EdgeListDialect::Plain) {
+    // Headers are rare in plain edge lists, and a first edge with a typo in its weight
+    // ("a b 3x") must not pass for one and vanish: the row has to name the ends' columns.
+    if (fields.size() < 3 || !allWords(fields, 2)) return false;
+    return (isOneOf(fields[0].text, kSourceNames) && isOneOf(fields[1].text, kTargetNames)) ||
+           (isOneOf(fields[0].text, kTargetNames) && isOneOf(fields[1].text, kSourceNames));
+  }
   for (std::size_t i = 2; i < fields.size(); ++i) {
     if (!isNumber(fields[i].text)) return true;
   }
-  if (dialect == EdgeListDialect::Plain) return false;
   return std::none_of(fields.begin(), fields.end(),
                       [](const Field& f) { return isNumber(f.text); });
+}
+
+// For a plain first row that is all words but not a header, what a header would need.
+std::string headerHint(const std::vector<Field>& fields, EdgeListDialect dialect) {
+  if (dialect != EdgeListDialect::Plain || fields.size() < 3 || !allWords(fields, 0)) return {};
+  return " (a header row names its first two columns source and target, or src/dst, from/to, u/v)";
 }
 
 Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, GraphData& graph) {
@@ -91,12 +119,14 @@ Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, G
   return layout;
 }
 
-Layout plainLayout(const std::vector<Field>& fields, const LineReader& lines, GraphData& graph) {
+Layout plainLayout(const std::vector<Field>& fields, EdgeListDialect dialect,
+                   const LineReader& lines, GraphData& graph) {
+  Layout layout;
+  layout.hint = headerHint(fields, dialect);
   if (fields.size() != 2 && fields.size() != 3) {
     throw lines.errorAtLine("expected 2 or 3 columns (source, target, weight), found " +
-                            std::to_string(fields.size()));
+                            std::to_string(fields.size()) + layout.hint);
   }
-  Layout layout;
   layout.fieldCount = fields.size();
   layout.line = lines.lineNumber();
   if (fields.size() == 3) {
@@ -146,7 +176,7 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
         layout = headerLayout(fields, lines, graph);
         continue;
       }
-      layout = plainLayout(fields, lines, graph);
+      layout = plainLayout(fields, dialect, lines, graph);
     }
     if (fields.size() != layout.fieldCount) {
       throw lines.errorAtLine("expected " + std::to_string(layout.fieldCount) +
@@ -163,7 +193,9 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
       double value;
       const NumberStatus status = parseDouble(field.text, value);
       if (status != NumberStatus::Ok) {
-        throw lines.errorAt(field.at, numberProblem(graph.edgeAttributes[a].name, field.text, status));
+        std::string message = numberProblem(graph.edgeAttributes[a].name, field.text, status);
+        if (lines.lineNumber() == layout.line) message += layout.hint;
+        throw lines.errorAt(field.at, message);
       }
       graph.edgeAttributes[a].values.push_back(value);
     }

@@ -13,10 +13,15 @@ namespace kestrin::io {
 // attribute "weight". Lines starting with '#' or '%' are comments; blank lines are skipped.
 // Labels are any tokens and become nodes in order of first appearance.
 //
-// A header row names the columns instead. It is recognised on the first non-comment line
-// when a third or later column is not a number, or, for CSV and TSV, when no column is. The
-// source and target are the columns named source/target (or src/dst, from/to, u/v), else
-// the first two; every other column is a numeric edge attribute named by the header.
+// A header row names the columns instead. Only the first non-comment line can be one. For
+// CSV and TSV it is one when a third or later column is not a number, or when no column is.
+// A plain edge list, where headers are rare and a typo must not cost the first edge, needs
+// more: at least three columns, the first two named for the ends (source and target, src and
+// dst, from and to, or u and v, in any case and either order) and every other one a word
+// (not a number, starting with a letter or '_'). So "source target weight" is a header, while
+// "a b 3x" is an edge whose weight '3x' is not a number. The source and target are the
+// columns named as above, else the first two; every other column is a numeric edge attribute
+// named by the header.
 // Every line must have as many fields as the first one.
 GraphData readEdgeList(std::istream& in, std::string fileName,
                        EdgeListDialect dialect = EdgeListDialect::Plain,
