@@ -26,6 +26,7 @@ struct ExpectedGraph {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
   std::vector<EdgeAttribute> attributes;
   std::vector<std::uint32_t> lines;
+  std::vector<std::string> textAttributes = {};
 };
 
 struct ReadCase {
@@ -77,6 +78,7 @@ inline void expectGraph(const GraphData& graph, const ExpectedGraph& expected) {
     EXPECT_EQ(graph.edgeAttributes[a].name, expected.attributes[a].name);
     expectValues(graph.edgeAttributes[a].values, expected.attributes[a].values);
   }
+  EXPECT_EQ(graph.textAttributes, expected.textAttributes);
 }
 
 // Reads every happy case in several chunk sizes, so that lines and tokens that straddle the

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "io/FieldSplitter.h"
@@ -36,12 +39,22 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names
 constexpr std::array<std::string_view, 4> kSourceNames{"source", "src", "from", "u"};
 constexpr std::array<std::string_view, 4> kTargetNames{"target", "dst", "to", "v"};
 
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// What the values of an attribute column have shown so far.
+struct Column {
+  enum Kind { Open, Numeric, Text } kind = Open;  // Open: only empty values yet
+  std::uint64_t numberLine = 0;                  // where a header column first held a number
+  std::optional<ParseError> firstText;           // at its first value that is not a number
+};
+
 // Which field of a line is what.
 struct Layout {
   std::size_t fieldCount = 0;
   std::size_t source = 0;
   std::size_t target = 1;
   std::vector<std::size_t> attributeFields;  // field of each edge attribute, in attribute order
+  std::vector<Column> columns;               // by attribute
   std::uint64_t line = 0;                    // the line the layout was taken from
   std::string hint;  // added to the messages about that line when it may be a failed header
 };
@@ -115,6 +128,7 @@ Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, G
     }
     graph.edgeAttributes.push_back(EdgeAttribute{std::string(fields[i].text), {}});
     layout.attributeFields.push_back(i);
+    layout.columns.emplace_back();
   }
   return layout;
 }
@@ -132,8 +146,66 @@ Layout plainLayout(const std::vector<Field>& fields, EdgeListDialect dialect,
   if (fields.size() == 3) {
     graph.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
     layout.attributeFields.push_back(2);
+    // The third column is the weight by its place, so it is numeric whatever it holds.
+    layout.columns.push_back(Column{Column::Numeric, 0, std::nullopt});
   }
   return layout;
+}
+
+// Takes one value of attribute `a`. A column is numeric as soon as one of its values is a
+// number; from then on a value that is not one is an error, wherever it stands, so that a typo
+// cannot turn a weight column into text. Text columns are dropped when the file is read.
+void takeValue(const Field& field, std::size_t a, Layout& layout, const LineReader& lines,
+               GraphData& graph) {
+  Column& column = layout.columns[a];
+  EdgeAttribute& attribute = graph.edgeAttributes[a];
+  if (field.text.empty()) {  // a quoted "": no value
+    if (column.kind != Column::Text) attribute.values.push_back(kMissing);
+    return;
+  }
+  const auto numbersOn = [](std::uint64_t line) {
+    return line == 0 ? std::string() : ", but the column has one on line " + std::to_string(line);
+  };
+  double value;
+  const NumberStatus status = parseDouble(field.text, value);
+  if (status == NumberStatus::Invalid) {
+    if (column.kind == Column::Text) return;
+    std::string message = numberProblem(attribute.name, field.text, status);
+    if (column.kind == Column::Numeric) {
+      message += numbersOn(column.numberLine);
+      if (lines.lineNumber() == layout.line) message += layout.hint;
+      throw lines.errorAt(field.at, message);
+    }
+    column.kind = Column::Text;
+    column.firstText = lines.errorAt(field.at, message);
+    attribute.values = {};
+    return;
+  }
+  if (column.kind == Column::Text) {
+    const ParseError& text = *column.firstText;
+    throw ParseError(text.file(), text.line(), text.column(), text.message() + numbersOn(lines.lineNumber()));
+  }
+  if (column.kind == Column::Open) {
+    column.kind = Column::Numeric;
+    column.numberLine = lines.lineNumber();
+  }
+  if (status != NumberStatus::Ok) {
+    throw lines.errorAt(field.at, numberProblem(attribute.name, field.text, status));
+  }
+  attribute.values.push_back(value);
+}
+
+// Moves the columns that never held a number out of the edge attributes.
+void dropTextColumns(const Layout& layout, GraphData& graph) {
+  std::vector<EdgeAttribute> numeric;
+  for (std::size_t a = 0; a < layout.columns.size(); ++a) {
+    if (layout.columns[a].kind == Column::Numeric) {
+      numeric.push_back(std::move(graph.edgeAttributes[a]));
+    } else {
+      graph.textAttributes.push_back(std::move(graph.edgeAttributes[a].name));
+    }
+  }
+  graph.edgeAttributes = std::move(numeric);
 }
 
 GraphFormat formatOf(EdgeListDialect dialect) noexcept {
@@ -189,20 +261,13 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
       throw lines.errorAtLine("more than " + std::to_string(options.maxNodes) + " nodes");
     }
     for (std::size_t a = 0; a < layout.attributeFields.size(); ++a) {
-      const Field& field = fields[layout.attributeFields[a]];
-      double value;
-      const NumberStatus status = parseDouble(field.text, value);
-      if (status != NumberStatus::Ok) {
-        std::string message = numberProblem(graph.edgeAttributes[a].name, field.text, status);
-        if (lines.lineNumber() == layout.line) message += layout.hint;
-        throw lines.errorAt(field.at, message);
-      }
-      graph.edgeAttributes[a].values.push_back(value);
+      takeValue(fields[layout.attributeFields[a]], a, layout, lines, graph);
     }
     graph.edges.emplace_back(u, v);
     graph.edgeLines.push_back(LineReader::clampLine(lines.lineNumber()));
   }
   if (graph.edges.empty()) throw lines.errorAtEnd(sawText ? "no edges found" : "empty file");
+  dropTextColumns(layout, graph);
   graph.nodeLabels = labels.release();
   graph.shrinkToFit();
   return graph;

@@ -20,8 +20,12 @@ namespace kestrin::io {
 // dst, from and to, or u and v, in any case and either order) and every other one a word
 // (not a number, starting with a letter or '_'). So "source target weight" is a header, while
 // "a b 3x" is an edge whose weight '3x' is not a number. The source and target are the
-// columns named as above, else the first two; every other column is a numeric edge attribute
-// named by the header.
+// columns named as above, else the first two; every other column is an edge attribute named
+// by the header. A column with a number in it is numeric: each of its values must be a number,
+// or empty (a quoted ""), which reads as NaN; a value that is not is an error at that value,
+// even when the column's first number comes later, since a typo must not quietly turn a weight
+// column into text. A column without any number (names, ids) is no edge attribute; its name
+// goes to GraphData::textAttributes. Without a header the third column is the weight, numeric.
 // Every line must have as many fields as the first one.
 GraphData readEdgeList(std::istream& in, std::string fileName,
                        EdgeListDialect dialect = EdgeListDialect::Plain,
