@@ -1,6 +1,7 @@
 #include "io/GmlReader.h"
 
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,12 @@ using Kind = GmlLexer::Kind;
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 enum class Frame { Top, Graph, Node, Edge, Ignored };
+
+// An edge key seen without a number so far.
+struct TextKey {
+  std::string name;
+  std::optional<ParseError> firstText;  // at its first value that is not a number; none for ""
+};
 
 struct OpenList {
   Frame frame;
@@ -40,6 +47,8 @@ class GmlParser {
   void scalar(const Token& key, const Token& value);
   std::int64_t integer(const Token& value, const char* what) const;
   double number(const Token& key, const Token& value) const;
+  void edgeValue(const Token& key, const Token& value);
+  TextKey* textKey(std::string_view name);
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
   void finishEdge(const Token& opened);
@@ -65,6 +74,9 @@ class GmlParser {
   std::string label_;
   Token sourceAt_, targetAt_;
   std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
+
+  std::vector<std::uint64_t> numberLine_;  // by attribute: where the key first held a number
+  std::vector<TextKey> textKeys_;
 };
 
 GraphData GmlParser::run() {
@@ -146,7 +158,6 @@ double GmlParser::number(const Token& key, const Token& value) const {
 }
 
 void GmlParser::scalar(const Token& key, const Token& value) {
-  const bool numeric = value.kind == Kind::Integer || value.kind == Kind::Real;
   switch (stack_.back().frame) {
     case Frame::Graph:
       if (key.text == "directed") graph_.directed = integer(value, "directed") != 0;
@@ -169,24 +180,69 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         target_ = integer(value, "edge target");
         hasTarget_ = true;
         targetAt_ = Token{value.kind, {}, value.line, value.column};
-      } else if (numeric) {
-        const double parsed = number(key, value);
-        std::size_t attribute = 0;
-        while (attribute < graph_.edgeAttributes.size() &&
-               graph_.edgeAttributes[attribute].name != key.text) {
-          ++attribute;
+      } else if (key.text == "label") {
+        // Names an edge, even when it reads as a number.
+        if (textKey(key.text) == nullptr) {
+          textKeys_.push_back(TextKey{std::string(key.text), std::nullopt});
         }
-        if (attribute == graph_.edgeAttributes.size()) {
-          // Edges read before this key was first seen lack it.
-          graph_.edgeAttributes.push_back(
-              EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), kMissing)});
-        }
-        values_.emplace_back(attribute, parsed);
+      } else {
+        edgeValue(key, value);
       }
       break;
     case Frame::Top:
     case Frame::Ignored: break;
   }
+}
+
+TextKey* GmlParser::textKey(std::string_view name) {
+  for (TextKey& key : textKeys_) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+void GmlParser::edgeValue(const Token& key, const Token& value) {
+  std::size_t attribute = 0;
+  while (attribute < graph_.edgeAttributes.size() &&
+         graph_.edgeAttributes[attribute].name != key.text) {
+    ++attribute;
+  }
+  const bool numericKey = attribute < graph_.edgeAttributes.size();
+  const auto numbersOn = [](std::uint64_t line) {
+    return ", but the key has one on line " + std::to_string(line);
+  };
+  const bool quoted = value.kind == Kind::String;
+  if (quoted && value.text.empty()) {  // "": no value
+    if (!numericKey && textKey(key.text) == nullptr) {
+      textKeys_.push_back(TextKey{std::string(key.text), std::nullopt});
+    }
+    return;
+  }
+  // Writers often quote numbers, so a string that reads as one is that number.
+  if (quoted && !isNumber(value.text)) {
+    const std::string problem = numberProblem(key.text, value.text, NumberStatus::Invalid);
+    if (numericKey) throw lexer_.errorAt(value, problem + numbersOn(numberLine_[attribute]));
+    TextKey* text = textKey(key.text);
+    if (text == nullptr) {
+      textKeys_.push_back(TextKey{std::string(key.text), lexer_.errorAt(value, problem)});
+    } else if (!text->firstText) {
+      text->firstText = lexer_.errorAt(value, problem);
+    }
+    return;
+  }
+  const double parsed = number(key, value);
+  if (!numericKey) {
+    if (const TextKey* text = textKey(key.text); text != nullptr && text->firstText) {
+      const ParseError& first = *text->firstText;
+      throw ParseError(first.file(), first.line(), first.column(),
+                       first.message() + numbersOn(value.line));
+    }
+    // Edges read before this key was first seen lack it.
+    graph_.edgeAttributes.push_back(
+        EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), kMissing)});
+    numberLine_.push_back(value.line);
+  }
+  values_.emplace_back(attribute, parsed);
 }
 
 std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
@@ -234,6 +290,10 @@ void GmlParser::finish(const Token& end) {
       throw lexer_.errorAt(firstReference_[i], "edge names node id " + std::to_string(nodeIds_[i]) +
                                                    ", which is never defined");
     }
+  }
+  for (TextKey& key : textKeys_) {
+    // A key that had only "" before its first number is numeric.
+    if (graph_.findAttribute(key.name) == nullptr) graph_.textAttributes.push_back(std::move(key.name));
   }
   graph_.shrinkToFit();
 }

@@ -25,9 +25,9 @@ struct GraphData {
   // In file order; parallel edges and self-loops are kept.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
   std::vector<EdgeAttribute> edgeAttributes;
-  // Per-edge values that are text, not numbers (a CSV column of names), by name: they are not
-  // edge attributes, but are listed so that a caller asked for one can say why it cannot weigh
-  // the edges. The edge list reader fills this.
+  // Per-edge values that are text, not numbers (a CSV column of names, a GML edge key with
+  // string values), by name: they are not edge attributes, but are listed so that a caller
+  // asked for one can say why it cannot weigh the edges. The edge list and GML readers fill this.
   std::vector<std::string> textAttributes;
   // Line of each edge in the file (of its first listing for METIS), for messages about it.
   // Saturates at 2^32-1 for files with more lines than that.
