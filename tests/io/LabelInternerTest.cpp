@@ -39,6 +39,10 @@ std::vector<std::string> alikeLabels() {
 
 TEST(LabelInterner, GivesDistinctLabelsDistinctIndexesInOrderOfFirstAppearance) {
   const std::vector<std::string> labels = alikeLabels();
+  // A repeat in the list would show up below as two labels sharing an index, the interner's
+  // fault in appearance only.
+  ASSERT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), labels.size())
+      << "alikeLabels() repeats a label";
   std::vector<std::uint32_t> expected(labels.size());
   std::iota(expected.begin(), expected.end(), 0u);
 
