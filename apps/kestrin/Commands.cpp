@@ -104,8 +104,16 @@ std::string attributeNames(const io::GraphData& data) {
   return names;
 }
 
+bool holdsText(const io::GraphData& data, const std::string& name) {
+  return std::find(data.textAttributes.begin(), data.textAttributes.end(), name) !=
+         data.textAttributes.end();
+}
+
 const io::EdgeAttribute& requireAttribute(const io::GraphData& data, const std::string& name) {
   const io::EdgeAttribute* attribute = data.findAttribute(name);
+  if (attribute == nullptr && holdsText(data, name))
+    throw CommandError(EXIT_DATA, data.fileName + ": the edge attribute '" + name +
+                                      "' holds text, not numbers");
   if (attribute == nullptr)
     throw CommandError(EXIT_USAGE, "no edge attribute named '" + name + "' (" +
                                        attributeNames(data) + ")");
@@ -349,7 +357,9 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
                                          "KESTRIN_PLUGIN_PATH)");
   const LoadedGraph loaded = readInput(common, input);
   std::string attribute = weightAttribute;
-  if (!unweighted && attribute.empty() && loaded.data.findAttribute("weight") != nullptr)
+  // A 'weight' column of text is refused below rather than quietly taken as unit weights.
+  if (!unweighted && attribute.empty() &&
+      (loaded.data.findAttribute("weight") != nullptr || holdsText(loaded.data, "weight")))
     attribute = "weight";
   if (unweighted) attribute.clear();
   std::vector<std::pair<std::string, std::string>> params;

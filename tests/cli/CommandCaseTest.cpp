@@ -154,6 +154,10 @@ const std::vector<Case>& cases() {
       {"NegativeWeightInChosenCsvColumn", {"mincut", "w.csv", "--weight", "length"}, "",
        {{"w.csv", "source,target,weight,length\na,b,1,1\nb,c,1,-3\n"}}, 65, NOTHING,
        "^kestrin: w\\.csv:3: .*negative"},
+      // A weight column written with decimal commas is text: refused, never read as unit weights.
+      {"TextWeightColumnRefused", {"mincut", "w.tsv"}, "",
+       {{"w.tsv", "source\ttarget\tweight\na\tb\t1,5\nb\tc\t2,5\n"}}, 65, NOTHING,
+       "^kestrin: w\\.tsv: .*'weight' holds text"},
       {"NegativeWeightInUnusedColumnIsFine", {"mincut", "w.csv"}, "",
        {{"w.csv", "source,target,weight,length\na,b,1,1\nb,c,2,-3\n"}}, 0, "^weight 1$", NOTHING},
       {"NegativeMetisWeight", {"mincut", "w.graph"}, "", {{"w.graph", "2 1 1\n2 -4\n1 -4\n"}}, 65,
