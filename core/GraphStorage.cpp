@@ -143,7 +143,7 @@ void GraphStorage::reconnectEdge(const edge e, const node newSource, const node 
   checkNode(newSource, "reconnectEdge");
   checkNode(newTarget, "reconnectEdge");
   ensureRoom(adjacency[newSource.id], 1);
-  ensureRoom(adjacency[newTarget.id], 1);
+  ensureRoom(adjacency[newTarget.id], newSource == newTarget ? 2 : 1);
   detachHalf(2 * e.id);
   detachHalf(2 * e.id + 1);
   attachHalf(2 * e.id, newSource.id);
