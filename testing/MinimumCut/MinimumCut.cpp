@@ -1,9 +1,9 @@
 #include "MinimumCut.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
-#include <algorithm>
 #include <vector>
 
 #include <kestrin/ConnectedTest.h>
@@ -57,7 +57,9 @@ const char* const METRIC_HELP =
 // to take next. Stored as an indexed 4-ary heap, because a phase only ever needs the first
 // record and the repositioning of a record whose value changed: O(1) to read the first, O(log n)
 // to take it or to reposition one, no allocation after reserve(), and every record knows its
-// place, so finding one is O(1).
+// place, so finding one is O(1). Not a search tree: with the 1e-9 tolerance the comparison is not
+// transitive (a chain of near-equal values), and a tree's search can then miss a record that is
+// there, whose weight would be lost (a cut of 7 reported where 5 exists). The heap never searches.
 class NotSelectedSet {
  public:
   void reserve(std::size_t count) { heap.reserve(count); }
