@@ -21,16 +21,6 @@ namespace {
 
 constexpr std::size_t kReserve = std::size_t{1} << 16;
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
-}
-
 bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names) noexcept {
   return std::any_of(names.begin(), names.end(),
                      [&](std::string_view n) { return equalsIgnoreCase(name, n); });

@@ -3,19 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "io/Tokens.h"
+
 namespace kestrin::io {
 
 namespace {
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 

@@ -26,4 +26,15 @@ inline std::string_view nextToken(std::string_view line, std::size_t& pos) noexc
   return line.substr(start, pos - start);
 }
 
+// Whether a equals lowerCase, ignoring the case of a's ASCII letters (lowerCase is in lower case).
+inline bool equalsIgnoreCase(std::string_view a, std::string_view lowerCase) noexcept {
+  if (a.size() != lowerCase.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (x != lowerCase[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace kestrin::io
