@@ -15,12 +15,15 @@ ksn::MutableContainer<TYPE>::MutableContainer()
       ratio(0.25),
       compressing(false) {}
 
+// Defined inside the namespace: a qualified destructor name outside it is not portable C++.
+namespace ksn {
 template <typename TYPE>
-ksn::MutableContainer<TYPE>::~MutableContainer() {
+MutableContainer<TYPE>::~MutableContainer() {
   // The storage is owned by unique_ptrs and freed whatever the state; an impossible state is
   // still reported, since it means the container's memory was overwritten.
   if (state != VECT && state != HASH) reportState(__PRETTY_FUNCTION__);
 }
+}  // namespace ksn
 
 template <typename TYPE>
 void ksn::MutableContainer<TYPE>::reportState(const char* signature) const {
