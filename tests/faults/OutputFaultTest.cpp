@@ -137,6 +137,9 @@ struct Case {
   bool shortWrites;
 };
 
+// Cases show as their names in test listings.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class FailedCommit : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FailedCommit, LeavesTheOldFileAndNoTemporary) {
