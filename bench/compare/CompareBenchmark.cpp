@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "PluginRunner.h"
-#include "kestrin/bench/cut_benchmark.hpp"
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/CutBenchmark.h"
+#include "kestrin/bench/Peers.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "PluginRunner.h"
-#include "kestrin/bench/instance.hpp"
+#include "kestrin/bench/Instance.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "kestrin/bench/cut_benchmark.hpp"
+#include "kestrin/bench/CutBenchmark.h"
 
 int main(int argc, char** argv) { return kestrin::bench::benchmarkMain(argc, argv); }

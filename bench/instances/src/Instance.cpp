@@ -1,4 +1,4 @@
-#include "kestrin/bench/instance.hpp"
+#include "kestrin/bench/Instance.h"
 
 #include <algorithm>
 #include <cmath>

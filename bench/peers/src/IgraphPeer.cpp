@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/Peers.h"
 
 namespace kestrin::bench {
 namespace {

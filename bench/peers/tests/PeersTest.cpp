@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "kestrin/bench/cut_benchmark.hpp"
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/CutBenchmark.h"
+#include "kestrin/bench/Peers.h"
 
 namespace kestrin::bench {
 namespace {

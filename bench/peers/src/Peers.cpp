@@ -1,4 +1,4 @@
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/Peers.h"
 
 namespace kestrin::bench {
 

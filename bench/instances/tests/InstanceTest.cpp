@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "kestrin/bench/instance.hpp"
+#include "kestrin/bench/Instance.h"
 
 namespace kestrin::bench {
 namespace {

@@ -1,6 +1,6 @@
 #include <tuple>
 
-#include "kestrin/bench/instance.hpp"
+#include "kestrin/bench/Instance.h"
 
 namespace kestrin::bench {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kestrin/bench/instance.hpp"
+#include "kestrin/bench/Instance.h"
 
 namespace kestrin::bench {
 

@@ -1,7 +1,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/stoer_wagner_min_cut.hpp>
 
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/Peers.h"
 
 namespace kestrin::bench {
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "kestrin/bench/instance.hpp"
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/Instance.h"
+#include "kestrin/bench/Peers.h"
 
 namespace kestrin::bench {
 

@@ -1,4 +1,4 @@
-#include "kestrin/bench/cut_benchmark.hpp"
+#include "kestrin/bench/CutBenchmark.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kestrin/bench/peers.hpp"
+#include "kestrin/bench/Peers.h"
 
 namespace kestrin::bench {
 namespace {
