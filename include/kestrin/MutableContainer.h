@@ -27,7 +27,8 @@ struct MutableContainerInspector;
 // values, sparse turns dense when more than 1.5 x ratio x span do; ranges of fewer than 11
 // indexes never switch. ratio is 0.25. Resets to the default never switch.
 //
-// get() is one range test and one deque index (or one hash lookup) and never allocates. The index
+// get() is one range test and one deque index (or one hash lookup) and never allocates. The sparse
+// store keeps its load factor at most 0.25, sized for its values when it is made. The index
 // 0xFFFFFFFF (the invalid node/edge id) is reserved and never passed. Values are never released:
 // a container of pointers does not own what they point to. A failed allocation leaves the
 // container as it was before the operation (the state switches build the new store before they

@@ -151,8 +151,12 @@ void ksn::MutableContainer<TYPE>::compress(unsigned int min, unsigned int max,
 
 template <typename TYPE>
 void ksn::MutableContainer<TYPE>::vecttohash() {
-  auto map = std::make_unique<std::unordered_map<unsigned int, typename StoredType<TYPE>::Value>>(
-      elementInserted);
+  // A sparse container is read far more often than it is written (the cut phase looks a node up
+  // for every edge it walks): a low load factor keeps a lookup to one bucket probe in the common
+  // case, for a few more bytes per entry.
+  auto map = std::make_unique<std::unordered_map<unsigned int, typename StoredType<TYPE>::Value>>();
+  map->max_load_factor(0.25f);
+  map->reserve(elementInserted);
   unsigned int newMaxIndex = 0;
   unsigned int newMinIndex = UINT_MAX;
   unsigned int moved = 0;
