@@ -10,7 +10,7 @@ namespace kestrin {
 
 // The folders plugins are loaded from, in this order, each once:
 // 1. the plugin folder beside the executable: ../plugins in a build tree, then
-//    ../lib/kestrin/plugins of an installation;
+//    the installed plugin folder (lib/kestrin/plugins below the installation root);
 // 2. every --plugins folder, in the order given;
 // 3. every folder of the KESTRIN_PLUGIN_PATH list (':'-separated; empty entries ignored).
 // The current directory is never searched unless it is named.
