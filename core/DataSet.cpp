@@ -39,7 +39,9 @@ void DataSet::put(const std::string& name, std::unique_ptr<detail::DataValue> va
   entries.emplace_back(name, std::move(value));
 }
 
-bool DataSet::exists(const std::string& name) const { return find(name) != nullptr; }
+bool DataSet::exists(const std::string& name) const {
+  return find(name) != nullptr;
+}
 
 const std::type_info* DataSet::typeOf(const std::string& name) const {
   const detail::DataValue* value = find(name);

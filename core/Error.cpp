@@ -7,8 +7,12 @@ namespace {
 std::ostream* errorStream = nullptr;
 }
 
-std::ostream& error() { return errorStream != nullptr ? *errorStream : std::cerr; }
+std::ostream& error() {
+  return errorStream != nullptr ? *errorStream : std::cerr;
+}
 
-void setErrorStream(std::ostream* stream) { errorStream = stream; }
+void setErrorStream(std::ostream* stream) {
+  errorStream = stream;
+}
 
 }  // namespace ksn

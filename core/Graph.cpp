@@ -16,7 +16,9 @@ Graph::~Graph() {
   }
 }
 
-void Graph::attach(PropertyInterface* property) { attached.push_back(property); }
+void Graph::attach(PropertyInterface* property) {
+  attached.push_back(property);
+}
 
 void Graph::detach(PropertyInterface* property) {
   auto it = std::find(attached.begin(), attached.end(), property);

@@ -179,9 +179,13 @@ void GraphStorage::reserveEdges(unsigned int count) {
   edgeList.reserve(edgeList.size() + count);
 }
 
-Iterator<node>* GraphStorage::nodeIterator() const { return new IdListIterator<node>(nodeList); }
+Iterator<node>* GraphStorage::nodeIterator() const {
+  return new IdListIterator<node>(nodeList);
+}
 
-Iterator<edge>* GraphStorage::edgeIterator() const { return new IdListIterator<edge>(edgeList); }
+Iterator<edge>* GraphStorage::edgeIterator() const {
+  return new IdListIterator<edge>(edgeList);
+}
 
 Iterator<edge>* GraphStorage::incidentEdgeIterator(const node n) const {
   if (!isElement(n)) return new EmptyEdgeIterator();
@@ -199,4 +203,6 @@ node GraphStorage::oppositeEnd(const edge e, const node n) const {
 
 }  // namespace ksn::detail
 
-ksn::Graph* ksn::newGraph() { return new detail::GraphStorage(); }
+ksn::Graph* ksn::newGraph() {
+  return new detail::GraphStorage();
+}

@@ -34,9 +34,7 @@ class GraphStorage final : public Graph {
   unsigned int nodeIdBound() const override {
     return static_cast<unsigned int>(nodePosition.size());
   }
-  unsigned int edgeIdBound() const override {
-    return static_cast<unsigned int>(edgeEnds.size());
-  }
+  unsigned int edgeIdBound() const override { return static_cast<unsigned int>(edgeEnds.size()); }
   bool isElement(const node n) const override {
     return n.id < nodePosition.size() && nodePosition[n.id] != ABSENT;
   }

@@ -8,11 +8,20 @@ std::string escapeHtml(const std::string& text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -25,9 +34,12 @@ bool isWholeDocument(const std::string& help) {
 
 const char* directionText(ParameterDirection direction) {
   switch (direction) {
-    case IN_PARAM: return "input";
-    case OUT_PARAM: return "output";
-    case INOUT_PARAM: return "input/output";
+    case IN_PARAM:
+      return "input";
+    case OUT_PARAM:
+      return "output";
+    case INOUT_PARAM:
+      return "input/output";
   }
   return "input";
 }
@@ -40,7 +52,8 @@ std::string readableType(const std::string& type) {
   std::size_t i = 1;
   while (i + 1 < type.size()) {
     std::size_t length = 0;
-    while (i < type.size() && type[i] >= '0' && type[i] <= '9') length = length * 10 + (type[i++] - '0');
+    while (i < type.size() && type[i] >= '0' && type[i] <= '9')
+      length = length * 10 + (type[i++] - '0');
     if (length == 0 || i + length > type.size() - 1) return type;
     last = type.substr(i, length);
     i += length;
@@ -62,11 +75,10 @@ std::string ParameterDescriptionList::generateParameterHTMLDocumentation(
     const std::string& defaultValue, const std::string& valuesDescription,
     const ParameterDirection& direction) {
   if (isWholeDocument(help)) return help;
-  std::string page =
-      "<!DOCTYPE html><html><head><title>" + escapeHtml(name) +
-      "</title></head><body><table class=\"paramtable\">"
-      "<tr><td><b>type</b></td><td>" +
-      escapeHtml(readableType(type)) + "</td></tr>";
+  std::string page = "<!DOCTYPE html><html><head><title>" + escapeHtml(name) +
+                     "</title></head><body><table class=\"paramtable\">"
+                     "<tr><td><b>type</b></td><td>" +
+                     escapeHtml(readableType(type)) + "</td></tr>";
   if (!valuesDescription.empty())
     page += "<tr><td><b>values</b></td><td>" + escapeHtml(valuesDescription) + "</td></tr>";
   if (!defaultValue.empty())

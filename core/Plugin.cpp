@@ -7,7 +7,9 @@
 namespace ksn {
 namespace {
 
-std::string beforeFirstDot(const std::string& release) { return release.substr(0, release.find('.')); }
+std::string beforeFirstDot(const std::string& release) {
+  return release.substr(0, release.find('.'));
+}
 
 std::string afterFirstDot(const std::string& release) {
   const auto dot = release.find('.');
@@ -23,16 +25,28 @@ PluginContext::~PluginContext() = default;
 AlgorithmContext::~AlgorithmContext() = default;
 PluginProgress::~PluginProgress() = default;
 
-std::string Plugin::icon() const { return ":/kestrin/gui/icons/32/plugin.png"; }
-std::string Plugin::major() const { return beforeFirstDot(release()); }
-std::string Plugin::minor() const { return afterFirstDot(release()); }
-std::string Plugin::kestrinMajor() const { return beforeFirstDot(kestrinRelease()); }
+std::string Plugin::icon() const {
+  return ":/kestrin/gui/icons/32/plugin.png";
+}
+std::string Plugin::major() const {
+  return beforeFirstDot(release());
+}
+std::string Plugin::minor() const {
+  return afterFirstDot(release());
+}
+std::string Plugin::kestrinMajor() const {
+  return beforeFirstDot(kestrinRelease());
+}
 std::string Plugin::kestrinMinor() const {
   const std::string rest = afterFirstDot(kestrinRelease());
   return rest.substr(0, rest.find('.'));
 }
-int Plugin::id() const { return 0; }
-std::string Plugin::programmingLanguage() const { return "C++"; }
+int Plugin::id() const {
+  return 0;
+}
+std::string Plugin::programmingLanguage() const {
+  return "C++";
+}
 
 Algorithm::Algorithm(const PluginContext* context)
     : graph(nullptr), pluginProgress(nullptr), dataSet(nullptr) {
@@ -43,8 +57,12 @@ Algorithm::Algorithm(const PluginContext* context)
   }
 }
 
-std::string Algorithm::icon() const { return ":/kestrin/gui/icons/32/plugin_algorithm.png"; }
+std::string Algorithm::icon() const {
+  return ":/kestrin/gui/icons/32/plugin_algorithm.png";
+}
 
-bool Algorithm::check(std::string&) { return true; }
+bool Algorithm::check(std::string&) {
+  return true;
+}
 
 }  // namespace ksn

@@ -48,10 +48,14 @@ struct Description {
 double weightOf(std::uint8_t code) {
   const double k = code >> 2;
   switch (code & 3) {
-    case 0: return 0.0;
-    case 1: return k;
-    case 2: return k / 8.0 + k / 10.0;
-    default: return k * 1e6 + 0.5;
+    case 0:
+      return 0.0;
+    case 1:
+      return k;
+    case 2:
+      return k / 8.0 + k / 10.0;
+    default:
+      return k * 1e6 + 0.5;
   }
 }
 
@@ -65,7 +69,8 @@ Description describe(const std::uint8_t* data, std::size_t size) {
   }
   if (d.nodeCount == 0) return d;
   for (std::size_t at = 2; at + 2 < size && d.edges.size() < MAX_EDGES; at += 3) {
-    d.edges.push_back(Edge{data[at] % d.nodeCount, data[at + 1] % d.nodeCount, weightOf(data[at + 2])});
+    d.edges.push_back(
+        Edge{data[at] % d.nodeCount, data[at + 1] % d.nodeCount, weightOf(data[at + 2])});
   }
   return d;
 }
@@ -122,7 +127,8 @@ void build(const Description& d, Host& host) {
   }
   for (std::size_t i = 0; i < d.edges.size(); ++i) {
     const Edge& e = d.edges[i];
-    if (d.idGaps && i % 3 == 1) extraEdges.push_back(g.createEdge(host.nodes[e.v], host.nodes[e.u]));
+    if (d.idGaps && i % 3 == 1)
+      extraEdges.push_back(g.createEdge(host.nodes[e.v], host.nodes[e.u]));
     host.edges.push_back(g.createEdge(host.nodes[e.u], host.nodes[e.v]));
   }
   // Removing the first extras moves later elements into their places.
@@ -130,7 +136,8 @@ void build(const Description& d, Host& host) {
   for (const ksn::node n : extraNodes) g.removeNode(n);
 
   host.weight = new ksn::DoubleProperty(host.graph.get(), "weight");
-  for (std::size_t i = 0; i < d.edges.size(); ++i) host.weight->setEdgeValue(host.edges[i], d.edges[i].w);
+  for (std::size_t i = 0; i < d.edges.size(); ++i)
+    host.weight->setEdgeValue(host.edges[i], d.edges[i].w);
   host.result = new ksn::BooleanProperty(host.graph.get(), "result");
   if (d.presetTrue) {
     for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);

@@ -38,7 +38,9 @@ class ByteStream : private std::streambuf, public std::istream {
   }
 };
 
-bool sameValue(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool sameValue(double a, double b) {
+  return (std::isnan(a) && std::isnan(b)) || a == b;
+}
 
 // What every reader promises about a graph it returns.
 std::string checkWellFormed(const io::GraphData& graph, const std::string& fileName,
@@ -116,11 +118,20 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
       ++data;
       --size;
       break;
-    case Target::Metis: format = io::GraphFormat::Metis; break;
-    case Target::Dimacs: format = io::GraphFormat::Dimacs; break;
-    case Target::GraphML: format = io::GraphFormat::GraphML; break;
-    case Target::Gml: format = io::GraphFormat::Gml; break;
-    case Target::MinimumCut: return "checkReader called for the mincut target";
+    case Target::Metis:
+      format = io::GraphFormat::Metis;
+      break;
+    case Target::Dimacs:
+      format = io::GraphFormat::Dimacs;
+      break;
+    case Target::GraphML:
+      format = io::GraphFormat::GraphML;
+      break;
+    case Target::Gml:
+      format = io::GraphFormat::Gml;
+      break;
+    case Target::MinimumCut:
+      return "checkReader called for the mincut target";
   }
 
   const io::ReadOptions options = fuzzOptions();
@@ -154,19 +165,25 @@ std::string checkInput(Target target, const std::uint8_t* data, std::size_t size
 }
 
 const std::vector<Target>& allTargets() {
-  static const std::vector<Target> targets{Target::EdgeList, Target::Metis,   Target::Dimacs,
-                                           Target::GraphML,  Target::Gml,     Target::MinimumCut};
+  static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
+                                           Target::GraphML,  Target::Gml,   Target::MinimumCut};
   return targets;
 }
 
 const char* targetName(Target target) {
   switch (target) {
-    case Target::EdgeList: return "edgelist";
-    case Target::Metis: return "metis";
-    case Target::Dimacs: return "dimacs";
-    case Target::GraphML: return "graphml";
-    case Target::Gml: return "gml";
-    case Target::MinimumCut: return "mincut";
+    case Target::EdgeList:
+      return "edgelist";
+    case Target::Metis:
+      return "metis";
+    case Target::Dimacs:
+      return "dimacs";
+    case Target::GraphML:
+      return "graphml";
+    case Target::Gml:
+      return "gml";
+    case Target::MinimumCut:
+      return "mincut";
   }
   return "?";
 }

@@ -47,8 +47,15 @@ void loadAllPlugins(const CommonOptions& common) {
 // Whether errno says a file could not be opened (rather than read or written).
 bool opensFailure(int errorNumber) {
   switch (errorNumber) {
-    case ENOENT: case EACCES: case EPERM: case EISDIR: case ENOTDIR: case ELOOP:
-    case ENAMETOOLONG: case EROFS: case EEXIST:
+    case ENOENT:
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EROFS:
+    case EEXIST:
       return true;
     default:
       return false;
@@ -70,8 +77,9 @@ LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
   if (!input.format.empty()) {
     format = io::formatFromName(input.format);
     if (!format)
-      throw CommandError(EXIT_USAGE, "unknown format '" + input.format +
-                                         "' (known: edgelist, csv, tsv, metis, dimacs, graphml, gml)");
+      throw CommandError(EXIT_USAGE,
+                         "unknown format '" + input.format +
+                             "' (known: edgelist, csv, tsv, metis, dimacs, graphml, gml)");
   }
   const auto start = std::chrono::steady_clock::now();
   LoadedGraph loaded;
@@ -112,11 +120,11 @@ bool holdsText(const io::GraphData& data, const std::string& name) {
 const io::EdgeAttribute& requireAttribute(const io::GraphData& data, const std::string& name) {
   const io::EdgeAttribute* attribute = data.findAttribute(name);
   if (attribute == nullptr && holdsText(data, name))
-    throw CommandError(EXIT_DATA, data.fileName + ": the edge attribute '" + name +
-                                      "' holds text, not numbers");
+    throw CommandError(
+        EXIT_DATA, data.fileName + ": the edge attribute '" + name + "' holds text, not numbers");
   if (attribute == nullptr)
-    throw CommandError(EXIT_USAGE, "no edge attribute named '" + name + "' (" +
-                                       attributeNames(data) + ")");
+    throw CommandError(EXIT_USAGE,
+                       "no edge attribute named '" + name + "' (" + attributeNames(data) + ")");
   return *attribute;
 }
 
@@ -143,8 +151,8 @@ void writeOutputs(const CutReport& report, const OutputOptions& output, std::ost
         io::writeGraphML(graphFile->stream(), *report.graph, "selected", report.selection.selected);
       } catch (const std::invalid_argument& failure) {
         // E.g. a label with a control character, which XML cannot hold.
-        throw CommandError(EXIT_DATA,
-                           output.graphFile + ": cannot write the graph as GraphML: " + failure.what());
+        throw CommandError(
+            EXIT_DATA, output.graphFile + ": cannot write the graph as GraphML: " + failure.what());
       }
     }
     if (!output.drawFile.empty()) {
@@ -167,7 +175,8 @@ void writeOutputs(const CutReport& report, const OutputOptions& output, std::ost
 // Runs a selection plugin and checks and reports its answer. weightAttribute names the
 // attribute that weighs the edges for the report ("" for unit weights).
 int selectAndReport(const CommonOptions& common, const std::string& plugin,
-                    const LoadedGraph& loaded, const std::vector<std::pair<std::string, std::string>>& params,
+                    const LoadedGraph& loaded,
+                    const std::vector<std::pair<std::string, std::string>>& params,
                     const std::string& weightAttribute, const OutputOptions& output,
                     std::ostream& out) {
   const io::GraphData& data = loaded.data;
@@ -186,24 +195,24 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
   // -o adds the answer as the edge attribute 'selected'; one already there cannot be kept beside
   // it, and dropping it would lose data. Known before the plugin runs, so nothing is wasted.
   if (!output.graphFile.empty() && data.findAttribute("selected") != nullptr)
-    throw CommandError(EXIT_DATA, data.fileName + ": the input has an edge attribute named "
-                                  "'selected', which is where -o writes the answer; rename it");
+    throw CommandError(EXIT_DATA, data.fileName +
+                                      ": the input has an edge attribute named "
+                                      "'selected', which is where -o writes the answer; rename it");
   // A graph too large to draw is refused before the plugin runs, not after.
   if (!output.drawFile.empty())
     checkDrawable(static_cast<std::uint32_t>(data.nodeCount()), data.edgeCount());
 
   const bool progress = Progress::wanted(common.quiet);
-  report.selection = runSelectionPlugin(
-      plugin, selectionInputOf(data), params, [&](const std::function<void()>& run) {
-        Progress shown(progress, "running " + plugin);
-        run();
-      });
+  report.selection = runSelectionPlugin(plugin, selectionInputOf(data), params,
+                                        [&](const std::function<void()>& run) {
+                                          Progress shown(progress, "running " + plugin);
+                                          run();
+                                        });
   report.cut = checkCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges,
                         report.selection.selected, report.weights);
   if (plugin == MINIMUM_CUT && !report.cut.isCut) {
-    throw CommandError(EXIT_SOFTWARE, "the answer of '" + plugin +
-                                          "' is not a cut (" + report.cut.problem +
-                                          "); nothing is reported");
+    throw CommandError(EXIT_SOFTWARE, "the answer of '" + plugin + "' is not a cut (" +
+                                          report.cut.problem + "); nothing is reported");
   }
   writeOutputs(report, output, out);
   return EXIT_OK;
@@ -254,7 +263,8 @@ int describePlugin(const CommonOptions& common, const std::string& name, bool ht
       << "  release   " << info->release << " (for kestrin " << info->kestrinRelease << ")\n"
       << "  info      " << info->info << '\n'
       << "  icon      " << info->icon << '\n'
-      << "  file      " << (info->library.empty() ? std::string("built in") : info->library) << '\n';
+      << "  file      " << (info->library.empty() ? std::string("built in") : info->library)
+      << '\n';
   const auto& parameters = info->parameters.getParameters();
   if (parameters.empty()) {
     out << "\nno parameters\n";
@@ -352,9 +362,10 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   checkOutputKind(output);
   loadAllPlugins(common);
   if (!ksn::PluginLister::pluginExists(MINIMUM_CUT))
-    throw CommandError(EXIT_UNAVAILABLE, "the plugin 'Minimum Cut' was not found (looked in the "
-                                         "plugin folder beside kestrin, --plugins and "
-                                         "KESTRIN_PLUGIN_PATH)");
+    throw CommandError(EXIT_UNAVAILABLE,
+                       "the plugin 'Minimum Cut' was not found (looked in the "
+                       "plugin folder beside kestrin, --plugins and "
+                       "KESTRIN_PLUGIN_PATH)");
   const LoadedGraph loaded = readInput(common, input);
   std::string attribute = weightAttribute;
   // A 'weight' column of text is refused below rather than quietly taken as unit weights.

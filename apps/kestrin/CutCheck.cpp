@@ -78,8 +78,8 @@ CutSummary checkCut(std::uint32_t nodeCount,
         colour[other] = static_cast<std::uint8_t>(1 - colour[current]);
         queue.push_back(other);
       } else if (colour[other] == colour[current]) {
-        summary.problem = "selected edge " + std::to_string(edgeIndex) +
-                          " joins two nodes of the same side";
+        summary.problem =
+            "selected edge " + std::to_string(edgeIndex) + " joins two nodes of the same side";
         return summary;
       }
     }

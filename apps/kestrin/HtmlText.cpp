@@ -23,8 +23,8 @@ std::string tagName(const std::string& inside, bool& closing) {
 
 void decodeEntity(const std::string& html, std::size_t& i, std::string& out) {
   static const std::vector<std::pair<std::string, std::string>> entities = {
-      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"},
-      {"&apos;", "'"}, {"&nbsp;", " "}};
+      {"&amp;", "&"}, {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+      {"&#39;", "'"}, {"&apos;", "'"}, {"&nbsp;", " "}};
   for (const auto& entity : entities) {
     if (html.compare(i, entity.first.size(), entity.first) == 0) {
       out += entity.second;

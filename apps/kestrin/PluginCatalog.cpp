@@ -20,9 +20,11 @@ std::vector<std::string> besideExecutable() {
   std::vector<std::string> folders;
   const fs::path bin = executableFolder();
   if (bin.empty()) return folders;
-  for (const fs::path& candidate : {bin / ".." / "plugins", bin / ".." / KESTRIN_INSTALLED_PLUGIN_DIR}) {
+  for (const fs::path& candidate :
+       {bin / ".." / "plugins", bin / ".." / KESTRIN_INSTALLED_PLUGIN_DIR}) {
     std::error_code failure;
-    if (fs::is_directory(candidate, failure)) folders.push_back(candidate.lexically_normal().string());
+    if (fs::is_directory(candidate, failure))
+      folders.push_back(candidate.lexically_normal().string());
   }
   return folders;
 }

@@ -7,7 +7,9 @@
 
 namespace kestrin {
 
-bool Progress::wanted(bool quiet) { return !quiet && isatty(STDERR_FILENO) == 1; }
+bool Progress::wanted(bool quiet) {
+  return !quiet && isatty(STDERR_FILENO) == 1;
+}
 
 Progress::Progress(bool enabled, std::string label) : label(std::move(label)) {
   if (enabled) ticker = std::thread([this] { tick(); });

@@ -33,8 +33,8 @@ const EdgeAttributeView& findAttribute(const SelectionInput& input, const std::s
   for (const EdgeAttributeView& attribute : input.attributes) {
     if (attribute.name == name) return attribute;
   }
-  throw CommandError(EXIT_USAGE, "parameter '" + parameter + "': no edge attribute named '" +
-                                     name + "' (" + attributeList(input) + ")");
+  throw CommandError(EXIT_USAGE, "parameter '" + parameter + "': no edge attribute named '" + name +
+                                     "' (" + attributeList(input) + ")");
 }
 
 template <typename Number>
@@ -50,8 +50,8 @@ Number parseNumber(const std::string& parameter, const std::string& text) {
 bool parseBool(const std::string& parameter, const std::string& text) {
   if (text == "true" || text == "1" || text == "yes") return true;
   if (text == "false" || text == "0" || text == "no") return false;
-  throw CommandError(EXIT_USAGE, "parameter '" + parameter + "': '" + text +
-                                     "' is not a boolean (true or false)");
+  throw CommandError(
+      EXIT_USAGE, "parameter '" + parameter + "': '" + text + "' is not a boolean (true or false)");
 }
 
 // Puts one parameter's value into the data set, making the property it names if needed.
@@ -106,16 +106,19 @@ std::string readableTypeName(const std::string& typeInfoName) {
   return name;
 }
 
-SelectionResult runSelectionPlugin(const std::string& pluginName, const SelectionInput& input,
-                                   const std::vector<std::pair<std::string, std::string>>& params,
-                                   const std::function<void(const std::function<void()>&)>& whileRunning) {
+SelectionResult runSelectionPlugin(
+    const std::string& pluginName, const SelectionInput& input,
+    const std::vector<std::pair<std::string, std::string>>& params,
+    const std::function<void(const std::function<void()>&)>& whileRunning) {
   const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(pluginName);
   if (info == nullptr) {
     std::string known;
-    for (const std::string& name : ksn::PluginLister::availablePlugins()) known += " '" + name + "'";
-    throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + pluginName + "' (" +
-                                             (known.empty() ? std::string("no plugin was found")
-                                                            : "found:" + known) + ")");
+    for (const std::string& name : ksn::PluginLister::availablePlugins())
+      known += " '" + name + "'";
+    throw CommandError(EXIT_UNAVAILABLE,
+                       "no plugin named '" + pluginName + "' (" +
+                           (known.empty() ? std::string("no plugin was found") : "found:" + known) +
+                           ")");
   }
   if (info->category != "Selection")
     throw CommandError(EXIT_UNAVAILABLE, "'" + pluginName + "' is a plugin of the category '" +
@@ -126,9 +129,10 @@ SelectionResult runSelectionPlugin(const std::string& pluginName, const Selectio
       std::string declared;
       for (const ksn::ParameterDescription& p : info->parameters.getParameters())
         declared += " " + p.name;
-      throw CommandError(EXIT_USAGE, "unknown parameter '" + key + "' for '" + pluginName + "' (" +
-                                         (declared.empty() ? std::string("it takes none")
-                                                           : "it takes:" + declared) + ")");
+      throw CommandError(
+          EXIT_USAGE,
+          "unknown parameter '" + key + "' for '" + pluginName + "' (" +
+              (declared.empty() ? std::string("it takes none") : "it takes:" + declared) + ")");
     }
   }
 
@@ -183,7 +187,8 @@ SelectionResult runSelectionPlugin(const std::string& pluginName, const Selectio
   if (!succeeded) throw CommandError(EXIT_UNAVAILABLE, "'" + pluginName + "' failed to run");
 
   outcome.selected.resize(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i) outcome.selected[i] = result->getEdgeValue(edges[i]);
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    outcome.selected[i] = result->getEdgeValue(edges[i]);
   return outcome;
 }
 

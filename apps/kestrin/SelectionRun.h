@@ -46,9 +46,10 @@ std::string readableTypeName(const std::string& typeInfoName);
 // ones, values that do not parse and attributes that do not exist are CommandErrors (usage); a
 // plugin that is not there, is no selection plugin or answers false is EXIT_UNAVAILABLE.
 // whileRunning is called with the plugin's run, so that a caller can show progress around it.
-SelectionResult runSelectionPlugin(const std::string& pluginName, const SelectionInput& input,
-                                   const std::vector<std::pair<std::string, std::string>>& params,
-                                   const std::function<void(const std::function<void()>&)>& whileRunning);
+SelectionResult runSelectionPlugin(
+    const std::string& pluginName, const SelectionInput& input,
+    const std::vector<std::pair<std::string, std::string>>& params,
+    const std::function<void(const std::function<void()>&)>& whileRunning);
 
 }  // namespace kestrin
 

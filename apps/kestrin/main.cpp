@@ -39,8 +39,7 @@ const char* const FORMATS =
 std::pair<std::string, std::string> splitParam(const std::string& text) {
   const auto equals = text.find('=');
   if (equals == std::string::npos || equals == 0)
-    throw kestrin::CommandError(kestrin::EXIT_USAGE,
-                                "--param takes KEY=VALUE, not '" + text + "'");
+    throw kestrin::CommandError(kestrin::EXIT_USAGE, "--param takes KEY=VALUE, not '" + text + "'");
   return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
@@ -190,4 +189,6 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return finish(run(argc, argv)); }
+int main(int argc, char** argv) {
+  return finish(run(argc, argv));
+}

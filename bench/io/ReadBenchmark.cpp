@@ -83,7 +83,8 @@ std::string metisText(bool weighted) {
     adjacency[e.ends[i].first].emplace_back(e.ends[i].second, e.weights[i]);
     adjacency[e.ends[i].second].emplace_back(e.ends[i].first, e.weights[i]);
   }
-  std::string text = std::to_string(kNodes) + " " + std::to_string(e.ends.size()) + (weighted ? " 1\n" : "\n");
+  std::string text =
+      std::to_string(kNodes) + " " + std::to_string(e.ends.size()) + (weighted ? " 1\n" : "\n");
   for (const auto& neighbours : adjacency) {
     bool first = true;
     for (const auto& [v, w] : neighbours) {
@@ -104,8 +105,8 @@ std::string dimacsText() {
   const Edges& e = edges();
   std::string text = "p cut " + std::to_string(kNodes) + " " + std::to_string(e.ends.size()) + "\n";
   for (std::size_t i = 0; i < e.ends.size(); ++i) {
-    text += "a " + std::to_string(e.ends[i].first + 1) + " " + std::to_string(e.ends[i].second + 1) +
-            " " + std::to_string(e.weights[i]) + "\n";
+    text += "a " + std::to_string(e.ends[i].first + 1) + " " +
+            std::to_string(e.ends[i].second + 1) + " " + std::to_string(e.weights[i]) + "\n";
   }
   return text;
 }
@@ -157,6 +158,10 @@ void readDimacsBenchmark(benchmark::State& state) {
 }  // namespace
 
 // Argument: 0 unweighted, 1 weighted.
-BENCHMARK(readEdgeListBenchmark)->Name("ReadEdgeList")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(readEdgeListBenchmark)
+    ->Name("ReadEdgeList")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(readMetisBenchmark)->Name("ReadMetis")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(readDimacsBenchmark)->Name("ReadDimacs")->Unit(benchmark::kMillisecond);

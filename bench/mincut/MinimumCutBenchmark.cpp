@@ -37,8 +37,8 @@ void runAlone(benchmark::State& state, const Instance& instance) {
 void hostPath(benchmark::State& state, const Instance& instance) {
   double weight = 0;
   for (auto _ : state) {
-    weight = kestrin::bench::runPluginMinimumCut(instance.nodeCount, instance.edges,
-                                                 instance.weights);
+    weight =
+        kestrin::bench::runPluginMinimumCut(instance.nodeCount, instance.edges, instance.weights);
     benchmark::DoNotOptimize(weight);
   }
   setCounters(state, instance, weight);

@@ -18,7 +18,9 @@ const char* const PLUGIN_NAME = "Minimum Cut";
 
 }  // namespace
 
-std::string defaultPluginFolder() { return KESTRIN_PLUGIN_DIR; }
+std::string defaultPluginFolder() {
+  return KESTRIN_PLUGIN_DIR;
+}
 
 void loadMinimumCutPlugin(const std::string& folder) {
   static bool loaded = false;
@@ -38,7 +40,7 @@ void loadMinimumCutPlugin(const std::string& folder) {
 struct PluginMinimumCut::Host {
   std::unique_ptr<ksn::Graph> graph;
   std::vector<ksn::edge> edges;
-  ksn::DoubleProperty* weight = nullptr;    // owned by graph
+  ksn::DoubleProperty* weight = nullptr;   // owned by graph
   ksn::BooleanProperty* result = nullptr;  // owned by graph
   ksn::DataSet dataSet;
   std::unique_ptr<ksn::AlgorithmContext> context;

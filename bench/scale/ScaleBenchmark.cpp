@@ -65,13 +65,15 @@ class StringView : public std::streambuf {
 };
 
 // A ring through every node, so that the graph is connected, and random edges for the rest.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> randomEdges(std::uint32_t nodes, std::size_t edges,
-                                                                  std::uint64_t seed) {
+std::vector<std::pair<std::uint32_t, std::uint32_t>> randomEdges(std::uint32_t nodes,
+                                                                 std::size_t edges,
+                                                                 std::uint64_t seed) {
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<std::uint32_t> node(0, nodes - 1);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
   ends.reserve(edges);
-  for (std::uint32_t i = 0; i < nodes && ends.size() < edges; ++i) ends.emplace_back(i, (i + 1) % nodes);
+  for (std::uint32_t i = 0; i < nodes && ends.size() < edges; ++i)
+    ends.emplace_back(i, (i + 1) % nodes);
   while (ends.size() < edges) ends.emplace_back(node(random), node(random));
   return ends;
 }
@@ -102,7 +104,8 @@ void ReadBuildConnect(benchmark::State& state) {
 
     StringView view(text);
     std::istream in(&view);
-    kestrin::io::GraphData data = kestrin::io::readGraph(in, "scale.txt", kestrin::io::GraphFormat::EdgeList);
+    kestrin::io::GraphData data =
+        kestrin::io::readGraph(in, "scale.txt", kestrin::io::GraphFormat::EdgeList);
     const auto t1 = std::chrono::steady_clock::now();
 
     // As kestrin's SelectionRun builds it: nodes, edges in input order, one property per attribute.
@@ -131,10 +134,12 @@ void ReadBuildConnect(benchmark::State& state) {
     state.counters["connected_s"] = seconds(t3 - t2).count();
     state.counters["peak_bytes_per_edge"] = static_cast<double>(peak - before) / data.edgeCount();
     state.counters["input_bytes_per_edge"] = static_cast<double>(text.size()) / data.edgeCount();
-    state.counters["read_bytes_per_s"] = static_cast<double>(text.size()) / seconds(t1 - t0).count();
+    state.counters["read_bytes_per_s"] =
+        static_cast<double>(text.size()) / seconds(t1 - t0).count();
     benchmark::DoNotOptimize(connected);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(ReadBuildConnect)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
@@ -162,7 +167,8 @@ void MinimumCut(benchmark::State& state) {
   auto* result = new ksn::BooleanProperty(graph.get(), "result");
   std::mt19937 random(n);
   std::uniform_int_distribution<int> w(1, 100);
-  for (const auto& [u, v] : ends) weight->setEdgeValue(graph->createEdge(nodes[u], nodes[v]), w(random));
+  for (const auto& [u, v] : ends)
+    weight->setEdgeValue(graph->createEdge(nodes[u], nodes[v]), w(random));
   ksn::DataSet parameters;
   parameters.set("metric", weight);
   parameters.set("result", result);
@@ -170,12 +176,14 @@ void MinimumCut(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ksn::AlgorithmContext context(graph.get(), &parameters);
-    std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject("Minimum Cut", &context));
+    std::unique_ptr<ksn::Plugin> plugin(
+        ksn::PluginLister::getPluginObject("Minimum Cut", &context));
     auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
     if (algorithm == nullptr || !algorithm->run()) state.SkipWithError("the plugin did not run");
   }
-  const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                       static_cast<double>(state.iterations());
+  const double perRun =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
   timings().emplace_back(n, perRun);
   state.counters["nodes"] = n;
   state.counters["edges"] = static_cast<double>(ends.size());

@@ -33,7 +33,7 @@ inline bool _ksn_if_test(TYPE& n, _KSN_IT<TYPE>& _it) {
 
 // ksnForEach(element, iterator) { ... }: walks a host sequence into an existing variable, and
 // deletes the iterator however the loop ends.
-#define ksnForEach(element, iterator)                                                      \
+#define ksnForEach(element, iterator)                                                    \
   for (::ksn::_KSN_IT<std::remove_reference_t<decltype(element)>> _it_foreach(iterator); \
        ::ksn::_ksn_if_test(element, _it_foreach);)
 

@@ -67,7 +67,8 @@ std::vector<std::size_t> selectedInGraphML(const std::string& graphml) {
   std::smatch key;
   const bool found = std::regex_search(
       graphml, key,
-      std::regex("<key id=\"([^\"]+)\" for=\"edge\" attr\\.name=\"selected\" attr\\.type=\"boolean\""));
+      std::regex(
+          "<key id=\"([^\"]+)\" for=\"edge\" attr\\.name=\"selected\" attr\\.type=\"boolean\""));
   EXPECT_TRUE(found) << "no boolean 'selected' key:\n" << graphml;
   if (!found) return {};
   const std::regex edge("<edge id=\"e([0-9]+)\"[^>]*>(.*?)</edge>|<edge id=\"e([0-9]+)\"[^>]*/>");
@@ -152,13 +153,15 @@ TEST(JsonAnswer, HoldsEveryPartOfTheAnswer) {
 TEST(JsonAnswer, ChosenColumnAndUnitWeightsShowInParameters) {
   ScratchFolder folder;
   folder.write("g.csv", graphs::CSV);
-  const json byLength = parseJson(mustSucceed(folder, {"mincut", "g.csv", "--weight", "length", "--output", "json"}));
+  const json byLength =
+      parseJson(mustSucceed(folder, {"mincut", "g.csv", "--weight", "length", "--output", "json"}));
   EXPECT_EQ(byLength.at("parameters").at("metric"), "length");
   EXPECT_EQ(byLength.at("weight_attribute"), "length");
   EXPECT_EQ(byLength.at("cut").at("weight"), 3.0);
   EXPECT_EQ(byLength.at("cut").at("sides")[0], json({"a"}));
 
-  const json unit = parseJson(mustSucceed(folder, {"mincut", "g.csv", "--unweighted", "--output", "json"}));
+  const json unit =
+      parseJson(mustSucceed(folder, {"mincut", "g.csv", "--unweighted", "--output", "json"}));
   EXPECT_TRUE(unit.at("parameters").at("metric").is_null());
   EXPECT_TRUE(unit.at("weight_attribute").is_null());
   EXPECT_EQ(unit.at("cut").at("weight"), 1.0);
@@ -231,7 +234,8 @@ TEST(Answers, WrittenGraphReadsBackWithTheSameCut) {
   const json again = parseJson(
       mustSucceed(folder, {"mincut", "cut.graphml", "--weight", "length", "--output", "json"}));
   EXPECT_EQ(again.at("cut").at("weight"), 3.0);
-  const json byWeight = parseJson(mustSucceed(folder, {"mincut", "cut.graphml", "--output", "json"}));
+  const json byWeight =
+      parseJson(mustSucceed(folder, {"mincut", "cut.graphml", "--output", "json"}));
   EXPECT_EQ(byWeight.at("cut").at("weight"), 2.0);
 }
 
@@ -279,7 +283,8 @@ TEST(Answers, RandomGraphsGetTheLightestCut) {
     };
     for (int v = 1; v < nodes; ++v) add(static_cast<int>(random() % v), v);  // a spanning tree
     const int extra = static_cast<int>(random() % (2 * nodes));
-    for (int i = 0; i < extra; ++i) add(static_cast<int>(random() % nodes), static_cast<int>(random() % nodes));
+    for (int i = 0; i < extra; ++i)
+      add(static_cast<int>(random() % nodes), static_cast<int>(random() % nodes));
     // The reader numbers nodes by first appearance; shuffling the lines changes that numbering.
     std::vector<std::size_t> order(input.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;

@@ -9,7 +9,9 @@
 
 namespace kestrin::test {
 
-fs::path kestrinExecutable() { return fs::path(KESTRIN_EXECUTABLE); }
+fs::path kestrinExecutable() {
+  return fs::path(KESTRIN_EXECUTABLE);
+}
 
 ScratchFolder::ScratchFolder() {
   std::string pattern = (fs::temp_directory_path() / "kestrin-cli-XXXXXX").string();

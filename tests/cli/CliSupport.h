@@ -43,8 +43,7 @@ class ScratchFolder {
 Outcome runKestrin(const ScratchFolder& folder, const std::vector<std::string>& arguments,
                    const std::string& standardInput = "",
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
-                   const std::string& executable = "",
-                   const std::string& standardOutputFile = "");
+                   const std::string& executable = "", const std::string& standardOutputFile = "");
 
 // A readable account of a run for failure messages.
 std::string describe(const std::vector<std::string>& arguments, const Outcome& outcome);

@@ -82,7 +82,8 @@ inline const char* const GRAPHML =
     "    <edge source=\"d\" target=\"e\"><data key=\"w\">5</data></edge>\n"
     "    <edge source=\"d\" target=\"f\"><data key=\"w\">4</data></edge>\n"
     "    <edge source=\"e\" target=\"f\"><data key=\"w\">5</data></edge>\n"
-    "    <edge source=\"c\" target=\"d\"><data key=\"w\">2</data><data key=\"t\">bridge</data></edge>\n"
+    "    <edge source=\"c\" target=\"d\"><data key=\"w\">2</data><data "
+    "key=\"t\">bridge</data></edge>\n"
     "  </graph>\n"
     "</graphml>\n";
 

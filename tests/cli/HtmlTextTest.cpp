@@ -24,7 +24,8 @@ const Case CASES[] = {
      "<html><head><title>T</title><style>.b { padding: 5px; }</style></head>"
      "<body><script>var x = 1 < 2;</script>kept</body></html>",
      "kept\n"},
-    {"StyleInHeadWithAngleBrackets", "<head><style>p > b { } a<b </style></head><p>body</p>", "body\n"},
+    {"StyleInHeadWithAngleBrackets", "<head><style>p > b { } a<b </style></head><p>body</p>",
+     "body\n"},
     {"UpperCaseScriptWithLessThan", "<SCRIPT>if (a<b) x();</SCRIPT>after", "after\n"},
     {"UnclosedScriptDropsTheRest", "before<script>a < b", "before\n"},
     {"ParagraphsAreSeparatedByABlankLine", "<p>one</p><p>two</p>", "one\n\ntwo\n"},
@@ -34,17 +35,22 @@ const Case CASES[] = {
      "a < b && c > d \"e\" 'f' &lt;\n"},
     {"UnknownEntityIsKept", "fish &chips; &", "fish &chips; &\n"},
     {"NonBreakingSpaceIsASpace", "a&nbsp;b", "a b\n"},
-    {"WhiteSpaceRunsCollapse", "  many \t  blanks\n\n\n\nand    lines  ", "many blanks\n\nand lines\n"},
+    {"WhiteSpaceRunsCollapse", "  many \t  blanks\n\n\n\nand    lines  ",
+     "many blanks\n\nand lines\n"},
     {"CommentsAreDropped", "before<!-- a > b -->after", "beforeafter\n"},
     {"UnclosedTagEndsTheText", "text <b", "text\n"},
     {"Empty", "", ""},
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HtmlText : public testing::TestWithParam<Case> {};
 
-TEST_P(HtmlText, GivesPlainText) { EXPECT_EQ(htmlToText(GetParam().html), GetParam().text); }
+TEST_P(HtmlText, GivesPlainText) {
+  EXPECT_EQ(htmlToText(GetParam().html), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(Help, HtmlText, testing::ValuesIn(CASES),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });

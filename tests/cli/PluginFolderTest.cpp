@@ -46,7 +46,8 @@ class CopiedExecutable : public testing::Test {
 TEST_F(CopiedExecutable, WithoutPluginsTheCutIsUnavailable) {
   const Outcome outcome = run({"mincut", "g.txt"});
   EXPECT_EQ(outcome.exitCode, 69) << account;
-  EXPECT_NE(outcome.standardError.find("'Minimum Cut' was not found"), std::string::npos) << account;
+  EXPECT_NE(outcome.standardError.find("'Minimum Cut' was not found"), std::string::npos)
+      << account;
   EXPECT_EQ(outcome.standardOutput, "") << account;
 
   const Outcome list = run({"list"});
@@ -70,7 +71,8 @@ TEST_F(CopiedExecutable, PluginsOptionAndPathVariableEachFindThePlugin) {
   EXPECT_EQ(byOption.exitCode, 0) << account;
   EXPECT_NE(byOption.standardOutput.find("weight 2\n"), std::string::npos) << account;
 
-  const Outcome byVariable = run({"mincut", "g.txt"}, {{"KESTRIN_PLUGIN_PATH", "/nonexistent:" + pluginFolder}});
+  const Outcome byVariable =
+      run({"mincut", "g.txt"}, {{"KESTRIN_PLUGIN_PATH", "/nonexistent:" + pluginFolder}});
   EXPECT_EQ(byVariable.exitCode, 0) << account;
   EXPECT_NE(byVariable.standardOutput.find("weight 2\n"), std::string::npos) << account;
   EXPECT_NE(byVariable.standardError.find("/nonexistent"), std::string::npos) << account;

@@ -102,8 +102,7 @@ Outcome runProgram(const Launch& launch) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   posix_spawn_file_actions_adddup2(&actions, err.write.get(), STDERR_FILENO);
-  if (!launch.folder.empty())
-    posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
+  if (!launch.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, launch.folder.c_str());
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

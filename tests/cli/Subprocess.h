@@ -23,9 +23,9 @@ struct Launch {
 };
 
 struct Outcome {
-  int exitCode = -1;       // -1 when the child did not exit normally
-  int signal = 0;          // the signal that ended it, if any
-  bool killed = false;     // it ran into the hang guard
+  int exitCode = -1;    // -1 when the child did not exit normally
+  int signal = 0;       // the signal that ended it, if any
+  bool killed = false;  // it ran into the hang guard
   std::string standardOutput;
   std::string standardError;
 };

@@ -28,7 +28,9 @@ struct Case {
   std::vector<unsigned int> componentOf;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConnectedTestCases : public ::testing::TestWithParam<Case> {
  protected:
@@ -64,24 +66,22 @@ const Case cases[] = {
      2,
      {0, 0, 0, 1, 1, 1}},
     // Components are numbered in the order of their first node in the node sequence.
-    {"NumberingFollowsTheNodeOrder",
-     6,
-     {{5, 0}, {1, 3}, {4, 2}},
-     {},
-     false,
-     3,
-     {0, 1, 2, 1, 2, 0}},
+    {"NumberingFollowsTheNodeOrder", 6, {{5, 0}, {1, 3}, {4, 2}}, {}, false, 3, {0, 1, 2, 1, 2, 0}},
     // Removing 0 moves node 4 to the front of the node sequence.
-    {"NumberingFollowsTheOrderAfterARemoval",
+    {"NumberingFollowsTheOrderAfterARemoval", 5, {{1, 2}, {3, 4}}, {0}, false, 2, {NO, 1, 1, 0, 0}},
+    {"RemovingTheCutNodeSplits",
      5,
-     {{1, 2}, {3, 4}},
-     {0},
+     {{0, 1}, {1, 2}, {2, 3}, {3, 4}},
+     {2},
      false,
      2,
-     {NO, 1, 1, 0, 0}},
-    {"RemovingTheCutNodeSplits", 5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, {2}, false, 2,
      {0, 0, NO, 1, 1}},
-    {"ParallelEdgesAndLoopsChangeNothing", 3, {{0, 1}, {1, 0}, {1, 1}, {2, 2}}, {}, false, 2,
+    {"ParallelEdgesAndLoopsChangeNothing",
+     3,
+     {{0, 1}, {1, 0}, {1, 1}, {2, 2}},
+     {},
+     false,
+     2,
      {0, 0, 1}},
     {"OneNodeLeftAfterRemovals", 3, {{0, 1}, {1, 2}}, {0, 2}, true, 1, {NO, 0, NO}},
 };

@@ -41,7 +41,9 @@ struct WrongTypeCase {
   std::function<bool(const DataSet&)> readIntoWrongType;  // answers whether get() said true
 };
 
-void PrintTo(const WrongTypeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WrongTypeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 ksn::DoubleProperty* const kDoublePointer = reinterpret_cast<ksn::DoubleProperty*>(0x1000);
 

@@ -28,7 +28,9 @@ struct Case {
   std::vector<unsigned int> expectedVisited;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ForEachExit : public ::testing::TestWithParam<Case> {};
 
@@ -74,7 +76,7 @@ TEST(ForEach, CallsHasNextOncePerStepAndNextOncePerElement) {
   IteratorLog log;
   int bodies = 0;
   node n;
-  ksnForEach(n, (new CountingIterator<node>(ksn_test::nodes({7, 8, 9}), log))) ++bodies;
+  ksnForEach(n, (new CountingIterator<node>(ksn_test::nodes({7, 8, 9}), log)))++ bodies;
   EXPECT_EQ(bodies, 3);
   EXPECT_EQ(log.nextCalls, 3);
   EXPECT_EQ(log.hasNextCalls, 4);
@@ -91,7 +93,7 @@ TEST(ForEach, EmptySequenceRunsNoBodyAndLeavesTheElementInvalid) {
   IteratorLog log;
   int bodies = 0;
   node n;
-  ksnForEach(n, (new CountingIterator<node>({}, log))) ++bodies;
+  ksnForEach(n, (new CountingIterator<node>({}, log)))++ bodies;
   EXPECT_EQ(bodies, 0);
   EXPECT_FALSE(n.isValid());
   EXPECT_EQ(log.deletions, 1);
@@ -102,10 +104,10 @@ TEST(ForEach, EmptyGraphSequencesRunNoBody) {
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   int bodies = 0;
   node n;
-  ksnForEach(n, graph->nodeIterator()) ++bodies;
+  ksnForEach(n, graph->nodeIterator())++ bodies;
   ksn::edge e;
-  ksnForEach(e, graph->edgeIterator()) ++bodies;
-  ksnForEach(e, graph->incidentEdgeIterator(node(0))) ++bodies;
+  ksnForEach(e, graph->edgeIterator())++ bodies;
+  ksnForEach(e, graph->incidentEdgeIterator(node(0)))++ bodies;
   EXPECT_EQ(bodies, 0);
   EXPECT_FALSE(n.isValid());
   EXPECT_FALSE(e.isValid());
@@ -114,7 +116,7 @@ TEST(ForEach, EmptyGraphSequencesRunNoBody) {
 TEST(ForEach, NullIteratorRunsNoBody) {
   int bodies = 0;
   node n(3);
-  ksnForEach(n, static_cast<ksn::Iterator<node>*>(nullptr)) ++bodies;
+  ksnForEach(n, static_cast<ksn::Iterator<node>*>(nullptr))++ bodies;
   EXPECT_EQ(bodies, 0);
   EXPECT_EQ(n, node(3));
 }

@@ -76,7 +76,7 @@ bool allocationsAreObservable() {
   return countAllocations([] { ::operator delete(::operator new(16)); }) == 1;
 }
 
-#define SKIP_UNLESS_OBSERVABLE()                                                   \
+#define SKIP_UNLESS_OBSERVABLE() \
   if (!allocationsAreObservable()) GTEST_SKIP() << "operator new is not ours here"
 
 TEST(GraphGrowth, CreatingNodesReallocatesLogarithmicallyOften) {

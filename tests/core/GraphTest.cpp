@@ -276,7 +276,9 @@ struct MutatorCase {
   std::function<void(BadHandleGraph&)> call;
 };
 
-void PrintTo(const MutatorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MutatorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GraphBadHandle : public ::testing::TestWithParam<MutatorCase> {};
 
@@ -298,8 +300,7 @@ const MutatorCase mutatorCases[] = {
     {"RemoveRemovedNode", [](BadHandleGraph& g) { g.graph->removeNode(g.removedNode); }},
     {"RemoveNodeBeyondTheIds", [](BadHandleGraph& g) { g.graph->removeNode(node(99)); }},
     {"CreateEdgeFromInvalidNode", [](BadHandleGraph& g) { g.graph->createEdge(node(), g.b); }},
-    {"CreateEdgeToRemovedNode",
-     [](BadHandleGraph& g) { g.graph->createEdge(g.a, g.removedNode); }},
+    {"CreateEdgeToRemovedNode", [](BadHandleGraph& g) { g.graph->createEdge(g.a, g.removedNode); }},
     {"RemoveInvalidEdge", [](BadHandleGraph& g) { g.graph->removeEdge(edge()); }},
     {"RemoveRemovedEdge", [](BadHandleGraph& g) { g.graph->removeEdge(g.removedEdge); }},
     {"RemoveEdgeBeyondTheIds", [](BadHandleGraph& g) { g.graph->removeEdge(edge(7)); }},

@@ -121,7 +121,9 @@ struct Case {
   std::vector<Step> steps;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MutableContainerSteps : public ::testing::TestWithParam<Case> {
  protected:
@@ -164,8 +166,7 @@ TEST_P(MutableContainerSteps, FollowsTheDensityRule) {
 
 std::vector<Step> elevenDenseStores() {
   std::vector<Step> steps;
-  for (unsigned int k = 0; k <= 10; ++k)
-    steps.push_back({k, char('a' + k % 6), VECT, 0, k, k + 1});
+  for (unsigned int k = 0; k <= 10; ++k) steps.push_back({k, char('a' + k % 6), VECT, 0, k, k + 1});
   return steps;
 }
 
@@ -230,9 +231,7 @@ const Case stepCases[] = {
       {50, 'c', HASH, 3, 50, 2},
       {50, 'd', HASH, 3, 50, 2}}},
     {"StoreBelowAHashKeepsItsKeys",
-     {{30, 'a', VECT, 30, 30, 1},
-      {60, 'b', HASH, 30, 60, 2},
-      {2, 'c', HASH, 2, 60, 3}}},
+     {{30, 'a', VECT, 30, 30, 1}, {60, 'b', HASH, 30, 60, 2}, {2, 'c', HASH, 2, 60, 3}}},
     {"HighestIndexesWork",
      {{0xFFFFFFFEu, 'a', VECT, 0xFFFFFFFEu, 0xFFFFFFFEu, 1},
       {0xFFFFFFF0u, 'b', HASH, 0xFFFFFFF0u, 0xFFFFFFFEu, 2},
@@ -313,18 +312,22 @@ const std::string kBug = "unexpected state value (serious bug)\n";
 const std::string kPointerGet =
     "typename ksn::StoredType<TYPE>::ReturnedConstValue ksn::MutableContainer<TYPE>::get(unsigned "
     "int) const [with TYPE = NotSelectedElement*; typename "
-    "ksn::StoredType<TYPE>::ReturnedConstValue = NotSelectedElement*]" + kBug;
+    "ksn::StoredType<TYPE>::ReturnedConstValue = NotSelectedElement*]" +
+    kBug;
 const std::string kDoubleGet =
     "typename ksn::StoredType<TYPE>::ReturnedConstValue ksn::MutableContainer<TYPE>::get(unsigned "
     "int) const [with TYPE = double; typename ksn::StoredType<TYPE>::ReturnedConstValue = "
-    "double]" + kBug;
+    "double]" +
+    kBug;
 const std::string kPointerCompress =
     "void ksn::MutableContainer<TYPE>::compress(unsigned int, unsigned int, unsigned int) [with "
-    "TYPE = NotSelectedElement*]" + kBug;
+    "TYPE = NotSelectedElement*]" +
+    kBug;
 const std::string kPointerSet =
     "void ksn::MutableContainer<TYPE>::set(unsigned int, typename "
     "ksn::StoredType<TYPE>::ReturnedConstValue) [with TYPE = NotSelectedElement*; typename "
-    "ksn::StoredType<TYPE>::ReturnedConstValue = NotSelectedElement*]" + kBug;
+    "ksn::StoredType<TYPE>::ReturnedConstValue = NotSelectedElement*]" +
+    kBug;
 const std::string kPointerDestructor =
     "ksn::MutableContainer<TYPE>::~MutableContainer() [with TYPE = NotSelectedElement*]" + kBug;
 
@@ -361,7 +364,9 @@ struct ErrorCase {
   std::string expected;
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MutableContainerReports : public MutableContainerCorrupt,
                                 public ::testing::WithParamInterface<ErrorCase> {};
@@ -373,26 +378,21 @@ TEST_P(MutableContainerReports, WritesExactlyTheseLines) {
 
 const ErrorCase errorCases[] = {
     {"GetOnThePointerInstance",
-     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.pointers->get(0), nullptr); },
-     kPointerGet},
+     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.pointers->get(0), nullptr); }, kPointerGet},
     {"GetOnTheDoubleInstance",
-     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.doubles->get(0), 0.0); },
-     kDoubleGet},
+     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.doubles->get(0), 0.0); }, kDoubleGet},
     {"StoreOfAValueAcrossAWideRangeReportsTheCheckAndTheStore",
      [](MutableContainerCorrupt& f) { f.pointers->set(30, &f.other); },
      kPointerCompress + kPointerSet},
     // Ranges of fewer than 11 indexes are never checked, so only the store itself reports.
     {"StoreOfAValueInANarrowRangeReportsTheStore",
-     [](MutableContainerCorrupt& f) { f.pointers->set(4, &f.other); },
-     kPointerSet},
+     [](MutableContainerCorrupt& f) { f.pointers->set(4, &f.other); }, kPointerSet},
     {"StoreOfTheDefaultReportsTheStore",
      [](MutableContainerCorrupt& f) { f.pointers->set(30, nullptr); }, kPointerSet},
-    {"Destructor", [](MutableContainerCorrupt& f) { f.pointers.reset(); },
-     kPointerDestructor},
+    {"Destructor", [](MutableContainerCorrupt& f) { f.pointers.reset(); }, kPointerDestructor},
 };
 
-INSTANTIATE_TEST_SUITE_P(MutableContainer, MutableContainerReports,
-                         ::testing::ValuesIn(errorCases),
+INSTANTIATE_TEST_SUITE_P(MutableContainer, MutableContainerReports, ::testing::ValuesIn(errorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MutableContainerCorrupt, StoreStillWidensTheBoundsToTakeInTheIndex) {
@@ -459,7 +459,9 @@ struct RandomCase {
   int setAllPerMille;
 };
 
-void PrintTo(const RandomCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MutableContainerRandom : public ::testing::TestWithParam<RandomCase> {
  protected:
@@ -526,8 +528,8 @@ void runAgainstModel(const RandomCase& c, unsigned int seed, const std::vector<T
 
 TEST_P(MutableContainerRandom, PointerInstanceMatchesTheModel) {
   NotSelectedElement records[5];
-  const std::vector<Pointer> palette = {&records[0], &records[1], &records[2], &records[3],
-                                        &records[4], nullptr};
+  const std::vector<Pointer> palette = {&records[0], &records[1], &records[2],
+                                        &records[3], &records[4], nullptr};
   for (unsigned int seed = 1; seed <= 25; ++seed) {
     runAgainstModel<Pointer>(GetParam(), seed, palette);
     if (HasFatalFailure()) return;

@@ -50,7 +50,9 @@ struct ReleaseCase {
   const char* kestrinMinor;
 };
 
-void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PluginRelease : public ::testing::TestWithParam<ReleaseCase> {};
 

@@ -117,8 +117,7 @@ TEST(Property, DeletingTheGraphDeletesEachPropertyOnce) {
   auto* first = new CountedProperty(graph, "first", log);
   auto* second = new CountedProperty(graph, "second", log);
   auto* third = new CountedProperty(graph, "third", log);
-  EXPECT_EQ(graph->properties(),
-            (std::vector<ksn::PropertyInterface*>{first, second, third}));
+  EXPECT_EQ(graph->properties(), (std::vector<ksn::PropertyInterface*>{first, second, third}));
   delete graph;
   EXPECT_EQ(log.destructions, 3);
   // While the graph goes away, the properties no longer see it.

@@ -82,8 +82,8 @@ TEST_F(StableIteratorOnGraph, RestartWalksTheSameSnapshotAgain) {
 
 TEST(StableIterator, SortCopyOrdersTheSnapshot) {
   IteratorLog log;
-  StableIterator<node> snapshot(
-      new CountingIterator<node>(ksn_test::nodes({5, 1, 9, 3}), log), 4, true, true);
+  StableIterator<node> snapshot(new CountingIterator<node>(ksn_test::nodes({5, 1, 9, 3}), log), 4,
+                                true, true);
   std::vector<node> seen;
   while (snapshot.hasNext()) seen.push_back(snapshot.next());
   EXPECT_EQ(seen, ksn_test::nodes({1, 3, 5, 9}));
@@ -106,8 +106,8 @@ TEST(StableIterator, EmptySourceAnswersFalseAtOnceAndIsDeleted) {
 
 TEST(StableIterator, DeletesTheSourceOnceAsSoonAsItIsCopied) {
   IteratorLog log;
-  auto* snapshot = new StableIterator<node>(
-      new CountingIterator<node>(ksn_test::nodes({1, 2}), log));
+  auto* snapshot =
+      new StableIterator<node>(new CountingIterator<node>(ksn_test::nodes({1, 2}), log));
   EXPECT_EQ(log.deletions, 1);
   delete snapshot;
   EXPECT_EQ(log.deletions, 1);
@@ -126,8 +126,7 @@ TEST(StableIterator, LeavesTheSourceToTheCallerWithoutOwnership) {
 
 TEST(StableIterator, DeletesTheSourceWhenCopyingFails) {
   IteratorLog log;
-  EXPECT_THROW(StableIterator<node>(
-                   new CountingIterator<node>(ksn_test::nodes({1, 2, 3}), log, 1)),
+  EXPECT_THROW(StableIterator<node>(new CountingIterator<node>(ksn_test::nodes({1, 2, 3}), log, 1)),
                std::runtime_error);
   EXPECT_EQ(log.deletions, 1);
 }

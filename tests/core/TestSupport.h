@@ -57,8 +57,12 @@ std::vector<T> drain(ksn::Iterator<T>* it) {
   return out;
 }
 
-inline std::vector<ksn::node> nodesOf(const ksn::Graph& g) { return drain(g.nodeIterator()); }
-inline std::vector<ksn::edge> edgesOf(const ksn::Graph& g) { return drain(g.edgeIterator()); }
+inline std::vector<ksn::node> nodesOf(const ksn::Graph& g) {
+  return drain(g.nodeIterator());
+}
+inline std::vector<ksn::edge> edgesOf(const ksn::Graph& g) {
+  return drain(g.edgeIterator());
+}
 inline std::vector<ksn::edge> edgesAt(const ksn::Graph& g, ksn::node n) {
   return drain(g.incidentEdgeIterator(n));
 }
@@ -78,8 +82,12 @@ inline std::vector<ksn::edge> edges(std::initializer_list<unsigned int> ids) {
 
 // Readable failure messages for handles.
 namespace ksn {
-inline void PrintTo(const node n, std::ostream* os) { *os << "node(" << n.id << ")"; }
-inline void PrintTo(const edge e, std::ostream* os) { *os << "edge(" << e.id << ")"; }
+inline void PrintTo(const node n, std::ostream* os) {
+  *os << "node(" << n.id << ")";
+}
+inline void PrintTo(const edge e, std::ostream* os) {
+  *os << "edge(" << e.id << ")";
+}
 }  // namespace ksn
 
 #endif

@@ -54,7 +54,8 @@ struct UserGraph {
       seen.push_back(graph->edgeSource(e).id);
       seen.push_back(graph->edgeTarget(e).id);
     }
-    for (const ksn::edge edge : edges) seen.push_back(static_cast<unsigned>(weight->getEdgeValue(edge) * 2));
+    for (const ksn::edge edge : edges)
+      seen.push_back(static_cast<unsigned>(weight->getEdgeValue(edge) * 2));
     seen.push_back(static_cast<unsigned>(graph->properties().size()));
     return seen;
   }
@@ -86,8 +87,10 @@ bool runThroughHost(UserGraph& user) {
 class PluginFolder : public ::testing::Environment {
  public:
   void SetUp() override {
-    const ksn::PluginLoadReport report = ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
-    ASSERT_TRUE(ksn::PluginLister::pluginExists(PLUGIN)) << "no plugin in " << KESTRIN_PLUGIN_FOLDER;
+    const ksn::PluginLoadReport report =
+        ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
+    ASSERT_TRUE(ksn::PluginLister::pluginExists(PLUGIN))
+        << "no plugin in " << KESTRIN_PLUGIN_FOLDER;
   }
   void TearDown() override { ksn::PluginLister::unloadPluginLibraries(); }
 };
@@ -155,7 +158,8 @@ TEST(AllocationFailure, EveryFailurePointOfTheFolderLoad) {
   ksn::PluginLister::unloadPluginLibraries();
   ASSERT_FALSE(ksn::PluginLister::pluginExists(PLUGIN));
   {
-    const ksn::PluginLoadReport warmUp = ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
+    const ksn::PluginLoadReport warmUp =
+        ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
     ASSERT_TRUE(warmUp.problems.empty());
   }
   ksn::PluginLister::unloadPluginLibraries();
@@ -167,7 +171,8 @@ TEST(AllocationFailure, EveryFailurePointOfTheFolderLoad) {
     faults::arm(n);
     bool sawBadAlloc = false;
     try {
-      const ksn::PluginLoadReport report = ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
+      const ksn::PluginLoadReport report =
+          ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
       (void)report;
     } catch (const std::bad_alloc&) {
       sawBadAlloc = true;
@@ -185,8 +190,10 @@ TEST(AllocationFailure, EveryFailurePointOfTheFolderLoad) {
     ksn::PluginLister::unloadPluginLibraries();
     EXPECT_FALSE(ksn::PluginLister::pluginExists(PLUGIN));
     EXPECT_EQ(faults::liveBlocks(), liveBefore) << "blocks leaked";
-    const ksn::PluginLoadReport again = ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
-    EXPECT_TRUE(again.problems.empty()) << again.problems.front().file << ": " << again.problems.front().reason;
+    const ksn::PluginLoadReport again =
+        ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
+    EXPECT_TRUE(again.problems.empty())
+        << again.problems.front().file << ": " << again.problems.front().reason;
     EXPECT_EQ(again.plugins, std::vector<std::string>{PLUGIN});
     ksn::PluginLister::unloadPluginLibraries();
     if (!failed || ::testing::Test::HasFailure()) break;

@@ -31,7 +31,8 @@ struct Path {
     graph->reserveNodes(nodeCount);
     graph->reserveEdges(nodeCount - 1);
     for (unsigned i = 0; i < nodeCount; ++i) nodes.push_back(graph->createNode());
-    for (unsigned i = 0; i + 1 < nodeCount; ++i) edges.push_back(graph->createEdge(nodes[i], nodes[i + 1]));
+    for (unsigned i = 0; i + 1 < nodeCount; ++i)
+      edges.push_back(graph->createEdge(nodes[i], nodes[i + 1]));
   }
   std::unique_ptr<ksn::Graph> graph{ksn::newGraph()};
   std::vector<ksn::node> nodes;
@@ -90,7 +91,8 @@ TEST(DeepGraph, MinimumCutOfALongPathOnASmallStack) {
     parameters.set("metric", weight);
     parameters.set("result", result);
     ksn::AlgorithmContext context(path.graph.get(), &parameters);
-    std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject("Minimum Cut", &context));
+    std::unique_ptr<ksn::Plugin> plugin(
+        ksn::PluginLister::getPluginObject("Minimum Cut", &context));
     auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
     ran = algorithm != nullptr && algorithm->run();
   }));

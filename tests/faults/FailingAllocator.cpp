@@ -56,19 +56,37 @@ void arm(std::size_t n) noexcept {
   count = 0;
   armedAt = n;
 }
-void disarm() noexcept { armedAt = 0; }
-bool hasFailed() noexcept { return failed; }
-std::size_t allocationCount() noexcept { return count; }
-void resetCount() noexcept { count = 0; }
-long liveBlocks() noexcept { return live; }
+void disarm() noexcept {
+  armedAt = 0;
+}
+bool hasFailed() noexcept {
+  return failed;
+}
+std::size_t allocationCount() noexcept {
+  return count;
+}
+void resetCount() noexcept {
+  count = 0;
+}
+long liveBlocks() noexcept {
+  return live;
+}
 
-Suspend::Suspend() noexcept { ++suspended; }
-Suspend::~Suspend() { --suspended; }
+Suspend::Suspend() noexcept {
+  ++suspended;
+}
+Suspend::~Suspend() {
+  --suspended;
+}
 
 }  // namespace faults
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   try {
     return allocate(size);
@@ -104,18 +122,42 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
   }
 }
 
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete(void* p, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { release(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { release(p); }
+void operator delete(void* p) noexcept {
+  release(p);
+}
+void operator delete[](void* p) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  release(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  release(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  release(p);
+}
 
 // The registry's dlopen and dlclose land here (this program exports them, so they take the
 // place of the C library's). The loader is C code that holds its own lock while it runs a

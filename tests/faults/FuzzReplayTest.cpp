@@ -26,7 +26,9 @@ struct Input {
 };
 
 // Names the file in messages instead of dumping the struct's bytes.
-void PrintTo(const Input& input, std::ostream* out) { *out << input.file.string(); }
+void PrintTo(const Input& input, std::ostream* out) {
+  *out << input.file.string();
+}
 
 std::vector<Input> allInputs() {
   std::vector<Input> inputs;
@@ -45,8 +47,8 @@ std::vector<Input> allInputs() {
 }
 
 std::string testName(const ::testing::TestParamInfo<Input>& info) {
-  std::string name = std::string(kestrin::fuzz::targetName(info.param.target)) + "_" + info.param.kind +
-                     "_" + info.param.file.filename().string();
+  std::string name = std::string(kestrin::fuzz::targetName(info.param.target)) + "_" +
+                     info.param.kind + "_" + info.param.file.filename().string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
@@ -63,7 +65,8 @@ class FuzzReplay : public ::testing::TestWithParam<Input> {
 TEST_P(FuzzReplay, PassesItsCheck) {
   std::ifstream in(GetParam().file, std::ios::binary);
   ASSERT_TRUE(in) << GetParam().file;
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   EXPECT_EQ(kestrin::fuzz::checkInput(GetParam().target, bytes.data(), bytes.size()), "")
       << GetParam().file;
 }
@@ -74,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Files, FuzzReplay, ::testing::ValuesIn(allInputs()), te
 TEST(FuzzReplaySeeds, EveryTargetHasSeeds) {
   const std::vector<Input> inputs = allInputs();
   for (const Target target : kestrin::fuzz::allTargets()) {
-    EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(),
-                            [&](const Input& input) { return input.target == target && input.kind == "corpus"; }))
-        << kestrin::fuzz::targetName(target);
+    EXPECT_TRUE(std::any_of(inputs.begin(), inputs.end(), [&](const Input& input) {
+      return input.target == target && input.kind == "corpus";
+    })) << kestrin::fuzz::targetName(target);
   }
 }
 

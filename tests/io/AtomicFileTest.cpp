@@ -25,7 +25,8 @@ TEST(AtomicFile, CommitReplacesContentKeepsPermissionsAndLeavesNoTemporary) {
   {
     AtomicFile file(target);
     file.stream() << "new";
-    EXPECT_EQ(readFile(target), "old content that is longer than the new one") << "visible before commit";
+    EXPECT_EQ(readFile(target), "old content that is longer than the new one")
+        << "visible before commit";
     file.commit();
   }
   EXPECT_EQ(readFile(target), "new");
@@ -89,7 +90,8 @@ TEST(AtomicFile, MissingFolderIsAnIoError) {
     FAIL() << "created a file in a missing folder";
   } catch (const IoError& error) {
     EXPECT_EQ(error.errorNumber(), ENOENT);
-    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+        << error.what();
   }
   EXPECT_EQ(dir.entries(), Names{});
 }

@@ -7,7 +7,9 @@ namespace {
 
 class DimacsReads : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(DimacsReads, GivesExactGraph) { expectReads(GraphFormat::Dimacs, GetParam()); }
+TEST_P(DimacsReads, GivesExactGraph) {
+  expectReads(GraphFormat::Dimacs, GetParam());
+}
 
 const ReadCase kReads[] = {
     {"CutWithArcsAndComments",
@@ -16,14 +18,18 @@ const ReadCase kReads[] = {
     {"EdgeProblemWithoutWeights",
      "p edge 3 3\ne 1 2\ne 2 3\ne 1 2\n",
      {{"1", "2", "3"}, {{0, 1}, {1, 2}, {0, 1}}, {}, {2, 3, 4}}},
-    {"ColProblemWithWeights", "p col 2 1\ne 2 2 7\n", {{"1", "2"}, {{1, 1}}, {{"weight", {7}}}, {2}}},
+    {"ColProblemWithWeights",
+     "p col 2 1\ne 2 2 7\n",
+     {{"1", "2"}, {{1, 1}}, {{"weight", {7}}}, {2}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
 
 class DimacsErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(DimacsErrors, ReportsFirstProblemWhereItIs) { expectError(GraphFormat::Dimacs, GetParam()); }
+TEST_P(DimacsErrors, ReportsFirstProblemWhereItIs) {
+  expectError(GraphFormat::Dimacs, GetParam());
+}
 
 const ErrorCase kErrors[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
@@ -40,7 +46,8 @@ const ErrorCase kErrors[] = {
     {"ArcWithoutWeight", "p cut 2 1\na 1 2\n", 2, 6, "arc line needs a weight"},
     {"WeightNotANumber", "p cut 2 1\na 1 2 abc\n", 2, 7, "weight 'abc' is not a number"},
     {"TooManyFields", "p cut 2 1\na 1 2 3 4\n", 2, 9, "more than 'u v w'"},
-    {"WeightsMixed", "p edge 3 2\ne 1 2 1\ne 2 3\n", 3, 0, "edge has no weight, unlike the edge on line 2"},
+    {"WeightsMixed", "p edge 3 2\ne 1 2 1\ne 2 3\n", 3, 0,
+     "edge has no weight, unlike the edge on line 2"},
     {"FewerEdgesThanAnnounced", "p cut 3 2\na 1 2 1\n", 3, 0, "announces 2 edges but 1 follow"},
     {"MoreEdgesThanAnnounced", "p cut 3 1\na 1 2 1\na 2 3 1\n", 3, 0, "more edges than the 1"},
     {"UnknownLineType", "p cut 2 1\nx 1 2\n", 2, 1, "unknown line type 'x'"},

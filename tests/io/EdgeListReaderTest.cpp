@@ -10,11 +10,15 @@ struct EdgeListCase {
   GraphFormat format;
 };
 
-void PrintTo(const EdgeListCase& c, std::ostream* out) { *out << c.read.name; }
+void PrintTo(const EdgeListCase& c, std::ostream* out) {
+  *out << c.read.name;
+}
 
 class EdgeListReads : public ::testing::TestWithParam<EdgeListCase> {};
 
-TEST_P(EdgeListReads, GivesExactGraph) { expectReads(GetParam().format, GetParam().read); }
+TEST_P(EdgeListReads, GivesExactGraph) {
+  expectReads(GetParam().format, GetParam().read);
+}
 
 const EdgeListCase kReads[] = {
     {{"CommentsBlanksLoopsAndParallelEdgesKept",
@@ -89,7 +93,9 @@ struct EdgeListErrorCase {
   GraphFormat format;
 };
 
-void PrintTo(const EdgeListErrorCase& c, std::ostream* out) { *out << c.error.name; }
+void PrintTo(const EdgeListErrorCase& c, std::ostream* out) {
+  *out << c.error.name;
+}
 
 class EdgeListErrors : public ::testing::TestWithParam<EdgeListErrorCase> {};
 
@@ -107,14 +113,18 @@ const EdgeListErrorCase kErrors[] = {
     {{"EmptyFile", "", 1, 0, "empty file"}, GraphFormat::EdgeList},
     {{"OnlyComments", "# x\n\n", 3, 0, "no edges found"}, GraphFormat::EdgeList},
     {{"HeaderOnly", "source,target\n", 2, 0, "no edges found"}, GraphFormat::Csv},
-    {{"WeightNotANumber", "a b 1\nc d x\n", 2, 5, "weight 'x' is not a number"}, GraphFormat::EdgeList},
+    {{"WeightNotANumber", "a b 1\nc d x\n", 2, 5, "weight 'x' is not a number"},
+     GraphFormat::EdgeList},
     {{"TypoInFirstWeightIsNoHeader", "a b 3x\nb c 1\nc a 1\n", 1, 5, "weight '3x' is not a number"},
      GraphFormat::EdgeList},
     {{"WordsNotNamingTheEndsAreNoHeader", "node1 node2 weight\n1 2 3\n", 1, 13,
-      "weight 'weight' is not a number (a header row names its first two columns source and target"},
+      "weight 'weight' is not a number (a header row names its first two columns source and "
+      "target"},
      GraphFormat::EdgeList},
-    {{"WeightOutOfRange", "a b 1e999\n", 1, 5, "weight '1e999' is out of range"}, GraphFormat::EdgeList},
-    {{"AttributeNotANumber", "u,v,cap\n1,2,3\n1,2,three\n", 3, 5, "cap 'three' is not a number, but the column has one on line 2"},
+    {{"WeightOutOfRange", "a b 1e999\n", 1, 5, "weight '1e999' is out of range"},
+     GraphFormat::EdgeList},
+    {{"AttributeNotANumber", "u,v,cap\n1,2,3\n1,2,three\n", 3, 5,
+      "cap 'three' is not a number, but the column has one on line 2"},
      GraphFormat::Csv},
     {{"TextBeforeTheNumbersOfAColumn", "source,target,label,weight\na,b,x,1\nb,c,7,2\n", 2, 5,
       "label 'x' is not a number, but the column has one on line 3"},

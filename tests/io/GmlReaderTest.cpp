@@ -7,7 +7,9 @@ namespace {
 
 class GmlReads : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(GmlReads, GivesExactGraph) { expectReads(GraphFormat::Gml, GetParam()); }
+TEST_P(GmlReads, GivesExactGraph) {
+  expectReads(GraphFormat::Gml, GetParam());
+}
 
 const ReadCase kReads[] = {
     {"LabelsEscapesNestedListsAndAttributes",
@@ -28,7 +30,8 @@ const ReadCase kReads[] = {
       {9, 10, 11},
       {"label"}}},
     {"EdgesBeforeNodesAndCharacterReferences",
-     "graph [ directed 1 edge [ source 5 target 6 ] node [ id 6 label \"&#233;t&#xE9;\" ] node [ id 5 ] ]",
+     "graph [ directed 1 edge [ source 5 target 6 ] node [ id 6 label \"&#233;t&#xE9;\" ] node [ "
+     "id 5 ] ]",
      {{"5", "\xC3\xA9t\xC3\xA9"}, {{0, 1}}, {}, {1}}},
     {"UnknownEntitiesAndEscapesKeptAsWritten",
      "graph [ node [ id 0 label \"a&b; &#0; \\q\" ] edge [ source 0 target 0 ] ]",
@@ -53,7 +56,9 @@ TEST(GmlReader, ReadsDirectedFlag) {
 
 class GmlErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(GmlErrors, ReportsFirstProblemWhereItIs) { expectError(GraphFormat::Gml, GetParam()); }
+TEST_P(GmlErrors, ReportsFirstProblemWhereItIs) {
+  expectError(GraphFormat::Gml, GetParam());
+}
 
 std::string nestedLists(int depth) {
   std::string text = "graph [\n";
@@ -70,26 +75,34 @@ const ErrorCase kErrors[] = {
     {"KeyWithoutValue", "graph [ node [ id ] ]", 1, 16, "key 'id' has no value"},
     {"ValueWithoutKey", "graph [ 5 ]", 1, 9, "expected a key"},
     {"IdNotInteger", "graph [ node [ id 1.5 ] ]", 1, 19, "node id must be an integer"},
-    {"SourceNotInteger", "graph [ edge [ source \"a\" target 1 ] ]", 1, 23, "edge source must be an integer"},
+    {"SourceNotInteger", "graph [ edge [ source \"a\" target 1 ] ]", 1, 23,
+     "edge source must be an integer"},
     {"NodeWithoutId", "graph [\n node [ label \"x\" ] ]", 2, 2, "node without an id"},
-    {"EdgeWithoutTarget", "graph [ edge [ source 1 ] ]", 1, 9, "edge without a source and a target"},
+    {"EdgeWithoutTarget", "graph [ edge [ source 1 ] ]", 1, 9,
+     "edge without a source and a target"},
     {"UndefinedNode", "graph [ node [ id 1 ]\n edge [ source 1 target 9 ] ]", 2, 25,
      "node id 9, which is never defined"},
-    {"DuplicateId", "graph [ node [ id 1 ]\n node [ id 1 ] ]", 2, 2, "node id 1 defined twice (first on line 1)"},
+    {"DuplicateId", "graph [ node [ id 1 ]\n node [ id 1 ] ]", 2, 2,
+     "node id 1 defined twice (first on line 1)"},
     {"TwoGraphs", "graph [ ] graph [ ]", 1, 11, "more than one graph"},
-    {"UnterminatedString", "graph [ node [ id 1 label \"abc ]\n]\n", 1, 27, "string is never closed"},
+    {"UnterminatedString", "graph [ node [ id 1 label \"abc ]\n]\n", 1, 27,
+     "string is never closed"},
     {"UnexpectedCharacter", "graph [ @ ]", 1, 9, "unexpected character '@'"},
     {"JunkAfterNumber", "graph [ node [ id 1x ] ]", 1, 20, "unexpected character 'x'"},
-    {"MalformedNumber", "graph [ edge [ source 1 target 1 weight 1.2.3 ] ]", 1, 41, "weight '1.2.3' is not a number"},
+    {"MalformedNumber", "graph [ edge [ source 1 target 1 weight 1.2.3 ] ]", 1, 41,
+     "weight '1.2.3' is not a number"},
     {"TextInANumericKey",
-     "graph [ node [ id 1 ]\n edge [ source 1 target 1 weight 2 ]\n edge [ source 1 target 1 weight \"heavy\" ] ]",
+     "graph [ node [ id 1 ]\n edge [ source 1 target 1 weight 2 ]\n edge [ source 1 target 1 "
+     "weight \"heavy\" ] ]",
      3, 34, "weight 'heavy' is not a number, but the key has one on line 2"},
     {"TextBeforeTheNumbersOfAKey",
-     "graph [ node [ id 1 ]\n edge [ source 1 target 1 cost \"high\" ]\n edge [ source 1 target 1 cost \"3\" ] ]",
+     "graph [ node [ id 1 ]\n edge [ source 1 target 1 cost \"high\" ]\n edge [ source 1 target 1 "
+     "cost \"3\" ] ]",
      2, 32, "cost 'high' is not a number, but the key has one on line 3"},
     {"QuotedNumberOutOfRange", "graph [ edge [ source 1 target 1 weight \"1e999\" ] ]", 1, 41,
      "weight '1e999' is out of range"},
-    {"IntegerOutOfRange", "graph [ node [ id 99999999999999999999 ] ]", 1, 19, "node id must be an integer"},
+    {"IntegerOutOfRange", "graph [ node [ id 99999999999999999999 ] ]", 1, 19,
+     "node id must be an integer"},
     {"DeepNesting", nestedLists(1000), 2, 253, "lists nested deeper than 64"},
     {"NulByte", std::string("graph [\0]", 9), 1, 8, "nul byte"},
     {"InvalidUtf8InString", "graph [ node [ id 1 label \"\xFF\" ] ]", 1, 28, "invalid utf-8"},

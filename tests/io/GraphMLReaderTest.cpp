@@ -13,7 +13,9 @@ namespace {
 
 class GraphMLReads : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(GraphMLReads, GivesExactGraph) { expectReads(GraphFormat::GraphML, GetParam()); }
+TEST_P(GraphMLReads, GivesExactGraph) {
+  expectReads(GraphFormat::GraphML, GetParam());
+}
 
 const ReadCase kReads[] = {
     {"KeysDefaultsAndEscapedIds",
@@ -52,7 +54,8 @@ const ReadCase kReads[] = {
      "</graph></graphml>",
      {{"1", "2"}, {{0, 1}}, {{"k", {-4}}}, {1}}},
     {"ExternalDtdNamedButNeverRead",
-     "<?xml version='1.0'?>\n<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph edgedefault='undirected'>"
+     "<?xml version='1.0'?>\n<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph "
+     "edgedefault='undirected'>"
      "<node id='a&amp;&#98;'/><edge source='a&amp;b' target='a&amp;b'/></graph></graphml>",
      {{"a&b"}, {{0, 0}}, {}, {3}}},
 };
@@ -66,7 +69,9 @@ TEST(GraphMLReader, ReadsEdgeDefaultDirection) {
 
 class GraphMLErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(GraphMLErrors, ReportsFirstProblemWhereItIs) { expectError(GraphFormat::GraphML, GetParam()); }
+TEST_P(GraphMLErrors, ReportsFirstProblemWhereItIs) {
+  expectError(GraphFormat::GraphML, GetParam());
+}
 
 std::string nested(int depth) {
   std::string text = "<graphml>";
@@ -94,11 +99,12 @@ const ErrorCase kErrors[] = {
     {"WrongRoot", "<html/>", 1, 1, "root element is 'html'"},
     {"NoGraph", "<graphml>\n</graphml>\n", 3, 0, "no graph element"},
     {"UndefinedNode",
-     std::string(kGraphOpen) + "<node id='a'/>\n<edge source='a' target='zz'/></graph></graphml>", 2, 1,
-     "node 'zz', which is never defined"},
-    {"DuplicateNode", std::string(kGraphOpen) + "<node id='a'/>\n<node id='a'/></graph></graphml>", 2, 1,
-     "node 'a' defined twice (first on line 1)"},
-    {"NodeWithoutId", std::string(kGraphOpen) + "<node/></graph></graphml>", 1, 42, "node without an id"},
+     std::string(kGraphOpen) + "<node id='a'/>\n<edge source='a' target='zz'/></graph></graphml>",
+     2, 1, "node 'zz', which is never defined"},
+    {"DuplicateNode", std::string(kGraphOpen) + "<node id='a'/>\n<node id='a'/></graph></graphml>",
+     2, 1, "node 'a' defined twice (first on line 1)"},
+    {"NodeWithoutId", std::string(kGraphOpen) + "<node/></graph></graphml>", 1, 42,
+     "node without an id"},
     {"EdgeWithoutTarget",
      std::string(kGraphOpen) + "<node id='a'/><edge source='a'/></graph></graphml>", 1, 56,
      "edge without a source and a target"},
@@ -108,29 +114,35 @@ const ErrorCase kErrors[] = {
      "<edge source='a' target='a'><data key='w'>abc</data></edge></graph></graphml>",
      3, 29, "weight 'abc' is not a number"},
     {"DefaultNotANumber",
-     "<graphml><key id='w' for='edge' attr.type='double'><default>x</default></key></graphml>", 1, 52,
-     "default 'x' is not a number"},
+     "<graphml><key id='w' for='edge' attr.type='double'><default>x</default></key></graphml>", 1,
+     52, "default 'x' is not a number"},
     {"IntDataNotAnInteger",
      "<graphml><key id='c' for='edge' attr.name='capacity' attr.type='int'/>\n"
      "<graph edgedefault='undirected'><node id='a'/>\n"
      "<edge source='a' target='a'><data key='c'>2.5</data></edge></graph></graphml>",
      3, 29, "capacity '2.5' is not an integer"},
     {"LongDefaultNotAnInteger",
-     "<graphml><key id='c' for='edge' attr.type='long'><default>1e3</default></key></graphml>", 1, 50,
-     "default '1e3' is not an integer"},
+     "<graphml><key id='c' for='edge' attr.type='long'><default>1e3</default></key></graphml>", 1,
+     50, "default '1e3' is not an integer"},
     {"UndeclaredKey",
-     std::string(kGraphOpen) + "<node id='a'/><edge source='a' target='a'><data key='q'>1</data></edge>"
-                               "</graph></graphml>",
+     std::string(kGraphOpen) +
+         "<node id='a'/><edge source='a' target='a'><data key='q'>1</data></edge>"
+         "</graph></graphml>",
      1, 84, "undeclared key 'q'"},
-    {"DuplicateKey", "<graphml><key id='k'/><key id='k'/></graphml>", 1, 23, "key 'k' declared twice"},
+    {"DuplicateKey", "<graphml><key id='k'/><key id='k'/></graphml>", 1, 23,
+     "key 'k' declared twice"},
     {"KeyAfterGraph", std::string(kGraphOpen) + "</graph><key id='k'/></graphml>", 1, 50,
      "key declared after the graph"},
-    {"TwoGraphs", std::string(kGraphOpen) + "</graph><graph/></graphml>", 1, 50, "more than one graph"},
-    {"BadEdgeDefault", "<graphml><graph edgedefault='sideways'/></graphml>", 1, 10, "edgedefault 'sideways'"},
+    {"TwoGraphs", std::string(kGraphOpen) + "</graph><graph/></graphml>", 1, 50,
+     "more than one graph"},
+    {"BadEdgeDefault", "<graphml><graph edgedefault='sideways'/></graphml>", 1, 10,
+     "edgedefault 'sideways'"},
     {"NestedGraph",
-     std::string(kGraphOpen) + "<node id='a'><graph edgedefault='directed'/></node></graph></graphml>", 1, 55,
-     "nested graphs are not supported"},
-    {"Hyperedge", std::string(kGraphOpen) + "<hyperedge/></graph></graphml>", 1, 42, "hyperedges are not supported"},
+     std::string(kGraphOpen) +
+         "<node id='a'><graph edgedefault='directed'/></node></graph></graphml>",
+     1, 55, "nested graphs are not supported"},
+    {"Hyperedge", std::string(kGraphOpen) + "<hyperedge/></graph></graphml>", 1, 42,
+     "hyperedges are not supported"},
     {"DeepNesting", nested(100000), 1, 199, "elements nested deeper than 64"},
     {"EntityExpansion",
      "<?xml version='1.0'?>\n<!DOCTYPE graphml [\n<!ENTITY lol 'lol'>\n"
@@ -141,11 +153,13 @@ const ErrorCase kErrors[] = {
      "<!DOCTYPE graphml [\n<!ENTITY % p SYSTEM 'http://localhost/x.dtd'> %p;\n]><graphml/>", 2, 45,
      "parameter entity 'p' declared"},
     {"UndefinedEntityInAttributeWithExternalDtd",
-     "<!DOCTYPE graphml SYSTEM 'graphml.dtd'><graphml><graph edgedefault='undirected'><node id='a&foo;'/>"
+     "<!DOCTYPE graphml SYSTEM 'graphml.dtd'><graphml><graph edgedefault='undirected'><node "
+     "id='a&foo;'/>"
      "</graph></graphml>",
      1, 81, "entity 'foo' is not defined"},
     {"UndefinedEntityInTextWithExternalDtd",
-     "<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph edgedefault='undirected'>&bar;</graph></graphml>",
+     "<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph "
+     "edgedefault='undirected'>&bar;</graph></graphml>",
      2, 42, "entity 'bar' is not defined"},
     {"HugeAttribute", "<graphml><graph id='" + std::string(1000, 'x') + "'/></graphml>", 1, 10,
      "markup or text longer than", smallTokens()},
@@ -164,10 +178,11 @@ TEST(GraphMLReader, NeverResolvesExternalEntities) {
                                        ("kestrin-io-secret-" + std::to_string(::getpid()) + ".txt");
   { std::ofstream(secret) << "TOP-SECRET-CONTENT"; }
   const std::string uri = "file://" + std::filesystem::absolute(secret).string();
-  for (const std::string& use : {std::string("<node id='&xxe;'/>"), std::string("<desc>&xxe;</desc>")}) {
+  for (const std::string& use :
+       {std::string("<node id='&xxe;'/>"), std::string("<desc>&xxe;</desc>")}) {
     SCOPED_TRACE(use);
-    const std::string text = "<?xml version='1.0'?>\n<!DOCTYPE graphml [\n<!ENTITY xxe SYSTEM '" + uri +
-                             "'>\n]>\n<graphml><graph edgedefault='undirected'>" + use +
+    const std::string text = "<?xml version='1.0'?>\n<!DOCTYPE graphml [\n<!ENTITY xxe SYSTEM '" +
+                             uri + "'>\n]>\n<graphml><graph edgedefault='undirected'>" + use +
                              "</graph></graphml>";
     const ParseError error = parseErrorOf([&] { readText(GraphFormat::GraphML, text); });
     EXPECT_EQ(error.line(), 3u);

@@ -31,7 +31,9 @@ struct WriteCase {
   std::vector<bool> flags;  // empty: written without a flag
 };
 
-void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class GraphMLWriterRoundTrip : public ::testing::TestWithParam<WriteCase> {};
 
@@ -63,11 +65,14 @@ GraphData directedWithRepeatedLabels() {
   return graph;
 }
 
-GraphData empty() { return GraphData{}; }
+GraphData empty() {
+  return GraphData{};
+}
 
 INSTANTIATE_TEST_SUITE_P(Graphs, GraphMLWriterRoundTrip,
                          ::testing::Values(WriteCase{"EscapedLabelsAndSpecialValues", sample(), {}},
-                                           WriteCase{"WithFlag", sample(), {true, false, false, true}},
+                                           WriteCase{
+                                               "WithFlag", sample(), {true, false, false, true}},
                                            WriteCase{"Empty", empty(), {}}),
                          nameOf<WriteCase>);
 
@@ -78,7 +83,8 @@ TEST(GraphMLWriter, RepeatedLabelsGetUniqueIdsAndKeepTheirLabels) {
   EXPECT_EQ(back.nodeLabels, (std::vector<std::string>{"n0", "n1", "n2"}));
   EXPECT_EQ(back.edges, directedWithRepeatedLabels().edges);
   EXPECT_TRUE(back.directed);
-  EXPECT_NE(out.str().find("<node id=\"n1\"><data key=\"label\">same</data></node>"), std::string::npos);
+  EXPECT_NE(out.str().find("<node id=\"n1\"><data key=\"label\">same</data></node>"),
+            std::string::npos);
 }
 
 TEST(GraphMLWriter, FlagMarksExactlyTheTrueEdges) {
@@ -89,7 +95,8 @@ TEST(GraphMLWriter, FlagMarksExactlyTheTrueEdges) {
             std::string::npos);
   const std::regex flagged("<edge id=\"e([0-9]+)\"[^\n]*<data key=\"k2\">true</data></edge>");
   std::vector<std::string> ids;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), flagged); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), flagged);
+       it != std::sregex_iterator(); ++it) {
     ids.push_back((*it)[1]);
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"1", "3"}));
@@ -102,7 +109,9 @@ struct BadCase {
   const char* flagName;
 };
 
-void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class GraphMLWriterRefuses : public ::testing::TestWithParam<BadCase> {};
 
@@ -138,13 +147,14 @@ GraphData withDanglingEdge() {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphs, GraphMLWriterRefuses,
-    ::testing::Values(BadCase{"ControlCharacterInLabel", withLabel("a\x01"), {}, nullptr},
-                      BadCase{"BrokenUtf8InLabel", withLabel("\xC3"), {}, nullptr},
-                      BadCase{"NoncharacterInLabel", withLabel("a\xEF\xBF\xBF"), {}, nullptr},
-                      BadCase{"AttributeWithTooFewValues", withShortAttribute(), {}, nullptr},
-                      BadCase{"EdgeToMissingNode", withDanglingEdge(), {}, nullptr},
-                      BadCase{"FlagWithTooFewValues", sample(), {true}, "selected"},
-                      BadCase{"FlagNamedLikeAnAttribute", sample(), {true, true, true, true}, "weight"}),
+    ::testing::Values(
+        BadCase{"ControlCharacterInLabel", withLabel("a\x01"), {}, nullptr},
+        BadCase{"BrokenUtf8InLabel", withLabel("\xC3"), {}, nullptr},
+        BadCase{"NoncharacterInLabel", withLabel("a\xEF\xBF\xBF"), {}, nullptr},
+        BadCase{"AttributeWithTooFewValues", withShortAttribute(), {}, nullptr},
+        BadCase{"EdgeToMissingNode", withDanglingEdge(), {}, nullptr},
+        BadCase{"FlagWithTooFewValues", sample(), {true}, "selected"},
+        BadCase{"FlagNamedLikeAnAttribute", sample(), {true, true, true, true}, "weight"}),
     nameOf<BadCase>);
 
 }  // namespace

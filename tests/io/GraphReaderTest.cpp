@@ -20,7 +20,9 @@ struct FileCase {
   std::size_t edges;
 };
 
-void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FileCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ReadGraphFile : public ::testing::TestWithParam<FileCase> {};
 
@@ -42,7 +44,8 @@ const FileCase kFiles[] = {
     {"Metis", "g.graph", "3 1\n2\n1\n\n", GraphFormat::Metis, 3, 1},
     {"Dimacs", "g.dimacs", "p cut 2 1\na 1 2 3\n", GraphFormat::Dimacs, 2, 1},
     {"GraphML", "g.graphml",
-     "<graphml><graph edgedefault='undirected'><node id='a'/><edge source='a' target='a'/></graph></graphml>",
+     "<graphml><graph edgedefault='undirected'><node id='a'/><edge source='a' "
+     "target='a'/></graph></graphml>",
      GraphFormat::GraphML, 1, 1},
     {"Gml", "g.gml", "graph [ node [ id 1 ] edge [ source 1 target 1 ] ]", GraphFormat::Gml, 1, 1},
 };
@@ -63,7 +66,8 @@ TEST(ReadGraphFile, ExplicitFormatOverridesExtension) {
 // Points std::cin at a string for the lifetime of the object.
 class StandardInput {
  public:
-  explicit StandardInput(const std::string& text) : text_(text), saved_(std::cin.rdbuf(text_.rdbuf())) {}
+  explicit StandardInput(const std::string& text)
+      : text_(text), saved_(std::cin.rdbuf(text_.rdbuf())) {}
   ~StandardInput() { std::cin.rdbuf(saved_); }
   StandardInput(const StandardInput&) = delete;
   StandardInput& operator=(const StandardInput&) = delete;

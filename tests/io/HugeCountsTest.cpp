@@ -14,7 +14,9 @@ struct HugeCase {
   const char* message;
 };
 
-void PrintTo(const HugeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const HugeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HugeCounts : public ::testing::TestWithParam<HugeCase> {};
 
@@ -32,7 +34,8 @@ TEST_P(HugeCounts, AreRefusedWithoutAllocatingForThem) {
 const HugeCase kCases[] = {
     {"MetisEdges", GraphFormat::Metis, "1 4294967295\n\n", 3, "announces 4294967295 edges"},
     {"MetisNodes", GraphFormat::Metis, "100000000 4294967295\n\n", 3, "100000000 nodes but only 1"},
-    {"MetisFarNeighbour", GraphFormat::Metis, "100000000 10\n99999999\n", 3, "100000000 nodes but only 1"},
+    {"MetisFarNeighbour", GraphFormat::Metis, "100000000 10\n99999999\n", 3,
+     "100000000 nodes but only 1"},
     {"DimacsEdges", GraphFormat::Dimacs, "p cut 100000000 4294967295\na 1 2 1\n", 3,
      "announces 4294967295 edges but 1 follow"},
 };

@@ -35,7 +35,9 @@ struct ReadCase {
   ExpectedGraph expected;
 };
 
-inline void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 struct ErrorCase {
   const char* name;
@@ -46,14 +48,17 @@ struct ErrorCase {
   ReadOptions options = {};
 };
 
-inline void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const ErrorCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 template <typename Case>
 std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
   return info.param.name;
 }
 
-inline GraphData readText(GraphFormat format, const std::string& text, const ReadOptions& options = {}) {
+inline GraphData readText(GraphFormat format, const std::string& text,
+                          const ReadOptions& options = {}) {
   std::istringstream in(text);
   return readGraph(in, "test", format, options);
 }

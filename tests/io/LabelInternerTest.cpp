@@ -28,7 +28,8 @@ std::vector<std::string> alikeLabels() {
     labels.push_back("a-long-shared-prefix-" + std::string(tail));
   }
   // Numbers, some of which are found by value: leading zeros and signs make other labels.
-  std::vector<std::string> numbers{"00", "01", "+1", "-1", "0000", "999999999", "1000000000", "4294967296"};
+  std::vector<std::string> numbers{"00",   "01",        "+1",         "-1",
+                                   "0000", "999999999", "1000000000", "4294967296"};
   for (int i = 0; i < 3000; ++i) numbers.push_back(std::to_string(i * 37));
   const std::set<std::string> seen(labels.begin(), labels.end());
   for (const std::string& number : numbers) {

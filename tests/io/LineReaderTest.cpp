@@ -17,7 +17,9 @@ struct LinesCase {
   std::uint64_t endLine;
 };
 
-void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LinesCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LineReaderLines : public ::testing::TestWithParam<LinesCase> {};
 
@@ -45,7 +47,10 @@ const LinesCase kLines[] = {
     {"FinalNewline", "ab\ncd\n", {"ab", "cd"}, 3},
     {"NoFinalNewline", "ab\r\ncd\n\nlast", {"ab", "cd", "", "last"}, 4},
     {"LinesOfTheLargestLength", "12345678\r\n87654321", {"12345678", "87654321"}, 2},
-    {"OnlyFirstByteOrderMarkIsDropped", "\xEF\xBB\xBFx\n\xEF\xBB\xBFy\n", {"x", "\xEF\xBB\xBFy"}, 3},
+    {"OnlyFirstByteOrderMarkIsDropped",
+     "\xEF\xBB\xBFx\n\xEF\xBB\xBFy\n",
+     {"x", "\xEF\xBB\xBFy"},
+     3},
     {"LoneCarriageReturnKept", "a\rb\n", {"a\rb"}, 2},
 };
 
@@ -88,10 +93,12 @@ const ErrorCase kRefused[] = {
     {"LoneContinuationByte", "ab\x80", 1, 3, "invalid utf-8"},
     {"CutOffSequenceAtEnd", "abc\xF0\x9F\x98", 1, 4, "invalid utf-8"},
     {"BadByteAfterLongAsciiRun", "abcdefghijklmnop\xFF", 1, 17, "invalid utf-8"},
-    {"NulAfterValidMultibyte", std::string("\xE2\x82\xAC\xF0\x9F\x98\x80 x\0", 10), 1, 10, "nul byte"},
+    {"NulAfterValidMultibyte", std::string("\xE2\x82\xAC\xF0\x9F\x98\x80 x\0", 10), 1, 10,
+     "nul byte"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Refused, LineReaderRefuses, ::testing::ValuesIn(kRefused), nameOf<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Refused, LineReaderRefuses, ::testing::ValuesIn(kRefused),
+                         nameOf<ErrorCase>);
 
 }  // namespace
 }  // namespace kestrin::io::test

@@ -18,9 +18,7 @@ const ReadCase kReads[] = {
     {"EdgeWeights",
      "3 2 1\n2 5 3 7\n1 5\n1 7\n",
      {{"1", "2", "3"}, {{0, 1}, {0, 2}}, {{"weight", {5, 7}}}, {2, 2}}},
-    {"NodeWeightsSkipped",
-     "2 1 10\n5 2\n6 1\n",
-     {{"1", "2"}, {{0, 1}}, {}, {2}}},
+    {"NodeWeightsSkipped", "2 1 10\n5 2\n6 1\n", {{"1", "2"}, {{0, 1}}, {}, {2}}},
     {"SeveralNodeWeightsAndEdgeWeights",
      "3 2 011 2\n9 9 2 4\n9 9 1 4 3 6\n9 9 2 6\n",
      {{"1", "2", "3"}, {{0, 1}, {1, 2}}, {{"weight", {4, 6}}}, {2, 3}}},
@@ -40,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Metis, MetisReads, ::testing::ValuesIn(kReads), nameOf<
 
 class MetisErrors : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(MetisErrors, ReportsFirstProblemWhereItIs) { expectError(GraphFormat::Metis, GetParam()); }
+TEST_P(MetisErrors, ReportsFirstProblemWhereItIs) {
+  expectError(GraphFormat::Metis, GetParam());
+}
 
 const ErrorCase kErrors[] = {
     {"EmptyFile", "", 1, 0, "empty file"},

@@ -16,7 +16,9 @@ struct WeightCase {
   const char* message;  // part of the message
 };
 
-void PrintTo(const WeightCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WeightCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ValidateWeights : public ::testing::TestWithParam<WeightCase> {};
 
@@ -36,17 +38,20 @@ TEST_P(ValidateWeights, RefusesUnusableWeightsAtTheirLine) {
 const WeightCase kCases[] = {
     {"ZeroAndPositiveAreFine", GraphFormat::EdgeList, "a b 1\nb c 0\nc a -0\n", "weight", 0, ""},
     {"NoWeightsAreFine", GraphFormat::EdgeList, "a b\n", "weight", 0, ""},
-    {"Negative", GraphFormat::EdgeList, "a b 1\n\nb c -2\n", "weight", 3, "edge 'b'-'c': weight -2 is negative"},
+    {"Negative", GraphFormat::EdgeList, "a b 1\n\nb c -2\n", "weight", 3,
+     "edge 'b'-'c': weight -2 is negative"},
     {"NaN", GraphFormat::EdgeList, "a b nan\n", "weight", 1, "weight is missing or not a number"},
     {"Infinite", GraphFormat::EdgeList, "a b 1\na c inf\n", "weight", 2, "weight inf is infinite"},
     {"OtherAttribute", GraphFormat::Csv, "u,v,capacity\n1,2,4\n2,3,-1\n", "capacity", 3,
      "capacity -1 is negative"},
-    {"OtherAttributeLeavesWeightAlone", GraphFormat::Csv, "u,v,capacity\n2,3,-1\n", "weight", 0, ""},
+    {"OtherAttributeLeavesWeightAlone", GraphFormat::Csv, "u,v,capacity\n2,3,-1\n", "weight", 0,
+     ""},
     {"MetisLineOfFirstListing", GraphFormat::Metis, "3 2 1\n2 1\n1 1 3 -5\n2 -5\n", "weight", 3,
      "edge '2'-'3': weight -5 is negative"},
     {"GraphMLMissingValueWithoutDefault", GraphFormat::GraphML,
      "<graphml><key id='w' for='edge' attr.name='weight' attr.type='double'/>\n"
-     "<graph edgedefault='undirected'><node id='a'/>\n<edge source='a' target='a'><data key='w'>1</data></edge>\n"
+     "<graph edgedefault='undirected'><node id='a'/>\n<edge source='a' target='a'><data "
+     "key='w'>1</data></edge>\n"
      "<edge source='a' target='a'/></graph></graphml>",
      "weight", 4, "missing or not a number"},
 };

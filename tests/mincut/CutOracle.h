@@ -41,8 +41,8 @@ bool sameWeight(double a, double b);
 // of them. Needs 2 <= nodeCount <= 24.
 struct LightestPartition {
   double weight = 0;
-  unsigned count = 0;       // partitions whose weight is sameWeight as the lightest
-  std::vector<bool> side;   // the first of them met
+  unsigned count = 0;      // partitions whose weight is sameWeight as the lightest
+  std::vector<bool> side;  // the first of them met
 };
 LightestPartition lightestPartitionByEnumeration(const CutGraph& graph);
 

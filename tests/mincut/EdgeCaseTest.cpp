@@ -11,19 +11,30 @@ namespace mincut {
 namespace {
 
 const CutGraph TRIANGLE{3, {{0, 1, 1}, {1, 2, 2}, {0, 2, 3}}};
-const CutGraph TWO_TRIANGLES{
-    6, {{0, 1, 1}, {1, 2, 1}, {2, 0, 1}, {3, 4, 1}, {4, 5, 1}, {5, 3, 1}}};
+const CutGraph TWO_TRIANGLES{6, {{0, 1, 1}, {1, 2, 1}, {2, 0, 1}, {3, 4, 1}, {4, 5, 1}, {5, 3, 1}}};
 // Unit weights would cut 1-2 (the first phase ends on node 2); the weights make 0-1 the lightest.
 const CutGraph LIGHT_FIRST_EDGE_PATH{3, {{0, 1, 1}, {1, 2, 5}}};
 // Nodes a..h are 0..7; inside each K4 the edges weigh 3 or 4, e12 = d-e joins them.
 const CutGraph TWO_K4{8,
-                      {{0, 1, 3}, {0, 2, 4}, {0, 3, 3}, {1, 2, 3}, {1, 3, 4}, {2, 3, 3},
-                       {4, 5, 3}, {4, 6, 4}, {4, 7, 3}, {5, 6, 3}, {5, 7, 4}, {6, 7, 3},
+                      {{0, 1, 3},
+                       {0, 2, 4},
+                       {0, 3, 3},
+                       {1, 2, 3},
+                       {1, 3, 4},
+                       {2, 3, 3},
+                       {4, 5, 3},
+                       {4, 6, 4},
+                       {4, 7, 3},
+                       {5, 6, 3},
+                       {5, 7, 4},
+                       {6, 7, 3},
                        {3, 4, 6}}};
 
 class MinimumCutEdgeCases : public ::testing::TestWithParam<SelectionCase> {};
 
-TEST_P(MinimumCutEdgeCases, SelectsExactlyTheExpectedEdges) { expectSelection(GetParam()); }
+TEST_P(MinimumCutEdgeCases, SelectsExactlyTheExpectedEdges) {
+  expectSelection(GetParam());
+}
 
 const SelectionCase EDGE_CASES[] = {
     {"TwoSeparateTriangles", TWO_TRIANGLES, Metric::Weights, true, {}},
@@ -63,11 +74,7 @@ const SelectionCase EDGE_CASES[] = {
     {"MetricOfAnotherGraph", TRIANGLE, Metric::OtherGraph, false, {}},
     // A weight that cannot be read is refused whatever the graph, also where no cut is needed.
     {"DisconnectedGraphWithAMetricHoldingAnInt", TWO_TRIANGLES, Metric::WrongTypeInt, false, {}},
-    {"DisconnectedGraphWithAMetricOfAnotherGraph",
-     TWO_TRIANGLES,
-     Metric::OtherGraph,
-     false,
-     {}},
+    {"DisconnectedGraphWithAMetricOfAnotherGraph", TWO_TRIANGLES, Metric::OtherGraph, false, {}},
     {"OneNodeWithAMetricHoldingABooleanProperty",
      {1, {{0, 0, 1}}},
      Metric::WrongTypeBoolean,
@@ -85,7 +92,9 @@ struct AnswerlessCase {
   Setup setup;
 };
 
-void PrintTo(const AnswerlessCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AnswerlessCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MinimumCutWithNowhereToAnswer : public ::testing::TestWithParam<AnswerlessCase> {};
 
@@ -97,12 +106,17 @@ TEST_P(MinimumCutWithNowhereToAnswer, AnswersFalseAndSelectsNothing) {
   ksn::Graph* graph = host.graph.get();
   ksn::DataSet* context = &dataSet;
   switch (GetParam().setup) {
-    case Setup::NoResultEntry: break;
+    case Setup::NoResultEntry:
+      break;
     case Setup::NullResult:
       dataSet.set("result", static_cast<ksn::BooleanProperty*>(nullptr));
       break;
-    case Setup::ResultOfAnotherType: dataSet.set("result", host.weight); break;
-    case Setup::NullDataSet: context = nullptr; break;
+    case Setup::ResultOfAnotherType:
+      dataSet.set("result", host.weight);
+      break;
+    case Setup::NullDataSet:
+      context = nullptr;
+      break;
     case Setup::NullGraph:
       dataSet.set("result", host.result);
       graph = nullptr;

@@ -35,18 +35,26 @@ struct Family {
   double slack;
 };
 
-void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
+void PrintTo(const Family& family, std::ostream* out) {
+  *out << family.name;
+}
 
 const unsigned SEEDS_PER_FAMILY = 300;
 
 double drawWeight(Weights kind, std::mt19937& random) {
   switch (kind) {
-    case Weights::SmallIntegers: return random() % 4;
-    case Weights::Integers: return 1 + random() % 9;
-    case Weights::OnesAndTwos: return 1 + random() % 2;
-    case Weights::Eighths: return (random() % 25) / 8.0;
-    case Weights::Tenths: return (1 + random() % 30) / 10.0;
-    case Weights::NearTies: return (1 + random() % 3) + (random() % 4) * 0.4e-9;
+    case Weights::SmallIntegers:
+      return random() % 4;
+    case Weights::Integers:
+      return 1 + random() % 9;
+    case Weights::OnesAndTwos:
+      return 1 + random() % 2;
+    case Weights::Eighths:
+      return (random() % 25) / 8.0;
+    case Weights::Tenths:
+      return (1 + random() % 30) / 10.0;
+    case Weights::NearTies:
+      return (1 + random() % 3) + (random() % 4) * 0.4e-9;
   }
   return 1;
 }
@@ -138,8 +146,8 @@ TEST_P(MinimumCutExactness, SelectsTheEdgesOfALightestPartition) {
 
 const Family FAMILIES[] = {
     {"UnitWeightsWithoutMetric", 2, 10, 4, 10, 10, Weights::Integers, Metric::Absent, false, 0},
-    {"UnitWeightsUnderANullMetric", 2, 10, 4, 10, 10, Weights::Integers, Metric::NullPointer,
-     false, 0},
+    {"UnitWeightsUnderANullMetric", 2, 10, 4, 10, 10, Weights::Integers, Metric::NullPointer, false,
+     0},
     {"ZeroToThree", 2, 10, 4, 15, 10, Weights::SmallIntegers, Metric::Weights, false, 0},
     {"IntegerMultigraphs", 2, 10, 5, 30, 15, Weights::Integers, Metric::Weights, false, 0},
     {"DenseOnesAndTwos", 5, 10, 9, 10, 5, Weights::OnesAndTwos, Metric::Weights, false, 0},

@@ -72,7 +72,9 @@ struct IdentityCase {
   const char* expected;
 };
 
-void PrintTo(const IdentityCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const IdentityCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MinimumCutIdentity : public ::testing::TestWithParam<IdentityCase> {};
 

@@ -65,7 +65,9 @@ struct Case {
   Metric metric;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MinimumCutInput : public ::testing::TestWithParam<Case> {};
 
@@ -98,8 +100,20 @@ const Case CASES[] = {
     // Parallel edges, self-loops, zero weights and ties, with ids that have holes.
     {"MultigraphWithHoles",
      {7,
-      {{0, 1, 2}, {1, 0, 1}, {1, 2, 3}, {2, 2, 4}, {2, 3, 1}, {3, 4, 2}, {4, 5, 1},
-       {5, 6, 3}, {6, 4, 2}, {6, 6, 1}, {3, 5, 2}, {0, 3, 1}, {1, 1, 5}, {5, 6, 0}}},
+      {{0, 1, 2},
+       {1, 0, 1},
+       {1, 2, 3},
+       {2, 2, 4},
+       {2, 3, 1},
+       {3, 4, 2},
+       {4, 5, 1},
+       {5, 6, 3},
+       {6, 4, 2},
+       {6, 6, 1},
+       {3, 5, 2},
+       {0, 3, 1},
+       {1, 1, 5},
+       {5, 6, 0}}},
      true,
      Metric::Weights},
     {"UnitWeightsWithHoles",

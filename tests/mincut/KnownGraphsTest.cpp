@@ -56,7 +56,9 @@ struct Case {
   double weight;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MinimumCutKnownGraphs : public ::testing::TestWithParam<Case> {
  protected:

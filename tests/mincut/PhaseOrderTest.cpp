@@ -23,7 +23,9 @@ CutGraph triangle(double w0, double w1, double w2) {
 
 class MinimumCutPhases : public ::testing::TestWithParam<SelectionCase> {};
 
-TEST_P(MinimumCutPhases, SelectTheCutOfTheFirstLightestPhase) { expectSelection(GetParam()); }
+TEST_P(MinimumCutPhases, SelectTheCutOfTheFirstLightestPhase) {
+  expectSelection(GetParam());
+}
 
 // Phase 1 cuts node 2 off through e1, which weighs NaN; phase 2 cuts e0 off, weight 1.
 const CutGraph NAN_PATH{3, {{0, 1, 1}, {1, 2, std::numeric_limits<double>::quiet_NaN()}}};

@@ -16,19 +16,31 @@ ksn::PluginLoadReport& loadReport() {
 
 }  // namespace
 
-std::string pluginFolder() { return KESTRIN_PLUGIN_DIR; }
+std::string pluginFolder() {
+  return KESTRIN_PLUGIN_DIR;
+}
 
-const ksn::PluginLoadReport& environmentLoadReport() { return loadReport(); }
-void setEnvironmentLoadReport(ksn::PluginLoadReport report) { loadReport() = std::move(report); }
+const ksn::PluginLoadReport& environmentLoadReport() {
+  return loadReport();
+}
+void setEnvironmentLoadReport(ksn::PluginLoadReport report) {
+  loadReport() = std::move(report);
+}
 
 const char* metricName(Metric metric) {
   switch (metric) {
-    case Metric::Absent: return "no metric";
-    case Metric::Weights: return "metric";
-    case Metric::NullPointer: return "null metric";
-    case Metric::WrongTypeInt: return "int metric";
-    case Metric::WrongTypeBoolean: return "BooleanProperty metric";
-    case Metric::OtherGraph: return "metric of another graph";
+    case Metric::Absent:
+      return "no metric";
+    case Metric::Weights:
+      return "metric";
+    case Metric::NullPointer:
+      return "null metric";
+    case Metric::WrongTypeInt:
+      return "int metric";
+    case Metric::WrongTypeBoolean:
+      return "BooleanProperty metric";
+    case Metric::OtherGraph:
+      return "metric of another graph";
   }
   return "?";
 }
@@ -87,14 +99,23 @@ ksn::DataSet dataSetFor(HostGraph& host, Metric metric) {
   ksn::DataSet dataSet;
   dataSet.set("result", host.result);
   switch (metric) {
-    case Metric::Absent: break;
-    case Metric::Weights: dataSet.set("metric", host.weight); break;
+    case Metric::Absent:
+      break;
+    case Metric::Weights:
+      dataSet.set("metric", host.weight);
+      break;
     case Metric::NullPointer:
       dataSet.set("metric", static_cast<ksn::DoubleProperty*>(nullptr));
       break;
-    case Metric::WrongTypeInt: dataSet.set("metric", 3); break;
-    case Metric::WrongTypeBoolean: dataSet.set("metric", host.result); break;
-    case Metric::OtherGraph: dataSet.set("metric", host.otherGraphWeight()); break;
+    case Metric::WrongTypeInt:
+      dataSet.set("metric", 3);
+      break;
+    case Metric::WrongTypeBoolean:
+      dataSet.set("metric", host.result);
+      break;
+    case Metric::OtherGraph:
+      dataSet.set("metric", host.otherGraphWeight());
+      break;
   }
   return dataSet;
 }

@@ -109,7 +109,8 @@ CutGraph inWorkingOrder(const HostGraph& host) {
 
 // A connected multigraph: a random spanning tree, then extra edges (parallel ones and self-loops
 // among them), with small integer weights so that equal attachments and equal cuts are common.
-CutGraph randomGraph(std::mt19937& random, unsigned nodes, unsigned extraEdges, unsigned maxWeight) {
+CutGraph randomGraph(std::mt19937& random, unsigned nodes, unsigned extraEdges,
+                     unsigned maxWeight) {
   CutGraph graph;
   graph.nodeCount = nodes;
   std::uniform_int_distribution<unsigned> weight(0, maxWeight);
@@ -136,7 +137,9 @@ struct Family {
   bool idGaps;  // host ids with holes, so iteration orders differ from creation order
 };
 
-void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
+void PrintTo(const Family& family, std::ostream* out) {
+  *out << family.name;
+}
 
 class SameSelection : public ::testing::TestWithParam<Family> {};
 
@@ -151,16 +154,20 @@ TEST_P(SameSelection, AsTheDescribedPhasesOnIntegerWeights) {
     ASSERT_TRUE(outcome.ran);
     EXPECT_EQ(selectedIndexes(outcome.selected),
               selectedIndexes(referenceSelection(inWorkingOrder(host))))
-        << "trial " << trial << "\n" << graph;
+        << "trial " << trial << "\n"
+        << graph;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SeededGraphs, SameSelection,
-    ::testing::Values(Family{"UnitTies", 12, 20, 0, false}, Family{"SmallWeights", 20, 40, 2, false},
-                      Family{"ZerosAndTies", 30, 60, 3, true}, Family{"Larger", 60, 200, 5, true},
-                      Family{"Sparse", 40, 10, 1, true}),
-    [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SeededGraphs, SameSelection,
+                         ::testing::Values(Family{"UnitTies", 12, 20, 0, false},
+                                           Family{"SmallWeights", 20, 40, 2, false},
+                                           Family{"ZerosAndTies", 30, 60, 3, true},
+                                           Family{"Larger", 60, 200, 5, true},
+                                           Family{"Sparse", 40, 10, 1, true}),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace mincut

@@ -17,11 +17,13 @@ struct SelectionCase {
   const char* name;
   CutGraph graph;
   Metric metric;
-  bool ran;                       // what run() answers
-  std::vector<unsigned> selected; // the edges left true, every other one false
+  bool ran;                        // what run() answers
+  std::vector<unsigned> selected;  // the edges left true, every other one false
 };
 
-inline void PrintTo(const SelectionCase& c, std::ostream* out) { *out << c.name; }
+inline void PrintTo(const SelectionCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 inline std::string caseName(const ::testing::TestParamInfo<SelectionCase>& info) {
   return info.param.name;

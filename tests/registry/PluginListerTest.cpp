@@ -38,7 +38,9 @@ const std::string kGoodName = "Registry Test Selection";
 const std::string kResidentName = "Registry Test Resident Selection";
 const std::string kValidName = "Registry Test Other Selection";
 
-std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string fileName(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -142,8 +144,7 @@ TEST_F(PluginListerTest, OneUnloadableFileIsReportedWithTheLoadersReason) {
   EXPECT_TRUE(report.libraries.empty());
   ASSERT_EQ(report.problems.size(), 1u);
   EXPECT_EQ(report.problems[0].file, kUnresolved);
-  EXPECT_TRUE(contains(report.problems[0].reason, "undefined symbol"))
-      << report.problems[0].reason;
+  EXPECT_TRUE(contains(report.problems[0].reason, "undefined symbol")) << report.problems[0].reason;
 }
 
 TEST_F(PluginListerTest, MissingFolderIsReported) {
@@ -333,7 +334,9 @@ struct FaultyRegistrationCase {
 };
 
 // gtest would otherwise print the case's bytes, padding included.
-void PrintTo(const FaultyRegistrationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultyRegistrationCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PluginListerFaultyRegistration
     : public PluginListerTest,
@@ -371,7 +374,8 @@ const FaultyRegistrationCase faultyCases[] = {
      "kestrin: plugin: plugin \"Registry Test Linked\" is refused: the name is already taken\n"},
     {"NameOfALoadedPlugin", [] { return linkedFactory(kGoodName); },
      "kestrin: plugin: plugin \"Registry Test Selection\" is refused: the name is already taken "
-     "by " + kGood + "\n"},
+     "by " +
+         kGood + "\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(PluginLister, PluginListerFaultyRegistration,

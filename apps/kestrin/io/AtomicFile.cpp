@@ -64,7 +64,9 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
   stream_ = std::make_unique<std::ostream>(buffer_.get());
 }
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+  discard();
+}
 
 void AtomicFile::discard() noexcept {
   if (fd_ >= 0) {

@@ -51,16 +51,16 @@ GraphData DimacsParser::run() {
     } else if (kind == "a" || kind == "e") {
       readEdge(line, pos, kind == "a");
     } else {
-      throw lines_.errorAt(kind.data(), "unknown line type " + quoted(kind) +
-                                            " (expected 'c', 'p', 'a' or 'e')");
+      throw lines_.errorAt(
+          kind.data(), "unknown line type " + quoted(kind) + " (expected 'c', 'p', 'a' or 'e')");
     }
   }
   if (!haveProblem_) {
     throw lines_.errorAtEnd(sawText ? "no problem line 'p cut N M'" : "empty file");
   }
   if (graph_.edges.size() != edges_) {
-    throw lines_.errorAtEnd("the problem line announces " + std::to_string(edges_) +
-                            " edges but " + std::to_string(graph_.edges.size()) + " follow");
+    throw lines_.errorAtEnd("the problem line announces " + std::to_string(edges_) + " edges but " +
+                            std::to_string(graph_.edges.size()) + " follow");
   }
   graph_.nodeLabels.reserve(static_cast<std::size_t>(nodes_));
   for (std::uint64_t i = 1; i <= nodes_; ++i) graph_.nodeLabels.push_back(std::to_string(i));
@@ -117,7 +117,8 @@ void DimacsParser::readEdge(std::string_view line, std::size_t pos, bool arc) {
   const std::string_view weightText = nextToken(line, pos);
   const std::string_view extra = nextToken(line, pos);
   if (!extra.empty()) throw lines_.errorAt(extra.data(), "edge line has more than 'u v w'");
-  if (arc && weightText.empty()) throw lines_.errorAt(lineEnd, "arc line needs a weight: 'a u v w'");
+  if (arc && weightText.empty())
+    throw lines_.errorAt(lineEnd, "arc line needs a weight: 'a u v w'");
 
   const bool weighted = !weightText.empty();
   if (graph_.edges.empty()) {

@@ -34,8 +34,8 @@ constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 // What the values of an attribute column have shown so far.
 struct Column {
   enum Kind { Open, Numeric, Text } kind = Open;  // Open: only empty values yet
-  std::uint64_t numberLine = 0;                  // where a header column first held a number
-  std::optional<ParseError> firstText;           // at its first value that is not a number
+  std::uint64_t numberLine = 0;                   // where a header column first held a number
+  std::optional<ParseError> firstText;            // at its first value that is not a number
 };
 
 // Which field of a line is what.
@@ -173,7 +173,8 @@ void takeValue(const Field& field, std::size_t a, Layout& layout, const LineRead
   }
   if (column.kind == Column::Text) {
     const ParseError& text = *column.firstText;
-    throw ParseError(text.file(), text.line(), text.column(), text.message() + numbersOn(lines.lineNumber()));
+    throw ParseError(text.file(), text.line(), text.column(),
+                     text.message() + numbersOn(lines.lineNumber()));
   }
   if (column.kind == Column::Open) {
     column.kind = Column::Numeric;
@@ -200,9 +201,12 @@ void dropTextColumns(const Layout& layout, GraphData& graph) {
 
 GraphFormat formatOf(EdgeListDialect dialect) noexcept {
   switch (dialect) {
-    case EdgeListDialect::Csv: return GraphFormat::Csv;
-    case EdgeListDialect::Tsv: return GraphFormat::Tsv;
-    case EdgeListDialect::Plain: break;
+    case EdgeListDialect::Csv:
+      return GraphFormat::Csv;
+    case EdgeListDialect::Tsv:
+      return GraphFormat::Tsv;
+    case EdgeListDialect::Plain:
+      break;
   }
   return GraphFormat::EdgeList;
 }

@@ -6,7 +6,9 @@
 
 namespace kestrin::io {
 
-FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) { setp(buffer_, buffer_ + kSize); }
+FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) {
+  setp(buffer_, buffer_ + kSize);
+}
 
 bool FdOutputBuffer::writeAll(const char* data, std::size_t count) noexcept {
   if (error_ != 0) return false;
@@ -49,6 +51,8 @@ std::streamsize FdOutputBuffer::xsputn(const char* data, std::streamsize count) 
   return count;
 }
 
-int FdOutputBuffer::sync() { return flushBuffer() ? 0 : -1; }
+int FdOutputBuffer::sync() {
+  return flushBuffer() ? 0 : -1;
+}
 
 }  // namespace kestrin::io

@@ -13,13 +13,17 @@ bool isKeyStart(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-bool isKeyChar(char c) noexcept { return isKeyStart(c) || (c >= '0' && c <= '9'); }
+bool isKeyChar(char c) noexcept {
+  return isKeyStart(c) || (c >= '0' && c <= '9');
+}
 
 bool isNumberChar(char c) noexcept {
   return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
 }
 
-bool endsToken(char c) noexcept { return isBlank(c) || c == '[' || c == ']' || c == '"' || c == '#'; }
+bool endsToken(char c) noexcept {
+  return isBlank(c) || c == '[' || c == ']' || c == '"' || c == '#';
+}
 
 void appendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
@@ -105,7 +109,8 @@ GmlLexer::Token GmlLexer::readString(std::uint64_t line, std::uint64_t column) {
     }
     // Copy the plain run up to the next special character at once.
     std::size_t stop = pos_;
-    while (stop < line_.size() && line_[stop] != '"' && line_[stop] != '\\' && line_[stop] != '&') ++stop;
+    while (stop < line_.size() && line_[stop] != '"' && line_[stop] != '\\' && line_[stop] != '&')
+      ++stop;
     string_.append(line_.data() + pos_, stop - pos_);
     pos_ = stop;
     if (pos_ >= line_.size()) continue;
@@ -126,11 +131,21 @@ GmlLexer::Token GmlLexer::readString(std::uint64_t line, std::uint64_t column) {
     }
     const char e = line_[pos_ + 1];
     switch (e) {
-      case '"': string_ += '"'; break;
-      case '\\': string_ += '\\'; break;
-      case 'n': string_ += '\n'; break;
-      case 't': string_ += '\t'; break;
-      case 'r': string_ += '\r'; break;
+      case '"':
+        string_ += '"';
+        break;
+      case '\\':
+        string_ += '\\';
+        break;
+      case 'n':
+        string_ += '\n';
+        break;
+      case 't':
+        string_ += '\t';
+        break;
+      case 'r':
+        string_ += '\r';
+        break;
       default:
         string_ += '\\';
         ++pos_;
@@ -147,11 +162,16 @@ void GmlLexer::appendEntity() {
   if (semicolon != std::string_view::npos && length > 0 && length <= 10) {
     const std::string_view name = line_.substr(pos_ + 1, length);
     const char* replacement = nullptr;
-    if (name == "quot") replacement = "\"";
-    else if (name == "amp") replacement = "&";
-    else if (name == "lt") replacement = "<";
-    else if (name == "gt") replacement = ">";
-    else if (name == "apos") replacement = "'";
+    if (name == "quot")
+      replacement = "\"";
+    else if (name == "amp")
+      replacement = "&";
+    else if (name == "lt")
+      replacement = "<";
+    else if (name == "gt")
+      replacement = ">";
+    else if (name == "apos")
+      replacement = "'";
     if (replacement != nullptr) {
       string_ += replacement;
       pos_ = semicolon + 1;

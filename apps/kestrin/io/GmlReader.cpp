@@ -66,7 +66,7 @@ class GmlParser {
   std::unordered_map<std::int64_t, std::uint32_t> ids_;
   std::vector<std::int64_t> nodeIds_;
   std::vector<std::uint64_t> definedOn_;  // by node: the line of its node [...], 0 if none yet
-  std::vector<Token> firstReference_;      // by node: where an edge first named it
+  std::vector<Token> firstReference_;     // by node: where an edge first named it
 
   // The node or edge being read.
   bool hasId_ = false, hasSource_ = false, hasTarget_ = false, hasLabel_ = false;
@@ -98,13 +98,18 @@ GraphData GmlParser::run() {
     key.text = key_;
     const Token value = lexer_.next();
     switch (value.kind) {
-      case Kind::Open: open(key); break;
+      case Kind::Open:
+        open(key);
+        break;
       case Kind::Integer:
       case Kind::Real:
-      case Kind::String: scalar(key, value); break;
+      case Kind::String:
+        scalar(key, value);
+        break;
       case Kind::End:
       case Kind::Close:
-      case Kind::Key: throw lexer_.errorAt(key, "key " + quoted(key.text) + " has no value");
+      case Kind::Key:
+        throw lexer_.errorAt(key, "key " + quoted(key.text) + " has no value");
     }
   }
 }
@@ -137,7 +142,8 @@ void GmlParser::close(const Token& bracket) {
     if (!hasId_) throw lexer_.errorAt(list.opened, "node without an id");
     finishNode(list.opened);
   } else if (list.frame == Frame::Edge) {
-    if (!hasSource_ || !hasTarget_) throw lexer_.errorAt(list.opened, "edge without a source and a target");
+    if (!hasSource_ || !hasTarget_)
+      throw lexer_.errorAt(list.opened, "edge without a source and a target");
     finishEdge(list.opened);
   }
 }
@@ -153,7 +159,8 @@ std::int64_t GmlParser::integer(const Token& value, const char* what) const {
 double GmlParser::number(const Token& key, const Token& value) const {
   double result;
   const NumberStatus status = parseDouble(value.text, result);
-  if (status != NumberStatus::Ok) throw lexer_.errorAt(value, numberProblem(key.text, value.text, status));
+  if (status != NumberStatus::Ok)
+    throw lexer_.errorAt(value, numberProblem(key.text, value.text, status));
   return result;
 }
 
@@ -190,7 +197,8 @@ void GmlParser::scalar(const Token& key, const Token& value) {
       }
       break;
     case Frame::Top:
-    case Frame::Ignored: break;
+    case Frame::Ignored:
+      break;
   }
 }
 
@@ -262,7 +270,8 @@ std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
 void GmlParser::finishNode(const Token& opened) {
   const std::uint32_t index = nodeIndex(id_, opened);
   if (definedOn_[index] != 0) {
-    throw lexer_.errorAt(opened, "node id " + std::to_string(id_) + " defined twice (first on line " +
+    throw lexer_.errorAt(opened, "node id " + std::to_string(id_) +
+                                     " defined twice (first on line " +
                                      std::to_string(definedOn_[index]) + ")");
   }
   definedOn_[index] = opened.line;
@@ -275,7 +284,8 @@ void GmlParser::finishEdge(const Token& opened) {
   graph_.edges.emplace_back(u, v);
   graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
   for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(kMissing);
-  for (const auto& [attribute, value] : values_) graph_.edgeAttributes[attribute].values.back() = value;
+  for (const auto& [attribute, value] : values_)
+    graph_.edgeAttributes[attribute].values.back() = value;
 }
 
 void GmlParser::finish(const Token& end) {
@@ -293,7 +303,8 @@ void GmlParser::finish(const Token& end) {
   }
   for (TextKey& key : textKeys_) {
     // A key that had only "" before its first number is numeric.
-    if (graph_.findAttribute(key.name) == nullptr) graph_.textAttributes.push_back(std::move(key.name));
+    if (graph_.findAttribute(key.name) == nullptr)
+      graph_.textAttributes.push_back(std::move(key.name));
   }
   graph_.shrinkToFit();
 }

@@ -12,35 +12,55 @@ namespace {
 using Entry = std::pair<std::string_view, GraphFormat>;
 
 constexpr std::array<Entry, 12> kNames{{
-    {"edgelist", GraphFormat::EdgeList}, {"edges", GraphFormat::EdgeList},
-    {"txt", GraphFormat::EdgeList},      {"csv", GraphFormat::Csv},
-    {"tsv", GraphFormat::Tsv},           {"metis", GraphFormat::Metis},
-    {"graph", GraphFormat::Metis},       {"dimacs", GraphFormat::Dimacs},
-    {"cut", GraphFormat::Dimacs},        {"graphml", GraphFormat::GraphML},
-    {"xml", GraphFormat::GraphML},       {"gml", GraphFormat::Gml},
+    {"edgelist", GraphFormat::EdgeList},
+    {"edges", GraphFormat::EdgeList},
+    {"txt", GraphFormat::EdgeList},
+    {"csv", GraphFormat::Csv},
+    {"tsv", GraphFormat::Tsv},
+    {"metis", GraphFormat::Metis},
+    {"graph", GraphFormat::Metis},
+    {"dimacs", GraphFormat::Dimacs},
+    {"cut", GraphFormat::Dimacs},
+    {"graphml", GraphFormat::GraphML},
+    {"xml", GraphFormat::GraphML},
+    {"gml", GraphFormat::Gml},
 }};
 
 constexpr std::array<Entry, 14> kExtensions{{
-    {"txt", GraphFormat::EdgeList},   {"edges", GraphFormat::EdgeList},
-    {"edgelist", GraphFormat::EdgeList}, {"el", GraphFormat::EdgeList},
-    {"csv", GraphFormat::Csv},        {"tsv", GraphFormat::Tsv},
-    {"graph", GraphFormat::Metis},    {"metis", GraphFormat::Metis},
-    {"dimacs", GraphFormat::Dimacs},  {"cut", GraphFormat::Dimacs},
-    {"col", GraphFormat::Dimacs},     {"graphml", GraphFormat::GraphML},
-    {"xml", GraphFormat::GraphML},    {"gml", GraphFormat::Gml},
+    {"txt", GraphFormat::EdgeList},
+    {"edges", GraphFormat::EdgeList},
+    {"edgelist", GraphFormat::EdgeList},
+    {"el", GraphFormat::EdgeList},
+    {"csv", GraphFormat::Csv},
+    {"tsv", GraphFormat::Tsv},
+    {"graph", GraphFormat::Metis},
+    {"metis", GraphFormat::Metis},
+    {"dimacs", GraphFormat::Dimacs},
+    {"cut", GraphFormat::Dimacs},
+    {"col", GraphFormat::Dimacs},
+    {"graphml", GraphFormat::GraphML},
+    {"xml", GraphFormat::GraphML},
+    {"gml", GraphFormat::Gml},
 }};
 
 }  // namespace
 
 std::string_view formatName(GraphFormat format) noexcept {
   switch (format) {
-    case GraphFormat::EdgeList: return "edgelist";
-    case GraphFormat::Csv: return "csv";
-    case GraphFormat::Tsv: return "tsv";
-    case GraphFormat::Metis: return "metis";
-    case GraphFormat::Dimacs: return "dimacs";
-    case GraphFormat::GraphML: return "graphml";
-    case GraphFormat::Gml: return "gml";
+    case GraphFormat::EdgeList:
+      return "edgelist";
+    case GraphFormat::Csv:
+      return "csv";
+    case GraphFormat::Tsv:
+      return "tsv";
+    case GraphFormat::Metis:
+      return "metis";
+    case GraphFormat::Dimacs:
+      return "dimacs";
+    case GraphFormat::GraphML:
+      return "graphml";
+    case GraphFormat::Gml:
+      return "gml";
   }
   return "unknown";
 }

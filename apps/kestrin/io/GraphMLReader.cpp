@@ -56,7 +56,8 @@ std::string_view trimmed(std::string_view text) noexcept {
 // a rounding question.
 bool isIntegerLiteral(std::string_view text) noexcept {
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class GraphMLParser {
@@ -126,8 +127,8 @@ class GraphMLParser {
   std::unordered_map<std::string, Key> keys_;
   std::vector<Element> stack_;
   bool sawGraph_ = false;
-  bool externalDtd_ = false;  // the document names a DTD file, which is never read
-  Key* currentKey_ = nullptr;  // of the <key> or <data> being read
+  bool externalDtd_ = false;          // the document names a DTD file, which is never read
+  Key* currentKey_ = nullptr;         // of the <key> or <data> being read
   std::vector<const Key*> edgeKeys_;  // the numeric edge keys, which every edge gets a value of
   std::string text_;                  // content of the <default> or <data> being read
   bool capturing_ = false;
@@ -167,7 +168,8 @@ void XMLCALL GraphMLParser::onText(void* data, const XML_Char* text, int length)
   p.guarded([&] {
     if (!p.capturing_) return;
     if (p.text_.size() + static_cast<std::size_t>(length) > p.options_.maxLineLength) {
-      throw p.errorAt(p.textStart_, "value longer than " + std::to_string(p.options_.maxLineLength) + " bytes");
+      throw p.errorAt(p.textStart_,
+                      "value longer than " + std::to_string(p.options_.maxLineLength) + " bytes");
     }
     p.text_.append(text, static_cast<std::size_t>(length));
   });
@@ -229,7 +231,8 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
   }
   if (externalDtd_) refuseUndefinedEntities();
   const std::size_t split = name.rfind(kNamespaceSeparator);
-  const std::string_view space = split == std::string_view::npos ? std::string_view() : name.substr(0, split);
+  const std::string_view space =
+      split == std::string_view::npos ? std::string_view() : name.substr(0, split);
   const std::string_view local = split == std::string_view::npos ? name : name.substr(split + 1);
   const bool ours = space.empty() || space == kNamespace;
 
@@ -241,9 +244,15 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
     kind = Element::GraphML;
   } else if (ours) {
     switch (stack_.back()) {
-      case Element::GraphML: kind = startInGraphML(local, attributes); break;
-      case Element::Key: kind = local == "default" ? Element::Default : Element::Ignored; break;
-      case Element::Graph: kind = startInGraph(local, attributes); break;
+      case Element::GraphML:
+        kind = startInGraphML(local, attributes);
+        break;
+      case Element::Key:
+        kind = local == "default" ? Element::Default : Element::Ignored;
+        break;
+      case Element::Graph:
+        kind = startInGraph(local, attributes);
+        break;
       case Element::Node:
         if (local == "graph") throw errorHere("nested graphs are not supported");
         break;
@@ -253,7 +262,8 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
         break;
       case Element::Default:
       case Element::Data:
-      case Element::Ignored: break;
+      case Element::Ignored:
+        break;
     }
   }
   if (kind == Element::Default && currentKey_->numericEdge) {
@@ -275,11 +285,14 @@ void GraphMLParser::refuseUndefinedEntities() {
     throw errorHere("documents that name an external dtd are not supported");
   }
   const std::string_view markup(context + offset, static_cast<std::size_t>(count));
-  for (std::size_t amp = markup.find('&'); amp != std::string_view::npos; amp = markup.find('&', amp + 1)) {
+  for (std::size_t amp = markup.find('&'); amp != std::string_view::npos;
+       amp = markup.find('&', amp + 1)) {
     const std::size_t semicolon = markup.find(';', amp);
-    const std::string_view entity = markup.substr(amp + 1, semicolon == std::string_view::npos ? 0 : semicolon - amp - 1);
+    const std::string_view entity =
+        markup.substr(amp + 1, semicolon == std::string_view::npos ? 0 : semicolon - amp - 1);
     if (!entity.empty() && entity[0] == '#') continue;
-    if (entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" || entity == "apos") continue;
+    if (entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" || entity == "apos")
+      continue;
     throw errorHere("entity " + quoted(entity) + " is not defined");
   }
 }
@@ -296,7 +309,8 @@ Element GraphMLParser::startInGraphML(std::string_view local, const XML_Char** a
     const XML_Char* edgeDefault = findAttribute(attributes, "edgedefault");
     const std::string_view direction = edgeDefault != nullptr ? edgeDefault : "undirected";
     if (direction != "directed" && direction != "undirected") {
-      throw errorHere("edgedefault " + quoted(direction) + " is neither 'directed' nor 'undirected'");
+      throw errorHere("edgedefault " + quoted(direction) +
+                      " is neither 'directed' nor 'undirected'");
     }
     graph_.directed = direction == "directed";
     return Element::Graph;
@@ -436,8 +450,9 @@ void GraphMLParser::finish() {
     }
   }
   if (worst != definedOn_.size()) {
-    throw errorAt(firstReference_[worst], "edge names node " + quoted(labels_.label(static_cast<std::uint32_t>(worst))) +
-                                              ", which is never defined");
+    throw errorAt(firstReference_[worst],
+                  "edge names node " + quoted(labels_.label(static_cast<std::uint32_t>(worst))) +
+                      ", which is never defined");
   }
   graph_.nodeLabels = labels_.release();
   graph_.shrinkToFit();
@@ -445,7 +460,8 @@ void GraphMLParser::finish() {
 
 GraphData GraphMLParser::run() {
   const auto chunk = static_cast<int>(std::min<std::size_t>(options_.chunkSize, INT_MAX / 2));
-  const auto slack = static_cast<XML_Index>(std::min<std::size_t>(options_.maxLineLength, INT_MAX / 2)) + chunk;
+  const auto slack =
+      static_cast<XML_Index>(std::min<std::size_t>(options_.maxLineLength, INT_MAX / 2)) + chunk;
   XML_Index fed = 0;
   bool sawText = false;
   for (;;) {
@@ -457,9 +473,8 @@ GraphData GraphMLParser::run() {
     const bool last = got < chunk;
     if (!sawText) {
       const char* bytes = static_cast<const char*>(buffer);
-      sawText = std::any_of(bytes, bytes + got, [](char c) {
-        return !std::isspace(static_cast<unsigned char>(c));
-      });
+      sawText = std::any_of(bytes, bytes + got,
+                            [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
       if (last && !sawText) throw ParseError(graph_.fileName, 1, 0, "empty file");
     }
     fed += got;

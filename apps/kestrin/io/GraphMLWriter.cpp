@@ -29,16 +29,33 @@ class Output {
   Output& escaped(std::string_view text) {
     for (const char c : text) {
       switch (c) {
-        case '&': text_ += "&amp;"; break;
-        case '<': text_ += "&lt;"; break;
-        case '>': text_ += "&gt;"; break;
-        case '"': text_ += "&quot;"; break;
-        case '\'': text_ += "&apos;"; break;
+        case '&':
+          text_ += "&amp;";
+          break;
+        case '<':
+          text_ += "&lt;";
+          break;
+        case '>':
+          text_ += "&gt;";
+          break;
+        case '"':
+          text_ += "&quot;";
+          break;
+        case '\'':
+          text_ += "&apos;";
+          break;
         // Attribute values would turn these into spaces; character references keep them.
-        case '\t': text_ += "&#9;"; break;
-        case '\n': text_ += "&#10;"; break;
-        case '\r': text_ += "&#13;"; break;
-        default: text_ += c;
+        case '\t':
+          text_ += "&#9;";
+          break;
+        case '\n':
+          text_ += "&#10;";
+          break;
+        case '\r':
+          text_ += "&#13;";
+          break;
+        default:
+          text_ += c;
       }
     }
     if (text_.size() >= kFlushAt) flush();
@@ -70,7 +87,8 @@ void checkWritable(std::string_view text, const std::string& what) {
   // Nor the noncharacters U+FFFE and U+FFFF (valid UTF-8: EF BF BE, EF BF BF), which XML
   // excludes too: a parser refuses the whole document.
   for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    if (text[i] == '\xEF' && text[i + 1] == '\xBF' && (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
+    if (text[i] == '\xEF' && text[i + 1] == '\xBF' &&
+        (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
       throw std::invalid_argument(what + " contains a character xml cannot hold");
     }
   }
@@ -135,7 +153,8 @@ void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
     o << "  <key id=\"" << flagKey << "\" for=\"edge\" attr.name=\"";
     o.escaped(flagName) << "\" attr.type=\"boolean\"><default>false</default></key>\n";
   }
-  o << "  <graph id=\"G\" edgedefault=\"" << (graph.directed ? "directed" : "undirected") << "\">\n";
+  o << "  <graph id=\"G\" edgedefault=\"" << (graph.directed ? "directed" : "undirected")
+    << "\">\n";
 
   const auto nodeId = [&](std::uint32_t node) -> Output& {
     if (labelsRepeat) return o << "n" << std::to_string(node);

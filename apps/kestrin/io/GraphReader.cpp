@@ -18,25 +18,34 @@ namespace kestrin::io {
 GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
                     const ReadOptions& options) {
   switch (format) {
-    case GraphFormat::EdgeList: return readEdgeList(in, std::move(fileName), EdgeListDialect::Plain, options);
-    case GraphFormat::Csv: return readEdgeList(in, std::move(fileName), EdgeListDialect::Csv, options);
-    case GraphFormat::Tsv: return readEdgeList(in, std::move(fileName), EdgeListDialect::Tsv, options);
-    case GraphFormat::Metis: return readMetis(in, std::move(fileName), options);
-    case GraphFormat::Dimacs: return readDimacs(in, std::move(fileName), options);
-    case GraphFormat::GraphML: return readGraphML(in, std::move(fileName), options);
-    case GraphFormat::Gml: return readGml(in, std::move(fileName), options);
+    case GraphFormat::EdgeList:
+      return readEdgeList(in, std::move(fileName), EdgeListDialect::Plain, options);
+    case GraphFormat::Csv:
+      return readEdgeList(in, std::move(fileName), EdgeListDialect::Csv, options);
+    case GraphFormat::Tsv:
+      return readEdgeList(in, std::move(fileName), EdgeListDialect::Tsv, options);
+    case GraphFormat::Metis:
+      return readMetis(in, std::move(fileName), options);
+    case GraphFormat::Dimacs:
+      return readDimacs(in, std::move(fileName), options);
+    case GraphFormat::GraphML:
+      return readGraphML(in, std::move(fileName), options);
+    case GraphFormat::Gml:
+      return readGml(in, std::move(fileName), options);
   }
   throw Error(fileName + ": unknown graph format");
 }
 
 GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> format,
                         const ReadOptions& options) {
-  if (path == "-") return readGraph(std::cin, "<stdin>", format.value_or(GraphFormat::EdgeList), options);
+  if (path == "-")
+    return readGraph(std::cin, "<stdin>", format.value_or(GraphFormat::EdgeList), options);
   if (!format) {
     format = formatFromPath(path);
     if (!format) {
-      throw Error(path + ": cannot tell the graph format from the file name; name the format "
-                         "(edgelist, csv, tsv, metis, dimacs, graphml, gml)");
+      throw Error(path +
+                  ": cannot tell the graph format from the file name; name the format "
+                  "(edgelist, csv, tsv, metis, dimacs, graphml, gml)");
     }
   }
   // Opening a folder succeeds and reading it fails quietly, which would pass for an empty file.

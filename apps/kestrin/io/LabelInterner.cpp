@@ -108,8 +108,10 @@ std::pair<std::uint32_t, std::uint32_t> LabelInterner::internPair(std::string_vi
   std::uint32_t targetNumber = 0;
   const bool sourceNumeric = plainNumber(source, sourceNumber);
   const bool targetNumeric = plainNumber(target, targetNumber);
-  const bool sourceKnown = sourceNumeric && sourceNumber < byNumber_.size() && byNumber_[sourceNumber] != 0;
-  const bool targetKnown = targetNumeric && targetNumber < byNumber_.size() && byNumber_[targetNumber] != 0;
+  const bool sourceKnown =
+      sourceNumeric && sourceNumber < byNumber_.size() && byNumber_[sourceNumber] != 0;
+  const bool targetKnown =
+      targetNumeric && targetNumber < byNumber_.size() && byNumber_[targetNumber] != 0;
   if (sourceKnown && targetKnown) return {byNumber_[sourceNumber] - 1, byNumber_[targetNumber] - 1};
   if (sourceKnown || targetKnown) {
     const std::uint32_t u = intern(source);

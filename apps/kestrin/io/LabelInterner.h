@@ -21,7 +21,8 @@ class LabelInterner {
 
   // The indexes of both ends of an edge, as intern(source) then intern(target), but with the
   // two table lookups' cache misses overlapping instead of following each other.
-  std::pair<std::uint32_t, std::uint32_t> internPair(std::string_view source, std::string_view target);
+  std::pair<std::uint32_t, std::uint32_t> internPair(std::string_view source,
+                                                     std::string_view target);
 
   std::size_t size() const noexcept { return labels_.size(); }
   const std::string& label(std::uint32_t index) const noexcept { return labels_[index]; }
@@ -31,8 +32,8 @@ class LabelInterner {
 
  private:
   struct Slot {
-    std::uint32_t index = 0;  // node index + 1; 0 marks a free slot
-    std::uint32_t tag = 0;    // hash bits and the label length
+    std::uint32_t index = 0;   // node index + 1; 0 marks a free slot
+    std::uint32_t tag = 0;     // hash bits and the label length
     std::uint64_t prefix = 0;  // the label's bytes when it has at most 8
   };
 

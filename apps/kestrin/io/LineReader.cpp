@@ -51,7 +51,8 @@ bool LineReader::next(std::string_view& line) {
     lineNumber_ += 1;
     lineStart_ = start;
     if (length > 0 && start[length - 1] == '\r') --length;
-    if (length > maxLine_) throw errorAtLine("line longer than " + std::to_string(maxLine_) + " bytes");
+    if (length > maxLine_)
+      throw errorAtLine("line longer than " + std::to_string(maxLine_) + " bytes");
     if (lineNumber_ == 1 && length >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) {
       start += 3;
       length -= 3;

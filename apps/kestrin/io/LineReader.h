@@ -57,9 +57,9 @@ class LineReader {
   std::size_t chunk_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
-  std::size_t begin_ = 0;  // start of the unreturned data
+  std::size_t begin_ = 0;    // start of the unreturned data
   std::size_t scanned_ = 0;  // no '\n' in [begin_, scanned_)
-  std::size_t end_ = 0;  // end of the data read so far
+  std::size_t end_ = 0;      // end of the data read so far
   bool eof_ = false;
   bool endedWithNewline_ = true;
   std::uint64_t lineNumber_ = 0;

@@ -53,9 +53,9 @@ Header parseHeader(std::string_view line, const LineReader& lines, const ReadOpt
     throw lines.errorAt(mText.data(), "header announces more than 4294967295 edges");
   }
   if (!fmtText.empty()) {
-    const bool binary = fmtText.size() <= 3 &&
-                        std::all_of(fmtText.begin(), fmtText.end(),
-                                    [](char c) { return c == '0' || c == '1'; });
+    const bool binary =
+        fmtText.size() <= 3 &&
+        std::all_of(fmtText.begin(), fmtText.end(), [](char c) { return c == '0' || c == '1'; });
     if (!binary) {
       throw lines.errorAt(fmtText.data(), "fmt " + quoted(fmtText) +
                                               " is not one of 0, 1, 10, 11, 100, 101, 110, 111");
@@ -68,7 +68,8 @@ Header parseHeader(std::string_view line, const LineReader& lines, const ReadOpt
   if (!nconText.empty()) {
     std::uint64_t ncon;
     if (parseUnsigned(nconText, ncon) != NumberStatus::Ok || ncon == 0 || ncon > 1024) {
-      throw lines.errorAt(nconText.data(), "ncon " + quoted(nconText) + " is not a count from 1 to 1024");
+      throw lines.errorAt(nconText.data(),
+                          "ncon " + quoted(nconText) + " is not a count from 1 to 1024");
     }
     if (header.nodeWeights == 0) {
       throw lines.errorAt(nconText.data(), "ncon is given but fmt has no node weights");
@@ -206,9 +207,9 @@ GraphData MetisParser::run() {
   while (lines_.next(line)) {
     const std::size_t first = firstNonBlank(line);
     if (first == std::string_view::npos || line[first] == '%') continue;
-    throw lines_.errorAt(line.data() + first,
-                         "more adjacency lines than the " + std::to_string(header_.nodes) +
-                             " nodes the header announces");
+    throw lines_.errorAt(line.data() + first, "more adjacency lines than the " +
+                                                  std::to_string(header_.nodes) +
+                                                  " nodes the header announces");
   }
   checkListingsAgree();
   if (graph_.edges.size() != header_.edges) {
@@ -223,8 +224,8 @@ GraphData MetisParser::run() {
 std::uint32_t MetisParser::addEdge(std::uint32_t u, std::uint32_t v, double weight,
                                    const char* at) {
   if (graph_.edges.size() >= header_.edges) {
-    throw lines_.errorAt(at, "more edges than the " + std::to_string(header_.edges) +
-                                 " the header announces");
+    throw lines_.errorAt(
+        at, "more edges than the " + std::to_string(header_.edges) + " the header announces");
   }
   const auto index = static_cast<std::uint32_t>(graph_.edges.size());
   graph_.edges.emplace_back(u, v);
@@ -280,7 +281,8 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
     if (header_.edgeWeights) {
       const std::string_view text = token();
       weightAt = text.data();
-      if (text.empty()) throw lines_.errorAt(p, "neighbour " + std::to_string(id) + " has no edge weight");
+      if (text.empty())
+        throw lines_.errorAt(p, "neighbour " + std::to_string(id) + " has no edge weight");
       const NumberStatus status = parseDouble(text, weight);
       if (status != NumberStatus::Ok) {
         throw lines_.errorAt(text.data(), numberProblem("edge weight", text, status));
@@ -296,8 +298,8 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
       back_.push_back(BackListing{v, u, columnOf(at), columnOf(weightAt)});
       if (weights_ != nullptr) backWeights_.push_back(weight);
     } else if (!header_.multigraph) {
-      throw lines_.errorAt(at, "self-loop on node " + std::to_string(id) +
-                                   " (allowed only with fmt 100 and up)");
+      throw lines_.errorAt(
+          at, "self-loop on node " + std::to_string(id) + " (allowed only with fmt 100 and up)");
     } else if (openLoop == kNone) {
       openLoop = addEdge(u, v, weight, at);
       openLoopAt = at;
@@ -366,7 +368,9 @@ void MetisParser::checkListingsAgree() {
     const auto [from, to] = edges[forwardOrder_[i]];
     return (std::uint64_t{from} << 32) | to;
   };
-  const auto backKey = [&](std::size_t j) { return (std::uint64_t{back[j].from} << 32) | back[j].to; };
+  const auto backKey = [&](std::size_t j) {
+    return (std::uint64_t{back[j].from} << 32) | back[j].to;
+  };
   constexpr std::uint64_t kEnd = ~std::uint64_t{0};
   const auto number = [](std::uint32_t node) { return std::to_string(node + 1); };
 

@@ -10,7 +10,8 @@ namespace kestrin::io {
 struct ReadOptions {
   // A longer line is refused instead of being buffered.
   std::size_t maxLineLength = std::size_t{1} << 20;
-  // More nodes than this (announced by a header, or found) are refused before memory is spent on them.
+  // More nodes than this (announced by a header, or found) are refused before memory is spent
+  // on them.
   std::uint32_t maxNodes = std::uint32_t{1} << 27;
   // Deepest element (GraphML) or list (GML) nesting accepted.
   unsigned maxNesting = 64;

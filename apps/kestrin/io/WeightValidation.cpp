@@ -26,7 +26,8 @@ void validateWeights(const GraphData& graph, std::string_view attribute) {
     if (e < graph.edges.size()) {
       const auto [u, v] = graph.edges[e];
       const auto label = [&](std::uint32_t node) {
-        return node < graph.nodeLabels.size() ? quoted(graph.nodeLabels[node]) : std::to_string(node);
+        return node < graph.nodeLabels.size() ? quoted(graph.nodeLabels[node])
+                                              : std::to_string(node);
       };
       edge += " " + label(u) + "-" + label(v);
     }

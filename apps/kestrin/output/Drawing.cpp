@@ -13,7 +13,9 @@ namespace kestrin {
 namespace {
 
 // Graphviz takes char* for names and values it does not change.
-char* text(const char* value) { return const_cast<char*>(value); }
+char* text(const char* value) {
+  return const_cast<char*>(value);
+}
 
 void set(void* object, const char* name, const std::string& value) {
   agsafeset(object, text(name), text(value.c_str()), text(""));

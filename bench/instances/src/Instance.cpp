@@ -107,7 +107,9 @@ struct Builder {
   }
 };
 
-std::string str(uint64_t v) { return std::to_string(v); }
+std::string str(uint64_t v) {
+  return std::to_string(v);
+}
 
 struct Recipe {
   std::string name;
@@ -292,8 +294,12 @@ Instance multigraph(uint32_t n, uint64_t m, double parallelShare, uint32_t selfL
   return b.finish("multigraph-" + str(n), rng);
 }
 
-std::vector<Instance> suite() { return build(false); }
-std::vector<Instance> smokeSuite() { return build(true); }
+std::vector<Instance> suite() {
+  return build(false);
+}
+std::vector<Instance> smokeSuite() {
+  return build(true);
+}
 
 std::vector<std::string> suiteNames(const std::string& suiteName) {
   if (suiteName != "full" && suiteName != "smoke")
@@ -304,7 +310,9 @@ std::vector<std::string> suiteNames(const std::string& suiteName) {
   return out;
 }
 
-Instance instanceByName(const std::string& name) { return make(recipe(name)); }
+Instance instanceByName(const std::string& name) {
+  return make(recipe(name));
+}
 
 std::vector<std::string> resolveNames(const std::string& selection) {
   std::vector<std::string> out;

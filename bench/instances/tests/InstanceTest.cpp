@@ -78,14 +78,10 @@ TEST(Instances, EveryCataloguedInstanceHasItsShape) {
 // benchmark: update docs/performance.md along with these values.
 TEST(Instances, GenerationIsReproducible) {
   const std::map<std::string, uint64_t> expected{
-      {"gnm-2000-20000", 0x5eede56a746a3be8ull},
-      {"gnm-5000-50000", 0xab83ca85445dce68ull},
-      {"gnm-10000-100000", 0x4be2e5bad39d99f4ull},
-      {"grid-100x100", 0xd8de1aa81f99c66eull},
-      {"two-clusters-2000", 0x27a7522e71341a3full},
-      {"powerlaw-5000", 0xd740aaef8dd4831bull},
-      {"ring-of-cliques-100x20", 0x5fd422036e4cfe25ull},
-      {"multigraph-2000", 0x380b17675f6e325cull},
+      {"gnm-2000-20000", 0x5eede56a746a3be8ull},         {"gnm-5000-50000", 0xab83ca85445dce68ull},
+      {"gnm-10000-100000", 0x4be2e5bad39d99f4ull},       {"grid-100x100", 0xd8de1aa81f99c66eull},
+      {"two-clusters-2000", 0x27a7522e71341a3full},      {"powerlaw-5000", 0xd740aaef8dd4831bull},
+      {"ring-of-cliques-100x20", 0x5fd422036e4cfe25ull}, {"multigraph-2000", 0x380b17675f6e325cull},
   };
   for (const auto& name : suiteNames("full")) {
     SCOPED_TRACE(name);
@@ -104,8 +100,8 @@ TEST(Instances, SeedsGiveDifferentGraphs) {
 TEST(Instances, RejectsImpossibleRequests) {
   EXPECT_THROW(randomConnected(10, 8, 1), std::invalid_argument);   // fewer than n-1 edges
   EXPECT_THROW(randomConnected(10, 46, 1), std::invalid_argument);  // more than n(n-1)/2
-  EXPECT_THROW(twoClusters(10, 10, 0, 1), std::invalid_argument);    // no bridge
-  EXPECT_THROW(twoClusters(10, 10, 26, 1), std::invalid_argument);   // more than 5 x 5
+  EXPECT_THROW(twoClusters(10, 10, 0, 1), std::invalid_argument);   // no bridge
+  EXPECT_THROW(twoClusters(10, 10, 26, 1), std::invalid_argument);  // more than 5 x 5
   EXPECT_THROW(powerLaw(4, 4, 1), std::invalid_argument);
   EXPECT_THROW(ringOfCliques(2, 5, 1), std::invalid_argument);
   EXPECT_THROW(multigraph(10, 20, 1.0, 0, 1), std::invalid_argument);

@@ -6,16 +6,16 @@
 namespace kestrin::bench {
 namespace {
 
-using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS,
-                                         boost::no_property,
-                                         boost::property<boost::edge_weight_t, double>>;
+using BoostGraph =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                          boost::property<boost::edge_weight_t, double>>;
 
 class BoostCut final : public PreparedCut {
  public:
   explicit BoostCut(const Instance& instance) {
     const Instance plain = withoutSelfLoops(instance);
-    graph_ = BoostGraph(plain.edges.begin(), plain.edges.end(), plain.weights.begin(),
-                        plain.nodeCount);
+    graph_ =
+        BoostGraph(plain.edges.begin(), plain.edges.end(), plain.weights.begin(), plain.nodeCount);
   }
 
   double solve() override {

@@ -105,8 +105,8 @@ void registerCutBenchmarks(std::shared_ptr<const Instance> instance,
         state.counters["build_s"] = buildSeconds;
         state.counters["n"] = instance->nodeCount;
         state.counters["m"] = static_cast<double>(instance->edges.size());
-        state.counters["peak_rss_bytes"] = benchmark::Counter(peak, benchmark::Counter::kDefaults,
-                                                              benchmark::Counter::kIs1024);
+        state.counters["peak_rss_bytes"] =
+            benchmark::Counter(peak, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
         state.counters["peak_rss_per_edge"] = peak / edges;
         state.counters["rss_exact"] = memory.exact() ? 1 : 0;
       } catch (const std::exception& error) {
@@ -157,7 +157,8 @@ bool crossCheck(const Instance& instance, const std::vector<Solver>& solvers, st
   if (!agree) {
     log << "disagreement: " << instance.name << ":";
     if (expected) log << " expected=" << format(*expected);
-    for (const CheckResult& r : out) log << ' ' << r.solver << '=' << (r.weight ? format(*r.weight) : "error");
+    for (const CheckResult& r : out)
+      log << ' ' << r.solver << '=' << (r.weight ? format(*r.weight) : "error");
     log << '\n';
   }
   log.flush();
@@ -219,7 +220,8 @@ int benchmarkMain(int argc, char** argv, const std::vector<Solver>& extra) {
   if (check || checkOnly) {
     for (const KnownCase& known : knownCases())
       agree = crossCheck(known.instance, solvers, std::cerr, known.minimumCut) && agree;
-    for (const auto& instance : instances) agree = crossCheck(*instance, solvers, std::cerr) && agree;
+    for (const auto& instance : instances)
+      agree = crossCheck(*instance, solvers, std::cerr) && agree;
     std::cerr << (agree ? "check: all solvers agree\n"
                         : "check: solvers disagree (lines starting \"disagreement:\")\n");
   }

@@ -63,6 +63,8 @@ std::unique_ptr<PreparedCut> prepareIgraphMincut(const Instance& instance) {
   return std::make_unique<IgraphCut>(instance);
 }
 
-double igraphMincut(const Instance& instance) { return prepareIgraphMincut(instance)->solve(); }
+double igraphMincut(const Instance& instance) {
+  return prepareIgraphMincut(instance)->solve();
+}
 
 }  // namespace kestrin::bench

@@ -44,8 +44,9 @@ class NagamochiIbarakiCut final : public PreparedCut {
     graph_.reserveEdge(static_cast<int>(instance.edges.size()));
     for (uint32_t v = 0; v < instance.nodeCount; ++v) graph_.addNode();
     for (size_t e = 0; e < instance.edges.size(); ++e) {
-      const auto edge = graph_.addEdge(graph_.nodeFromId(static_cast<int>(instance.edges[e].first)),
-                                       graph_.nodeFromId(static_cast<int>(instance.edges[e].second)));
+      const auto edge =
+          graph_.addEdge(graph_.nodeFromId(static_cast<int>(instance.edges[e].first)),
+                         graph_.nodeFromId(static_cast<int>(instance.edges[e].second)));
       capacity_[edge] = weights[e];
     }
   }
@@ -79,7 +80,7 @@ class HaoOrlinCut final : public PreparedCut {
 
   double solve() override {
     lemon::HaoOrlin<lemon::SmartDigraph, lemon::SmartDigraph::ArcMap<int>> algorithm(graph_,
-                                                                                    capacity_);
+                                                                                     capacity_);
     algorithm.init();
     algorithm.calculateOut();
     return algorithm.minCutValue();
@@ -104,6 +105,8 @@ double lemonNagamochiIbaraki(const Instance& instance) {
   return prepareLemonNagamochiIbaraki(instance)->solve();
 }
 
-double lemonHaoOrlin(const Instance& instance) { return prepareLemonHaoOrlin(instance)->solve(); }
+double lemonHaoOrlin(const Instance& instance) {
+  return prepareLemonHaoOrlin(instance)->solve();
+}
 
 }  // namespace kestrin::bench

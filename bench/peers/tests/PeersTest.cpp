@@ -65,9 +65,9 @@ TEST(Peers, AgreeOnTheSmokeSuite) {
 
 // Why the Boost peer drops self-loops before building its graph.
 TEST(Peers, BoostItselfCountsSelfLoopsIntoTheCut) {
-  using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS,
-                                      boost::no_property,
-                                      boost::property<boost::edge_weight_t, double>>;
+  using Graph =
+      boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                            boost::property<boost::edge_weight_t, double>>;
   const Instance triangle = knownCases()[2].instance;
   ASSERT_EQ(triangle.name, "triangle-with-loops");
   Graph raw(triangle.edges.begin(), triangle.edges.end(), triangle.weights.begin(),
@@ -116,7 +116,9 @@ TEST(CrossCheck, ReportsEveryDisagreementAndNeverAdjusts) {
       {"all equal", {6, 6}, std::nullopt, ""},
       {"all equal to the expected", {6, 6}, 6.0, ""},
       {"one differs", {6, 7}, std::nullopt, "disagreement: two-k4-bridge-6: a=6 b=7"},
-      {"all differ from the expected", {7, 7}, 6.0,
+      {"all differ from the expected",
+       {7, 7},
+       6.0,
        "disagreement: two-k4-bridge-6: expected=6 a=7 b=7"},
       {"one throws", {6, std::nullopt}, std::nullopt, "disagreement: two-k4-bridge-6: a=6 b=error"},
   };

@@ -9,8 +9,8 @@ void ksn::ParameterDescriptionList::add(const std::string& parameterName, const 
   ParameterDescription newParameter;
   newParameter.name = parameterName;
   newParameter.type = typeid(T).name();
-  newParameter.help = generateParameterHTMLDocumentation(parameterName, help, newParameter.type,
-                                                         defaultValue, valuesDescription, direction);
+  newParameter.help = generateParameterHTMLDocumentation(
+      parameterName, help, newParameter.type, defaultValue, valuesDescription, direction);
   newParameter.defaultValue = defaultValue;
   newParameter.mandatory = isMandatory;
   newParameter.direction = direction;
