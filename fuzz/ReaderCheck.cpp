@@ -7,13 +7,14 @@
 #include <string_view>
 #include <typeinfo>
 
+#include <kestrin/io/Errors.h>
+#include <kestrin/io/GraphData.h>
+#include <kestrin/io/GraphMLReader.h>
+#include <kestrin/io/GraphMLWriter.h>
+#include <kestrin/io/GraphReader.h>
+#include <kestrin/io/ReadOptions.h>
+
 #include "FuzzChecks.h"
-#include "io/Errors.h"
-#include "io/GraphData.h"
-#include "io/GraphMLReader.h"
-#include "io/GraphMLWriter.h"
-#include "io/GraphReader.h"
-#include "io/ReadOptions.h"
 
 namespace kestrin::fuzz {
 namespace {

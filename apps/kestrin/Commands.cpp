@@ -13,18 +13,18 @@
 #include <stdexcept>
 
 #include <kestrin/PluginLister.h>
+#include <kestrin/host/CutCheck.h>
+#include <kestrin/host/HtmlText.h>
+#include <kestrin/host/PluginCatalog.h>
+#include <kestrin/host/SelectionRun.h>
+#include <kestrin/io/AtomicFile.h>
+#include <kestrin/io/Errors.h>
+#include <kestrin/io/GraphMLWriter.h>
+#include <kestrin/io/GraphReader.h>
+#include <kestrin/io/WeightValidation.h>
 
-#include "CutCheck.h"
 #include "ExitCode.h"
-#include "HtmlText.h"
-#include "PluginCatalog.h"
 #include "Progress.h"
-#include "SelectionRun.h"
-#include "io/AtomicFile.h"
-#include "io/Errors.h"
-#include "io/GraphMLWriter.h"
-#include "io/GraphReader.h"
-#include "io/WeightValidation.h"
 #include "output/CutReport.h"
 #include "output/Drawing.h"
 

@@ -28,7 +28,8 @@ struct OutputOptions {
 };
 
 // Each command writes its answer to out, its diagnostics to stderr, and returns the exit code;
-// failures are thrown as CommandError or io::Error.
+// failures are thrown as CommandError, HostError, OutputError or io::Error, which main() turns
+// into the exit code.
 int listPlugins(const CommonOptions& common, std::ostream& out);
 int describePlugin(const CommonOptions& common, const std::string& name, bool html,
                    std::ostream& out);

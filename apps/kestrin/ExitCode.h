@@ -4,6 +4,10 @@
 #include <stdexcept>
 #include <string>
 
+#include <kestrin/host/HostError.h>
+
+#include "output/OutputError.h"
+
 namespace kestrin {
 
 // Exit codes after sysexits.h, so that scripts can tell what went wrong.
@@ -26,6 +30,10 @@ class CommandError : public std::runtime_error {
       : std::runtime_error(message), code(code) {}
   ExitCode code;
 };
+
+// What the libraries' failures mean for the exit status: the one place that decides it.
+ExitCode exitCodeOf(HostError::Reason reason);
+ExitCode exitCodeOf(OutputError::Reason reason);
 
 }  // namespace kestrin
 

@@ -13,9 +13,12 @@
 
 #include <kestrin/Export.h>
 
+#include <kestrin/host/HostError.h>
+#include <kestrin/io/Errors.h>
+
 #include "Commands.h"
 #include "ExitCode.h"
-#include "io/Errors.h"
+#include "output/OutputError.h"
 
 namespace {
 
@@ -167,6 +170,12 @@ int run(int argc, char** argv) {
   } catch (const kestrin::CommandError& failure) {
     std::cerr << "kestrin: " << failure.what() << '\n';
     return failure.code;
+  } catch (const kestrin::HostError& failure) {
+    std::cerr << "kestrin: " << failure.what() << '\n';
+    return kestrin::exitCodeOf(failure.reason);
+  } catch (const kestrin::OutputError& failure) {
+    std::cerr << "kestrin: " << failure.what() << '\n';
+    return kestrin::exitCodeOf(failure.reason);
   } catch (const kestrin::io::ParseError& failure) {
     std::cerr << "kestrin: " << failure.what() << '\n';
     return kestrin::EXIT_DATA;

@@ -3,7 +3,7 @@
 // and LEMON. Only the solve is timed for each; the peers' agreement with ours is checked first.
 #include <memory>
 
-#include "PluginRunner.h"
+#include "kestrin/bench/PluginRunner.h"
 #include "kestrin/bench/CutBenchmark.h"
 #include "kestrin/bench/Peers.h"
 

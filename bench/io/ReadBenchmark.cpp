@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "io/DimacsReader.h"
-#include "io/EdgeListReader.h"
-#include "io/MetisReader.h"
+#include <kestrin/io/DimacsReader.h>
+#include <kestrin/io/EdgeListReader.h>
+#include <kestrin/io/MetisReader.h>
 
 namespace {
 

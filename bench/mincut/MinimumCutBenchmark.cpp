@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "PluginRunner.h"
+#include "kestrin/bench/PluginRunner.h"
 #include "kestrin/bench/Instance.h"
 
 namespace {

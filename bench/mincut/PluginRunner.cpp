@@ -1,4 +1,4 @@
-#include "PluginRunner.h"
+#include "kestrin/bench/PluginRunner.h"
 
 #include <stdexcept>
 

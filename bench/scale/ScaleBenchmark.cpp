@@ -34,7 +34,7 @@
 #include <kestrin/PluginContext.h>
 #include <kestrin/PluginLister.h>
 
-#include "io/GraphReader.h"
+#include <kestrin/io/GraphReader.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CutCheck.h"
+#include <kestrin/host/CutCheck.h>
 
 namespace kestrin {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "HtmlText.h"
+#include <kestrin/host/HtmlText.h>
 
 namespace kestrin {
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "io/AtomicFile.h"
-#include "io/Errors.h"
-#include "io/GraphData.h"
-#include "io/GraphMLWriter.h"
+#include <kestrin/io/AtomicFile.h>
+#include <kestrin/io/Errors.h>
+#include <kestrin/io/GraphData.h>
+#include <kestrin/io/GraphMLWriter.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "io/AtomicFile.h"
+#include <kestrin/io/AtomicFile.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <kestrin/io/Errors.h>
+
 #include "ScratchDir.h"
-#include "io/Errors.h"
 
 namespace kestrin::io::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "io/GraphFormat.h"
+#include <kestrin/io/GraphFormat.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/GraphMLWriter.h"
+#include <kestrin/io/GraphMLWriter.h>
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <kestrin/io/GraphMLReader.h>
+
 #include "IoTestSupport.h"
-#include "io/GraphMLReader.h"
 
 namespace kestrin::io::test {
 namespace {

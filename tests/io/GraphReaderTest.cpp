@@ -1,4 +1,4 @@
-#include "io/GraphReader.h"
+#include <kestrin/io/GraphReader.h>
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "io/Errors.h"
-#include "io/GraphData.h"
-#include "io/GraphReader.h"
+#include <kestrin/io/Errors.h>
+#include <kestrin/io/GraphData.h>
+#include <kestrin/io/GraphReader.h>
 
 namespace kestrin::io::test {
 

@@ -1,4 +1,4 @@
-#include "io/LabelInterner.h"
+#include <kestrin/io/LabelInterner.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/LineReader.h"
+#include <kestrin/io/LineReader.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/WeightValidation.h"
+#include <kestrin/io/WeightValidation.h>
 
 #include <gtest/gtest.h>
 

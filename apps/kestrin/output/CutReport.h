@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../CutCheck.h"
-#include "../SelectionRun.h"
-#include "io/GraphData.h"
+#include <kestrin/host/CutCheck.h>
+#include <kestrin/host/SelectionRun.h>
+#include <kestrin/io/GraphData.h>
 
 namespace kestrin {
 

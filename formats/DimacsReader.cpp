@@ -1,0 +1,155 @@
+#include <kestrin/io/DimacsReader.h>
+
+#include <algorithm>
+
+#include <kestrin/io/LineReader.h>
+
+#include "Numbers.h"
+#include "Tokens.h"
+
+namespace kestrin::io {
+
+namespace {
+
+constexpr std::size_t kReserve = std::size_t{1} << 16;
+
+class DimacsParser {
+ public:
+  DimacsParser(std::istream& in, std::string fileName, const ReadOptions& options)
+      : lines_(in, fileName, options), options_(options) {
+    graph_.fileName = std::move(fileName);
+    graph_.format = GraphFormat::Dimacs;
+  }
+
+  GraphData run();
+
+ private:
+  void readProblem(std::string_view line, std::size_t pos);
+  void readEdge(std::string_view line, std::size_t pos, bool arc);
+  std::uint32_t readNode(std::string_view text, const char* lineEnd);
+
+  LineReader lines_;
+  const ReadOptions& options_;
+  GraphData graph_;
+  bool haveProblem_ = false;
+  std::uint64_t nodes_ = 0;
+  std::uint64_t edges_ = 0;
+  std::uint64_t firstEdgeLine_ = 0;
+  bool weighted_ = false;
+};
+
+GraphData DimacsParser::run() {
+  std::string_view line;
+  bool sawText = false;
+  while (lines_.next(line)) {
+    std::size_t pos = 0;
+    const std::string_view kind = nextToken(line, pos);
+    if (kind.empty()) continue;
+    sawText = true;
+    if (kind[0] == 'c') continue;
+    if (kind == "p") {
+      readProblem(line, pos);
+    } else if (kind == "a" || kind == "e") {
+      readEdge(line, pos, kind == "a");
+    } else {
+      throw lines_.errorAt(
+          kind.data(), "unknown line type " + quoted(kind) + " (expected 'c', 'p', 'a' or 'e')");
+    }
+  }
+  if (!haveProblem_) {
+    throw lines_.errorAtEnd(sawText ? "no problem line 'p cut N M'" : "empty file");
+  }
+  if (graph_.edges.size() != edges_) {
+    throw lines_.errorAtEnd("the problem line announces " + std::to_string(edges_) + " edges but " +
+                            std::to_string(graph_.edges.size()) + " follow");
+  }
+  graph_.nodeLabels.reserve(static_cast<std::size_t>(nodes_));
+  for (std::uint64_t i = 1; i <= nodes_; ++i) graph_.nodeLabels.push_back(std::to_string(i));
+  graph_.shrinkToFit();
+  return std::move(graph_);
+}
+
+void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
+  if (haveProblem_) throw lines_.errorAtLine("second problem line");
+  const std::string_view problem = nextToken(line, pos);
+  if (problem != "cut" && problem != "edge" && problem != "col") {
+    throw lines_.errorAt(problem.empty() ? line.data() + line.size() : problem.data(),
+                         "unsupported problem " + quoted(problem) + " (expected 'p cut N M')");
+  }
+  const std::string_view nText = nextToken(line, pos);
+  const std::string_view mText = nextToken(line, pos);
+  const std::string_view extra = nextToken(line, pos);
+  if (mText.empty()) throw lines_.errorAtLine("problem line needs 'p cut N M'");
+  if (!extra.empty()) throw lines_.errorAt(extra.data(), "problem line has more than 'p cut N M'");
+  if (const NumberStatus status = parseUnsigned(nText, nodes_); status != NumberStatus::Ok) {
+    throw lines_.errorAt(nText.data(), numberProblem("node count", nText, status));
+  }
+  if (nodes_ > options_.maxNodes) {
+    throw lines_.errorAt(nText.data(), "problem line announces " + std::to_string(nodes_) +
+                                           " nodes, more than the limit of " +
+                                           std::to_string(options_.maxNodes));
+  }
+  if (const NumberStatus status = parseUnsigned(mText, edges_); status != NumberStatus::Ok) {
+    throw lines_.errorAt(mText.data(), numberProblem("edge count", mText, status));
+  }
+  haveProblem_ = true;
+  graph_.edges.reserve(std::min<std::uint64_t>(edges_, kReserve));
+  graph_.edgeLines.reserve(std::min<std::uint64_t>(edges_, kReserve));
+}
+
+std::uint32_t DimacsParser::readNode(std::string_view text, const char* lineEnd) {
+  if (text.empty()) throw lines_.errorAt(lineEnd, "edge line needs two node numbers");
+  std::uint64_t id;
+  if (parseUnsigned(text, id) != NumberStatus::Ok) {
+    throw lines_.errorAt(text.data(), "node " + quoted(text) + " is not a node number");
+  }
+  if (id == 0 || id > nodes_) {
+    throw lines_.errorAt(text.data(), "node " + std::to_string(id) + " is out of range 1.." +
+                                          std::to_string(nodes_));
+  }
+  return static_cast<std::uint32_t>(id - 1);
+}
+
+void DimacsParser::readEdge(std::string_view line, std::size_t pos, bool arc) {
+  if (!haveProblem_) throw lines_.errorAtLine("edge line before the problem line 'p cut N M'");
+  const char* lineEnd = line.data() + line.size();
+  const std::uint32_t u = readNode(nextToken(line, pos), lineEnd);
+  const std::uint32_t v = readNode(nextToken(line, pos), lineEnd);
+  const std::string_view weightText = nextToken(line, pos);
+  const std::string_view extra = nextToken(line, pos);
+  if (!extra.empty()) throw lines_.errorAt(extra.data(), "edge line has more than 'u v w'");
+  if (arc && weightText.empty())
+    throw lines_.errorAt(lineEnd, "arc line needs a weight: 'a u v w'");
+
+  const bool weighted = !weightText.empty();
+  if (graph_.edges.empty()) {
+    weighted_ = weighted;
+    firstEdgeLine_ = lines_.lineNumber();
+    if (weighted_) graph_.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
+  } else if (weighted != weighted_) {
+    throw lines_.errorAtLine(std::string(weighted ? "edge has a weight" : "edge has no weight") +
+                             ", unlike the edge on line " + std::to_string(firstEdgeLine_));
+  }
+  if (graph_.edges.size() >= edges_) {
+    throw lines_.errorAtLine("more edges than the " + std::to_string(edges_) +
+                             " the problem line announces");
+  }
+  if (weighted) {
+    double weight;
+    const NumberStatus status = parseDouble(weightText, weight);
+    if (status != NumberStatus::Ok) {
+      throw lines_.errorAt(weightText.data(), numberProblem("weight", weightText, status));
+    }
+    graph_.edgeAttributes.front().values.push_back(weight);
+  }
+  graph_.edges.emplace_back(u, v);
+  graph_.edgeLines.push_back(LineReader::clampLine(lines_.lineNumber()));
+}
+
+}  // namespace
+
+GraphData readDimacs(std::istream& in, std::string fileName, const ReadOptions& options) {
+  return DimacsParser(in, std::move(fileName), options).run();
+}
+
+}  // namespace kestrin::io

@@ -1,0 +1,271 @@
+#include <kestrin/io/EdgeListReader.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <kestrin/io/LabelInterner.h>
+#include <kestrin/io/LineReader.h>
+
+#include "FieldSplitter.h"
+#include "Numbers.h"
+#include "Tokens.h"
+
+namespace kestrin::io {
+
+namespace {
+
+constexpr std::size_t kReserve = std::size_t{1} << 16;
+
+bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names) noexcept {
+  return std::any_of(names.begin(), names.end(),
+                     [&](std::string_view n) { return equalsIgnoreCase(name, n); });
+}
+
+constexpr std::array<std::string_view, 4> kSourceNames{"source", "src", "from", "u"};
+constexpr std::array<std::string_view, 4> kTargetNames{"target", "dst", "to", "v"};
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// What the values of an attribute column have shown so far.
+struct Column {
+  enum Kind { Open, Numeric, Text } kind = Open;  // Open: only empty values yet
+  std::uint64_t numberLine = 0;                   // where a header column first held a number
+  std::optional<ParseError> firstText;            // at its first value that is not a number
+};
+
+// Which field of a line is what.
+struct Layout {
+  std::size_t fieldCount = 0;
+  std::size_t source = 0;
+  std::size_t target = 1;
+  std::vector<std::size_t> attributeFields;  // field of each edge attribute, in attribute order
+  std::vector<Column> columns;               // by attribute
+  std::uint64_t line = 0;                    // the line the layout was taken from
+  std::string hint;  // added to the messages about that line when it may be a failed header
+};
+
+// Written as a column name is: not a number, and starting with a letter or '_' (any byte of a
+// multi-byte character counts as a letter), so that "3x" or "-" reads as a broken value.
+bool isWord(std::string_view text) noexcept {
+  if (text.empty() || isNumber(text)) return false;
+  const auto c = static_cast<unsigned char>(text[0]);
+  return c >= 0x80 || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool allWords(const std::vector<Field>& fields, std::size_t from) {
+  return std::all_of(fields.begin() + static_cast<std::ptrdiff_t>(std::min(from, fields.size())),
+                     fields.end(), [](const Field& f) { return isWord(f.text); });
+}
+
+bool looksLikeHeader(const std::vector<Field>& fields, EdgeListDialect dialect) {
+  if (dialect == EdgeListDialect::Plain) {
+    // Headers are rare in plain edge lists, and a first edge with a typo in its weight
+    // ("a b 3x") must not pass for one and vanish: the row has to name the ends' columns.
+    if (fields.size() < 3 || !allWords(fields, 2)) return false;
+    return (isOneOf(fields[0].text, kSourceNames) && isOneOf(fields[1].text, kTargetNames)) ||
+           (isOneOf(fields[0].text, kTargetNames) && isOneOf(fields[1].text, kSourceNames));
+  }
+  for (std::size_t i = 2; i < fields.size(); ++i) {
+    if (!isNumber(fields[i].text)) return true;
+  }
+  return std::none_of(fields.begin(), fields.end(),
+                      [](const Field& f) { return isNumber(f.text); });
+}
+
+// For a plain first row that is all words but not a header, what a header would need.
+std::string headerHint(const std::vector<Field>& fields, EdgeListDialect dialect) {
+  if (dialect != EdgeListDialect::Plain || fields.size() < 3 || !allWords(fields, 0)) return {};
+  return " (a header row names its first two columns source and target, or src/dst, from/to, u/v)";
+}
+
+Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, GraphData& graph) {
+  if (fields.size() < 2) {
+    throw lines.errorAtLine("header row needs at least a source and a target column");
+  }
+  Layout layout;
+  layout.fieldCount = fields.size();
+  layout.line = lines.lineNumber();
+  std::size_t source = fields.size();
+  std::size_t target = fields.size();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (source == fields.size() && isOneOf(fields[i].text, kSourceNames)) {
+      source = i;
+    } else if (target == fields.size() && isOneOf(fields[i].text, kTargetNames)) {
+      target = i;
+    }
+  }
+  if ((source == fields.size()) != (target == fields.size())) {
+    const bool haveSource = source != fields.size();
+    throw lines.errorAt(fields[haveSource ? source : target].at,
+                        haveSource ? "header names a source column but no target column"
+                                   : "header names a target column but no source column");
+  }
+  if (source != fields.size()) {
+    layout.source = source;
+    layout.target = target;
+  }
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i == layout.source || i == layout.target) continue;
+    for (std::size_t earlier = 0; earlier < i; ++earlier) {
+      if (fields[earlier].text == fields[i].text) {
+        throw lines.errorAt(fields[i].at, "column " + quoted(fields[i].text) + " appears twice");
+      }
+    }
+    graph.edgeAttributes.push_back(EdgeAttribute{std::string(fields[i].text), {}});
+    layout.attributeFields.push_back(i);
+    layout.columns.emplace_back();
+  }
+  return layout;
+}
+
+Layout plainLayout(const std::vector<Field>& fields, EdgeListDialect dialect,
+                   const LineReader& lines, GraphData& graph) {
+  Layout layout;
+  layout.hint = headerHint(fields, dialect);
+  if (fields.size() != 2 && fields.size() != 3) {
+    throw lines.errorAtLine("expected 2 or 3 columns (source, target, weight), found " +
+                            std::to_string(fields.size()) + layout.hint);
+  }
+  layout.fieldCount = fields.size();
+  layout.line = lines.lineNumber();
+  if (fields.size() == 3) {
+    graph.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
+    layout.attributeFields.push_back(2);
+    // The third column is the weight by its place, so it is numeric whatever it holds.
+    layout.columns.push_back(Column{Column::Numeric, 0, std::nullopt});
+  }
+  return layout;
+}
+
+// Takes one value of attribute `a`. A column is numeric as soon as one of its values is a
+// number; from then on a value that is not one is an error, wherever it stands, so that a typo
+// cannot turn a weight column into text. Text columns are dropped when the file is read.
+void takeValue(const Field& field, std::size_t a, Layout& layout, const LineReader& lines,
+               GraphData& graph) {
+  Column& column = layout.columns[a];
+  EdgeAttribute& attribute = graph.edgeAttributes[a];
+  if (field.text.empty()) {  // a quoted "": no value
+    if (column.kind != Column::Text) attribute.values.push_back(kMissing);
+    return;
+  }
+  const auto numbersOn = [](std::uint64_t line) {
+    return line == 0 ? std::string() : ", but the column has one on line " + std::to_string(line);
+  };
+  double value;
+  const NumberStatus status = parseDouble(field.text, value);
+  if (status == NumberStatus::Invalid) {
+    if (column.kind == Column::Text) return;
+    std::string message = numberProblem(attribute.name, field.text, status);
+    if (column.kind == Column::Numeric) {
+      message += numbersOn(column.numberLine);
+      if (lines.lineNumber() == layout.line) message += layout.hint;
+      throw lines.errorAt(field.at, message);
+    }
+    column.kind = Column::Text;
+    column.firstText = lines.errorAt(field.at, message);
+    attribute.values = {};
+    return;
+  }
+  if (column.kind == Column::Text) {
+    const ParseError& text = *column.firstText;
+    throw ParseError(text.file(), text.line(), text.column(),
+                     text.message() + numbersOn(lines.lineNumber()));
+  }
+  if (column.kind == Column::Open) {
+    column.kind = Column::Numeric;
+    column.numberLine = lines.lineNumber();
+  }
+  if (status != NumberStatus::Ok) {
+    throw lines.errorAt(field.at, numberProblem(attribute.name, field.text, status));
+  }
+  attribute.values.push_back(value);
+}
+
+// Moves the columns that never held a number out of the edge attributes.
+void dropTextColumns(const Layout& layout, GraphData& graph) {
+  std::vector<EdgeAttribute> numeric;
+  for (std::size_t a = 0; a < layout.columns.size(); ++a) {
+    if (layout.columns[a].kind == Column::Numeric) {
+      numeric.push_back(std::move(graph.edgeAttributes[a]));
+    } else {
+      graph.textAttributes.push_back(std::move(graph.edgeAttributes[a].name));
+    }
+  }
+  graph.edgeAttributes = std::move(numeric);
+}
+
+GraphFormat formatOf(EdgeListDialect dialect) noexcept {
+  switch (dialect) {
+    case EdgeListDialect::Csv:
+      return GraphFormat::Csv;
+    case EdgeListDialect::Tsv:
+      return GraphFormat::Tsv;
+    case EdgeListDialect::Plain:
+      break;
+  }
+  return GraphFormat::EdgeList;
+}
+
+}  // namespace
+
+GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect dialect,
+                       const ReadOptions& options) {
+  LineReader lines(in, fileName, options);
+  FieldSplitter splitter(dialect);
+  LabelInterner labels;
+  GraphData graph;
+  graph.fileName = std::move(fileName);
+  graph.format = formatOf(dialect);
+  graph.edges.reserve(kReserve);
+  graph.edgeLines.reserve(kReserve);
+
+  std::vector<Field> fields;
+  Layout layout;
+  bool haveLayout = false;
+  bool sawText = false;
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::size_t first = firstNonBlank(line);
+    if (first == std::string_view::npos) continue;
+    sawText = true;
+    if (line[first] == '#' || line[first] == '%') continue;
+    splitter.split(line, lines, fields);
+
+    if (!haveLayout) {
+      haveLayout = true;
+      if (looksLikeHeader(fields, dialect)) {
+        layout = headerLayout(fields, lines, graph);
+        continue;
+      }
+      layout = plainLayout(fields, dialect, lines, graph);
+    }
+    if (fields.size() != layout.fieldCount) {
+      throw lines.errorAtLine("expected " + std::to_string(layout.fieldCount) +
+                              " fields as on line " + std::to_string(layout.line) + ", found " +
+                              std::to_string(fields.size()));
+    }
+
+    const auto [u, v] = labels.internPair(fields[layout.source].text, fields[layout.target].text);
+    if (labels.size() > options.maxNodes) {
+      throw lines.errorAtLine("more than " + std::to_string(options.maxNodes) + " nodes");
+    }
+    for (std::size_t a = 0; a < layout.attributeFields.size(); ++a) {
+      takeValue(fields[layout.attributeFields[a]], a, layout, lines, graph);
+    }
+    graph.edges.emplace_back(u, v);
+    graph.edgeLines.push_back(LineReader::clampLine(lines.lineNumber()));
+  }
+  if (graph.edges.empty()) throw lines.errorAtEnd(sawText ? "no edges found" : "empty file");
+  dropTextColumns(layout, graph);
+  graph.nodeLabels = labels.release();
+  graph.shrinkToFit();
+  return graph;
+}
+
+}  // namespace kestrin::io

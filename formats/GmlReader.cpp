@@ -1,0 +1,319 @@
+#include <kestrin/io/GmlReader.h>
+
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <kestrin/io/LineReader.h>
+
+#include "GmlLexer.h"
+#include "Numbers.h"
+
+namespace kestrin::io {
+
+namespace {
+
+using Token = GmlLexer::Token;
+using Kind = GmlLexer::Kind;
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+enum class Frame { Top, Graph, Node, Edge, Ignored };
+
+// An edge key seen without a number so far.
+struct TextKey {
+  std::string name;
+  std::optional<ParseError> firstText;  // at its first value that is not a number; none for ""
+};
+
+struct OpenList {
+  Frame frame;
+  Token opened;  // the key that opened it (its text is not kept)
+};
+
+class GmlParser {
+ public:
+  GmlParser(std::istream& in, std::string fileName, const ReadOptions& options)
+      : lines_(in, fileName, options), lexer_(lines_, options.maxLineLength), options_(options) {
+    graph_.fileName = std::move(fileName);
+    graph_.format = GraphFormat::Gml;
+  }
+
+  GraphData run();
+
+ private:
+  void open(const Token& key);
+  void close(const Token& bracket);
+  void scalar(const Token& key, const Token& value);
+  std::int64_t integer(const Token& value, const char* what) const;
+  double number(const Token& key, const Token& value) const;
+  void edgeValue(const Token& key, const Token& value);
+  TextKey* textKey(std::string_view name);
+  std::uint32_t nodeIndex(std::int64_t id, const Token& at);
+  void finishNode(const Token& opened);
+  void finishEdge(const Token& opened);
+  void finish(const Token& end);
+
+  LineReader lines_;
+  GmlLexer lexer_;
+  const ReadOptions& options_;
+  GraphData graph_;
+  std::vector<OpenList> stack_;
+  std::string key_;  // the key being read; copied since the next token may be on another line
+  bool sawGraph_ = false;
+  bool sawToken_ = false;
+
+  std::unordered_map<std::int64_t, std::uint32_t> ids_;
+  std::vector<std::int64_t> nodeIds_;
+  std::vector<std::uint64_t> definedOn_;  // by node: the line of its node [...], 0 if none yet
+  std::vector<Token> firstReference_;     // by node: where an edge first named it
+
+  // The node or edge being read.
+  bool hasId_ = false, hasSource_ = false, hasTarget_ = false, hasLabel_ = false;
+  std::int64_t id_ = 0, source_ = 0, target_ = 0;
+  std::string label_;
+  Token sourceAt_, targetAt_;
+  std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
+
+  std::vector<std::uint64_t> numberLine_;  // by attribute: where the key first held a number
+  std::vector<TextKey> textKeys_;
+};
+
+GraphData GmlParser::run() {
+  stack_.push_back(OpenList{Frame::Top, Token{}});
+  for (;;) {
+    const Token token = lexer_.next();
+    if (token.kind == Kind::End) {
+      finish(token);
+      return std::move(graph_);
+    }
+    sawToken_ = true;
+    if (token.kind == Kind::Close) {
+      close(token);
+      continue;
+    }
+    if (token.kind != Kind::Key) throw lexer_.errorAt(token, "expected a key");
+    key_.assign(token.text);
+    Token key = token;
+    key.text = key_;
+    const Token value = lexer_.next();
+    switch (value.kind) {
+      case Kind::Open:
+        open(key);
+        break;
+      case Kind::Integer:
+      case Kind::Real:
+      case Kind::String:
+        scalar(key, value);
+        break;
+      case Kind::End:
+      case Kind::Close:
+      case Kind::Key:
+        throw lexer_.errorAt(key, "key " + quoted(key.text) + " has no value");
+    }
+  }
+}
+
+void GmlParser::open(const Token& key) {
+  if (stack_.size() > options_.maxNesting) {
+    throw lexer_.errorAt(key, "lists nested deeper than " + std::to_string(options_.maxNesting));
+  }
+  Frame frame = Frame::Ignored;
+  const Frame parent = stack_.back().frame;
+  if (parent == Frame::Top && key.text == "graph") {
+    if (sawGraph_) throw lexer_.errorAt(key, "more than one graph; only one is supported");
+    sawGraph_ = true;
+    frame = Frame::Graph;
+  } else if (parent == Frame::Graph && (key.text == "node" || key.text == "edge")) {
+    frame = key.text == "node" ? Frame::Node : Frame::Edge;
+    hasId_ = hasSource_ = hasTarget_ = hasLabel_ = false;
+    values_.clear();
+  }
+  Token opened = key;
+  opened.text = {};
+  stack_.push_back(OpenList{frame, opened});
+}
+
+void GmlParser::close(const Token& bracket) {
+  if (stack_.size() == 1) throw lexer_.errorAt(bracket, "']' without a matching '['");
+  const OpenList list = stack_.back();
+  stack_.pop_back();
+  if (list.frame == Frame::Node) {
+    if (!hasId_) throw lexer_.errorAt(list.opened, "node without an id");
+    finishNode(list.opened);
+  } else if (list.frame == Frame::Edge) {
+    if (!hasSource_ || !hasTarget_)
+      throw lexer_.errorAt(list.opened, "edge without a source and a target");
+    finishEdge(list.opened);
+  }
+}
+
+std::int64_t GmlParser::integer(const Token& value, const char* what) const {
+  std::int64_t result = 0;
+  if (value.kind != Kind::Integer || parseSigned(value.text, result) != NumberStatus::Ok) {
+    throw lexer_.errorAt(value, std::string(what) + " must be an integer");
+  }
+  return result;
+}
+
+double GmlParser::number(const Token& key, const Token& value) const {
+  double result;
+  const NumberStatus status = parseDouble(value.text, result);
+  if (status != NumberStatus::Ok)
+    throw lexer_.errorAt(value, numberProblem(key.text, value.text, status));
+  return result;
+}
+
+void GmlParser::scalar(const Token& key, const Token& value) {
+  switch (stack_.back().frame) {
+    case Frame::Graph:
+      if (key.text == "directed") graph_.directed = integer(value, "directed") != 0;
+      break;
+    case Frame::Node:
+      if (key.text == "id") {
+        id_ = integer(value, "node id");
+        hasId_ = true;
+      } else if (key.text == "label") {
+        label_.assign(value.text);
+        hasLabel_ = true;
+      }
+      break;
+    case Frame::Edge:
+      if (key.text == "source") {
+        source_ = integer(value, "edge source");
+        hasSource_ = true;
+        sourceAt_ = Token{value.kind, {}, value.line, value.column};
+      } else if (key.text == "target") {
+        target_ = integer(value, "edge target");
+        hasTarget_ = true;
+        targetAt_ = Token{value.kind, {}, value.line, value.column};
+      } else if (key.text == "label") {
+        // Names an edge, even when it reads as a number.
+        if (textKey(key.text) == nullptr) {
+          textKeys_.push_back(TextKey{std::string(key.text), std::nullopt});
+        }
+      } else {
+        edgeValue(key, value);
+      }
+      break;
+    case Frame::Top:
+    case Frame::Ignored:
+      break;
+  }
+}
+
+TextKey* GmlParser::textKey(std::string_view name) {
+  for (TextKey& key : textKeys_) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+void GmlParser::edgeValue(const Token& key, const Token& value) {
+  std::size_t attribute = 0;
+  while (attribute < graph_.edgeAttributes.size() &&
+         graph_.edgeAttributes[attribute].name != key.text) {
+    ++attribute;
+  }
+  const bool numericKey = attribute < graph_.edgeAttributes.size();
+  const auto numbersOn = [](std::uint64_t line) {
+    return ", but the key has one on line " + std::to_string(line);
+  };
+  const bool quoted = value.kind == Kind::String;
+  if (quoted && value.text.empty()) {  // "": no value
+    if (!numericKey && textKey(key.text) == nullptr) {
+      textKeys_.push_back(TextKey{std::string(key.text), std::nullopt});
+    }
+    return;
+  }
+  // Writers often quote numbers, so a string that reads as one is that number.
+  if (quoted && !isNumber(value.text)) {
+    const std::string problem = numberProblem(key.text, value.text, NumberStatus::Invalid);
+    if (numericKey) throw lexer_.errorAt(value, problem + numbersOn(numberLine_[attribute]));
+    TextKey* text = textKey(key.text);
+    if (text == nullptr) {
+      textKeys_.push_back(TextKey{std::string(key.text), lexer_.errorAt(value, problem)});
+    } else if (!text->firstText) {
+      text->firstText = lexer_.errorAt(value, problem);
+    }
+    return;
+  }
+  const double parsed = number(key, value);
+  if (!numericKey) {
+    if (const TextKey* text = textKey(key.text); text != nullptr && text->firstText) {
+      const ParseError& first = *text->firstText;
+      throw ParseError(first.file(), first.line(), first.column(),
+                       first.message() + numbersOn(value.line));
+    }
+    // Edges read before this key was first seen lack it.
+    graph_.edgeAttributes.push_back(
+        EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), kMissing)});
+    numberLine_.push_back(value.line);
+  }
+  values_.emplace_back(attribute, parsed);
+}
+
+std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
+  const auto [it, added] = ids_.emplace(id, static_cast<std::uint32_t>(nodeIds_.size()));
+  if (added) {
+    if (nodeIds_.size() >= options_.maxNodes) {
+      throw lexer_.errorAt(at, "more than " + std::to_string(options_.maxNodes) + " nodes");
+    }
+    nodeIds_.push_back(id);
+    definedOn_.push_back(0);
+    firstReference_.push_back(at);
+    graph_.nodeLabels.emplace_back();
+  }
+  return it->second;
+}
+
+void GmlParser::finishNode(const Token& opened) {
+  const std::uint32_t index = nodeIndex(id_, opened);
+  if (definedOn_[index] != 0) {
+    throw lexer_.errorAt(opened, "node id " + std::to_string(id_) +
+                                     " defined twice (first on line " +
+                                     std::to_string(definedOn_[index]) + ")");
+  }
+  definedOn_[index] = opened.line;
+  graph_.nodeLabels[index] = hasLabel_ ? label_ : std::to_string(id_);
+}
+
+void GmlParser::finishEdge(const Token& opened) {
+  const std::uint32_t u = nodeIndex(source_, sourceAt_);
+  const std::uint32_t v = nodeIndex(target_, targetAt_);
+  graph_.edges.emplace_back(u, v);
+  graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
+  for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(kMissing);
+  for (const auto& [attribute, value] : values_)
+    graph_.edgeAttributes[attribute].values.back() = value;
+}
+
+void GmlParser::finish(const Token& end) {
+  if (!sawToken_) throw lexer_.errorAt(end, "empty file");
+  if (stack_.size() > 1) {
+    throw lexer_.errorAt(end, "unexpected end of file: the list opened on line " +
+                                  std::to_string(stack_.back().opened.line) + " is not closed");
+  }
+  if (!sawGraph_) throw lexer_.errorAt(end, "no graph [ ... ] in the file");
+  for (std::size_t i = 0; i < definedOn_.size(); ++i) {
+    if (definedOn_[i] == 0) {
+      throw lexer_.errorAt(firstReference_[i], "edge names node id " + std::to_string(nodeIds_[i]) +
+                                                   ", which is never defined");
+    }
+  }
+  for (TextKey& key : textKeys_) {
+    // A key that had only "" before its first number is numeric.
+    if (graph_.findAttribute(key.name) == nullptr)
+      graph_.textAttributes.push_back(std::move(key.name));
+  }
+  graph_.shrinkToFit();
+}
+
+}  // namespace
+
+GraphData readGml(std::istream& in, std::string fileName, const ReadOptions& options) {
+  return GmlParser(in, std::move(fileName), options).run();
+}
+
+}  // namespace kestrin::io

@@ -1,0 +1,87 @@
+#include <kestrin/io/GraphFormat.h>
+
+#include <array>
+#include <utility>
+
+#include "Tokens.h"
+
+namespace kestrin::io {
+
+namespace {
+
+using Entry = std::pair<std::string_view, GraphFormat>;
+
+constexpr std::array<Entry, 12> kNames{{
+    {"edgelist", GraphFormat::EdgeList},
+    {"edges", GraphFormat::EdgeList},
+    {"txt", GraphFormat::EdgeList},
+    {"csv", GraphFormat::Csv},
+    {"tsv", GraphFormat::Tsv},
+    {"metis", GraphFormat::Metis},
+    {"graph", GraphFormat::Metis},
+    {"dimacs", GraphFormat::Dimacs},
+    {"cut", GraphFormat::Dimacs},
+    {"graphml", GraphFormat::GraphML},
+    {"xml", GraphFormat::GraphML},
+    {"gml", GraphFormat::Gml},
+}};
+
+constexpr std::array<Entry, 14> kExtensions{{
+    {"txt", GraphFormat::EdgeList},
+    {"edges", GraphFormat::EdgeList},
+    {"edgelist", GraphFormat::EdgeList},
+    {"el", GraphFormat::EdgeList},
+    {"csv", GraphFormat::Csv},
+    {"tsv", GraphFormat::Tsv},
+    {"graph", GraphFormat::Metis},
+    {"metis", GraphFormat::Metis},
+    {"dimacs", GraphFormat::Dimacs},
+    {"cut", GraphFormat::Dimacs},
+    {"col", GraphFormat::Dimacs},
+    {"graphml", GraphFormat::GraphML},
+    {"xml", GraphFormat::GraphML},
+    {"gml", GraphFormat::Gml},
+}};
+
+}  // namespace
+
+std::string_view formatName(GraphFormat format) noexcept {
+  switch (format) {
+    case GraphFormat::EdgeList:
+      return "edgelist";
+    case GraphFormat::Csv:
+      return "csv";
+    case GraphFormat::Tsv:
+      return "tsv";
+    case GraphFormat::Metis:
+      return "metis";
+    case GraphFormat::Dimacs:
+      return "dimacs";
+    case GraphFormat::GraphML:
+      return "graphml";
+    case GraphFormat::Gml:
+      return "gml";
+  }
+  return "unknown";
+}
+
+std::optional<GraphFormat> formatFromName(std::string_view name) noexcept {
+  for (const Entry& e : kNames) {
+    if (equalsIgnoreCase(name, e.first)) return e.second;
+  }
+  return std::nullopt;
+}
+
+std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = base.find_last_of('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  const std::string_view extension = base.substr(dot + 1);
+  for (const Entry& e : kExtensions) {
+    if (equalsIgnoreCase(extension, e.first)) return e.second;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrin::io

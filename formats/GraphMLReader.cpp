@@ -1,0 +1,504 @@
+#include <kestrin/io/GraphMLReader.h>
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <new>
+#include <unordered_map>
+#include <vector>
+
+#include <kestrin/io/LabelInterner.h>
+#include <kestrin/io/LineReader.h>
+
+#include "Numbers.h"
+
+namespace kestrin::io {
+
+namespace {
+
+constexpr std::string_view kNamespace = "http://graphml.graphdrawing.org/xmlns";
+constexpr XML_Char kNamespaceSeparator = ' ';
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
+
+struct Key {
+  std::size_t attribute = 0;  // index in GraphData::edgeAttributes when `numericEdge`
+  bool numericEdge = false;
+  bool integral = false;  // attr.type int or long: values must be written as integers
+  double defaultValue = kMissing;
+};
+
+struct Position {
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;
+};
+
+const XML_Char* findAttribute(const XML_Char** attributes, std::string_view name) noexcept {
+  for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
+    if (name == a[0]) return a[1];
+  }
+  return nullptr;
+}
+
+std::string_view trimmed(std::string_view text) noexcept {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// An optional sign and digits only: "2.5" or "1e3" under attr.type int is a broken writer, not
+// a rounding question.
+bool isIntegerLiteral(std::string_view text) noexcept {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+class GraphMLParser {
+ public:
+  GraphMLParser(std::istream& in, std::string fileName, const ReadOptions& options);
+  ~GraphMLParser() { XML_ParserFree(parser_); }
+  GraphMLParser(const GraphMLParser&) = delete;
+  GraphMLParser& operator=(const GraphMLParser&) = delete;
+
+  GraphData run();
+
+ private:
+  static GraphMLParser& self(void* data) { return *static_cast<GraphMLParser*>(data); }
+  static void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attributes);
+  static void XMLCALL onEnd(void* data, const XML_Char* name);
+  static void XMLCALL onText(void* data, const XML_Char* text, int length);
+  static void XMLCALL onOther(void* data, const XML_Char* text, int length);
+  static void XMLCALL onEntityDeclaration(void* data, const XML_Char* name, int isParameter,
+                                          const XML_Char* value, int valueLength,
+                                          const XML_Char* base, const XML_Char* systemId,
+                                          const XML_Char* publicId, const XML_Char* notation);
+  static void XMLCALL onSkippedEntity(void* data, const XML_Char* name, int isParameter);
+  static void XMLCALL onDoctype(void* data, const XML_Char* name, const XML_Char* systemId,
+                                const XML_Char* publicId, int hasInternalSubset);
+  static int XMLCALL onExternalEntity(XML_Parser parser, const XML_Char* context,
+                                      const XML_Char* base, const XML_Char* systemId,
+                                      const XML_Char* publicId);
+
+  // Runs a handler body; an exception stops the parser and is rethrown once expat returns,
+  // since it must not unwind through expat's C frames.
+  template <typename Body>
+  void guarded(Body&& body) noexcept {
+    if (error_) return;
+    try {
+      progress_ = XML_GetCurrentByteIndex(parser_);
+      body();
+    } catch (...) {
+      error_ = std::current_exception();
+      XML_StopParser(parser_, XML_FALSE);
+    }
+  }
+
+  Position here() const;
+  ParseError errorAt(Position at, std::string message) const;
+  ParseError errorHere(std::string message) const { return errorAt(here(), std::move(message)); }
+
+  void start(std::string_view name, const XML_Char** attributes);
+  void refuseUndefinedEntities();
+  Element startInGraphML(std::string_view local, const XML_Char** attributes);
+  Element startInGraph(std::string_view local, const XML_Char** attributes);
+  void startKey(const XML_Char** attributes);
+  void startNode(const XML_Char** attributes);
+  void startEdge(const XML_Char** attributes);
+  Element startData(const XML_Char** attributes);
+  void end();
+  std::uint32_t nodeIndex(std::string_view label);
+  double parseValue(std::string_view what, bool integral) const;
+  void finish();
+
+  std::istream& in_;
+  const ReadOptions& options_;
+  XML_Parser parser_;
+  GraphData graph_;
+  LabelInterner labels_;
+  std::vector<std::uint32_t> definedOn_;  // by node: line of its <node>, 0 while only referenced
+  std::vector<Position> firstReference_;  // by node: where an edge first named it
+  std::unordered_map<std::string, Key> keys_;
+  std::vector<Element> stack_;
+  bool sawGraph_ = false;
+  bool externalDtd_ = false;          // the document names a DTD file, which is never read
+  Key* currentKey_ = nullptr;         // of the <key> or <data> being read
+  std::vector<const Key*> edgeKeys_;  // the numeric edge keys, which every edge gets a value of
+  std::string text_;                  // content of the <default> or <data> being read
+  bool capturing_ = false;
+  Position textStart_;
+  std::exception_ptr error_;
+  XML_Index progress_ = 0;
+};
+
+GraphMLParser::GraphMLParser(std::istream& in, std::string fileName, const ReadOptions& options)
+    : in_(in), options_(options), parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
+  if (parser_ == nullptr) throw std::bad_alloc();
+  graph_.fileName = std::move(fileName);
+  graph_.format = GraphFormat::GraphML;
+  XML_SetUserData(parser_, this);
+  XML_SetElementHandler(parser_, &onStart, &onEnd);
+  XML_SetCharacterDataHandler(parser_, &onText);
+  XML_SetDefaultHandlerExpand(parser_, &onOther);
+  XML_SetEntityDeclHandler(parser_, &onEntityDeclaration);
+  XML_SetSkippedEntityHandler(parser_, &onSkippedEntity);
+  XML_SetStartDoctypeDeclHandler(parser_, &onDoctype);
+  XML_SetExternalEntityRefHandler(parser_, &onExternalEntity);
+  XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+void XMLCALL GraphMLParser::onStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] { p.start(name, attributes); });
+}
+
+void XMLCALL GraphMLParser::onEnd(void* data, const XML_Char*) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] { p.end(); });
+}
+
+void XMLCALL GraphMLParser::onText(void* data, const XML_Char* text, int length) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] {
+    if (!p.capturing_) return;
+    if (p.text_.size() + static_cast<std::size_t>(length) > p.options_.maxLineLength) {
+      throw p.errorAt(p.textStart_,
+                      "value longer than " + std::to_string(p.options_.maxLineLength) + " bytes");
+    }
+    p.text_.append(text, static_cast<std::size_t>(length));
+  });
+}
+
+void XMLCALL GraphMLParser::onOther(void* data, const XML_Char*, int) {
+  GraphMLParser& p = self(data);
+  p.guarded([] {});
+}
+
+void XMLCALL GraphMLParser::onEntityDeclaration(void* data, const XML_Char* name, int isParameter,
+                                                const XML_Char*, int, const XML_Char*,
+                                                const XML_Char*, const XML_Char*, const XML_Char*) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] {
+    throw p.errorHere(std::string(isParameter ? "parameter " : "") + "entity " + quoted(name) +
+                      " declared; graphml files may not declare entities");
+  });
+}
+
+// A document with an external DTD may name entities that only the unread DTD defines;
+// expat would drop them silently, changing ids and values.
+void XMLCALL GraphMLParser::onSkippedEntity(void* data, const XML_Char* name, int isParameter) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] {
+    throw p.errorHere(std::string(isParameter ? "parameter " : "") + "entity " + quoted(name) +
+                      " is not defined");
+  });
+}
+
+void XMLCALL GraphMLParser::onDoctype(void* data, const XML_Char*, const XML_Char* systemId,
+                                      const XML_Char*, int) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] { p.externalDtd_ = systemId != nullptr; });
+}
+
+int XMLCALL GraphMLParser::onExternalEntity(XML_Parser parser, const XML_Char* context,
+                                            const XML_Char*, const XML_Char*, const XML_Char*) {
+  // Unreachable while entity declarations are refused; kept so that nothing is ever fetched.
+  GraphMLParser& p = self(XML_GetUserData(parser));
+  p.guarded([&] {
+    throw p.errorHere("external entity " + quoted(context != nullptr ? context : "") + " refused");
+  });
+  return XML_STATUS_ERROR;
+}
+
+Position GraphMLParser::here() const {
+  return Position{static_cast<std::uint64_t>(XML_GetCurrentLineNumber(parser_)),
+                  static_cast<std::uint64_t>(XML_GetCurrentColumnNumber(parser_)) + 1};
+}
+
+ParseError GraphMLParser::errorAt(Position at, std::string message) const {
+  return ParseError(graph_.fileName, at.line, at.column, std::move(message));
+}
+
+void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
+  if (stack_.size() >= options_.maxNesting) {
+    throw errorHere("elements nested deeper than " + std::to_string(options_.maxNesting));
+  }
+  if (externalDtd_) refuseUndefinedEntities();
+  const std::size_t split = name.rfind(kNamespaceSeparator);
+  const std::string_view space =
+      split == std::string_view::npos ? std::string_view() : name.substr(0, split);
+  const std::string_view local = split == std::string_view::npos ? name : name.substr(split + 1);
+  const bool ours = space.empty() || space == kNamespace;
+
+  Element kind = Element::Ignored;
+  if (stack_.empty()) {
+    if (!ours || local != "graphml") {
+      throw errorHere("root element is " + quoted(local) + ", not 'graphml'");
+    }
+    kind = Element::GraphML;
+  } else if (ours) {
+    switch (stack_.back()) {
+      case Element::GraphML:
+        kind = startInGraphML(local, attributes);
+        break;
+      case Element::Key:
+        kind = local == "default" ? Element::Default : Element::Ignored;
+        break;
+      case Element::Graph:
+        kind = startInGraph(local, attributes);
+        break;
+      case Element::Node:
+        if (local == "graph") throw errorHere("nested graphs are not supported");
+        break;
+      case Element::Edge:
+        if (local == "data") kind = startData(attributes);
+        if (local == "graph") throw errorHere("nested graphs are not supported");
+        break;
+      case Element::Default:
+      case Element::Data:
+      case Element::Ignored:
+        break;
+    }
+  }
+  if (kind == Element::Default && currentKey_->numericEdge) {
+    capturing_ = true;
+    text_.clear();
+    textStart_ = here();
+  }
+  stack_.push_back(kind);
+}
+
+// With a DTD file named (and never read), expat drops references to entities it cannot see
+// from attribute values without telling; they would silently change ids and values.
+void GraphMLParser::refuseUndefinedEntities() {
+  int offset = 0;
+  int size = 0;
+  const char* context = XML_GetInputContext(parser_, &offset, &size);
+  const int count = XML_GetCurrentByteCount(parser_);
+  if (context == nullptr || count < 0 || offset + count > size) {
+    throw errorHere("documents that name an external dtd are not supported");
+  }
+  const std::string_view markup(context + offset, static_cast<std::size_t>(count));
+  for (std::size_t amp = markup.find('&'); amp != std::string_view::npos;
+       amp = markup.find('&', amp + 1)) {
+    const std::size_t semicolon = markup.find(';', amp);
+    const std::string_view entity =
+        markup.substr(amp + 1, semicolon == std::string_view::npos ? 0 : semicolon - amp - 1);
+    if (!entity.empty() && entity[0] == '#') continue;
+    if (entity == "amp" || entity == "lt" || entity == "gt" || entity == "quot" || entity == "apos")
+      continue;
+    throw errorHere("entity " + quoted(entity) + " is not defined");
+  }
+}
+
+Element GraphMLParser::startInGraphML(std::string_view local, const XML_Char** attributes) {
+  if (local == "key") {
+    if (sawGraph_) throw errorHere("key declared after the graph");
+    startKey(attributes);
+    return Element::Key;
+  }
+  if (local == "graph") {
+    if (sawGraph_) throw errorHere("more than one graph; only one is supported");
+    sawGraph_ = true;
+    const XML_Char* edgeDefault = findAttribute(attributes, "edgedefault");
+    const std::string_view direction = edgeDefault != nullptr ? edgeDefault : "undirected";
+    if (direction != "directed" && direction != "undirected") {
+      throw errorHere("edgedefault " + quoted(direction) +
+                      " is neither 'directed' nor 'undirected'");
+    }
+    graph_.directed = direction == "directed";
+    return Element::Graph;
+  }
+  return Element::Ignored;
+}
+
+Element GraphMLParser::startInGraph(std::string_view local, const XML_Char** attributes) {
+  if (local == "node") {
+    startNode(attributes);
+    return Element::Node;
+  }
+  if (local == "edge") {
+    startEdge(attributes);
+    return Element::Edge;
+  }
+  if (local == "hyperedge") throw errorHere("hyperedges are not supported");
+  return Element::Ignored;
+}
+
+void GraphMLParser::startKey(const XML_Char** attributes) {
+  const XML_Char* id = findAttribute(attributes, "id");
+  if (id == nullptr) throw errorHere("key without an id");
+  const XML_Char* forWhat = findAttribute(attributes, "for");
+  const XML_Char* name = findAttribute(attributes, "attr.name");
+  const XML_Char* type = findAttribute(attributes, "attr.type");
+  const std::string_view domain = forWhat != nullptr ? forWhat : "all";
+  const std::string_view typeName = type != nullptr ? type : "string";
+  Key key;
+  key.integral = typeName == "int" || typeName == "long";
+  key.numericEdge = (domain == "edge" || domain == "all") &&
+                    (key.integral || typeName == "double" || typeName == "float");
+  if (key.numericEdge) {
+    const std::string attributeName = name != nullptr ? name : id;
+    if (graph_.findAttribute(attributeName) != nullptr) {
+      throw errorHere("two edge keys are named " + quoted(attributeName));
+    }
+    key.attribute = graph_.edgeAttributes.size();
+    graph_.edgeAttributes.push_back(EdgeAttribute{attributeName, {}});
+  }
+  const auto [it, added] = keys_.emplace(id, key);
+  if (!added) throw errorHere("key " + quoted(id) + " declared twice");
+  currentKey_ = &it->second;
+  if (key.numericEdge) edgeKeys_.push_back(currentKey_);
+}
+
+std::uint32_t GraphMLParser::nodeIndex(std::string_view label) {
+  const std::uint32_t index = labels_.intern(label);
+  if (index == definedOn_.size()) {
+    if (labels_.size() > options_.maxNodes) {
+      throw errorHere("more than " + std::to_string(options_.maxNodes) + " nodes");
+    }
+    definedOn_.push_back(0);
+    firstReference_.push_back(Position{});
+  }
+  return index;
+}
+
+void GraphMLParser::startNode(const XML_Char** attributes) {
+  const XML_Char* id = findAttribute(attributes, "id");
+  if (id == nullptr) throw errorHere("node without an id");
+  const std::uint32_t index = nodeIndex(id);
+  if (definedOn_[index] != 0) {
+    throw errorHere("node " + quoted(id) + " defined twice (first on line " +
+                    std::to_string(definedOn_[index]) + ")");
+  }
+  definedOn_[index] = std::max<std::uint32_t>(1, LineReader::clampLine(here().line));
+}
+
+void GraphMLParser::startEdge(const XML_Char** attributes) {
+  const XML_Char* source = findAttribute(attributes, "source");
+  const XML_Char* target = findAttribute(attributes, "target");
+  if (source == nullptr || target == nullptr) throw errorHere("edge without a source and a target");
+  const Position at = here();
+  std::uint32_t ends[2] = {nodeIndex(source), nodeIndex(target)};
+  for (std::uint32_t end : ends) {
+    if (definedOn_[end] == 0 && firstReference_[end].line == 0) firstReference_[end] = at;
+  }
+  graph_.edges.emplace_back(ends[0], ends[1]);
+  graph_.edgeLines.push_back(LineReader::clampLine(at.line));
+  for (const Key* key : edgeKeys_) {
+    graph_.edgeAttributes[key->attribute].values.push_back(key->defaultValue);
+  }
+}
+
+Element GraphMLParser::startData(const XML_Char** attributes) {
+  const XML_Char* key = findAttribute(attributes, "key");
+  if (key == nullptr) throw errorHere("data without a key");
+  const auto it = keys_.find(key);
+  if (it == keys_.end()) throw errorHere("data refers to the undeclared key " + quoted(key));
+  if (it->second.numericEdge) {
+    currentKey_ = &it->second;
+    capturing_ = true;
+    text_.clear();
+    textStart_ = here();
+  }
+  return Element::Data;
+}
+
+double GraphMLParser::parseValue(std::string_view what, bool integral) const {
+  const std::string_view text = trimmed(text_);
+  double value;
+  const NumberStatus status = parseDouble(text, value);
+  if (status != NumberStatus::Ok) {
+    throw errorAt(textStart_, numberProblem(what, text, status));
+  }
+  if (integral && !isIntegerLiteral(text)) {
+    throw errorAt(textStart_, std::string(what) + " " + quoted(text) + " is not an integer");
+  }
+  return value;
+}
+
+void GraphMLParser::end() {
+  const Element kind = stack_.back();
+  stack_.pop_back();
+  if (!capturing_) return;
+  if (kind == Element::Default) {
+    currentKey_->defaultValue = parseValue("default", currentKey_->integral);
+    capturing_ = false;
+  } else if (kind == Element::Data) {
+    graph_.edgeAttributes[currentKey_->attribute].values.back() =
+        parseValue(graph_.edgeAttributes[currentKey_->attribute].name, currentKey_->integral);
+    capturing_ = false;
+  }
+}
+
+void GraphMLParser::finish() {
+  if (!sawGraph_) throw ParseError(graph_.fileName, here().line, 0, "no graph element");
+  // The earliest edge that names an undefined node is the one to blame.
+  std::size_t worst = definedOn_.size();
+  for (std::size_t i = 0; i < definedOn_.size(); ++i) {
+    if (definedOn_[i] != 0) continue;
+    if (worst == definedOn_.size() || firstReference_[i].line < firstReference_[worst].line ||
+        (firstReference_[i].line == firstReference_[worst].line &&
+         firstReference_[i].column < firstReference_[worst].column)) {
+      worst = i;
+    }
+  }
+  if (worst != definedOn_.size()) {
+    throw errorAt(firstReference_[worst],
+                  "edge names node " + quoted(labels_.label(static_cast<std::uint32_t>(worst))) +
+                      ", which is never defined");
+  }
+  graph_.nodeLabels = labels_.release();
+  graph_.shrinkToFit();
+}
+
+GraphData GraphMLParser::run() {
+  const auto chunk = static_cast<int>(std::min<std::size_t>(options_.chunkSize, INT_MAX / 2));
+  const auto slack =
+      static_cast<XML_Index>(std::min<std::size_t>(options_.maxLineLength, INT_MAX / 2)) + chunk;
+  XML_Index fed = 0;
+  bool sawText = false;
+  for (;;) {
+    void* buffer = XML_GetBuffer(parser_, chunk);
+    if (buffer == nullptr) throw std::bad_alloc();
+    in_.read(static_cast<char*>(buffer), chunk);
+    const auto got = static_cast<int>(in_.gcount());
+    if (in_.bad()) throw IoError(graph_.fileName, "cannot read", 0);
+    const bool last = got < chunk;
+    if (!sawText) {
+      const char* bytes = static_cast<const char*>(buffer);
+      sawText = std::any_of(bytes, bytes + got,
+                            [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
+      if (last && !sawText) throw ParseError(graph_.fileName, 1, 0, "empty file");
+    }
+    fed += got;
+    const XML_Status status = XML_ParseBuffer(parser_, got, last ? XML_TRUE : XML_FALSE);
+    if (error_) std::rethrow_exception(error_);
+    if (status != XML_STATUS_OK) {
+      std::string message = XML_ErrorString(XML_GetErrorCode(parser_));
+      for (char& c : message) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      throw errorHere(message);
+    }
+    if (fed - progress_ > slack) {
+      throw errorHere("markup or text longer than " + std::to_string(slack) + " bytes");
+    }
+    if (last) break;
+  }
+  finish();
+  return std::move(graph_);
+}
+
+}  // namespace
+
+GraphData readGraphML(std::istream& in, std::string fileName, const ReadOptions& options) {
+  return GraphMLParser(in, std::move(fileName), options).run();
+}
+
+}  // namespace kestrin::io

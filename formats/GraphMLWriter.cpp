@@ -1,0 +1,207 @@
+#include <kestrin/io/GraphMLWriter.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+
+#include "Numbers.h"
+#include "TextCheck.h"
+
+namespace kestrin::io {
+
+namespace {
+
+// Collects the output in a string and hands it to the stream in large pieces.
+class Output {
+ public:
+  explicit Output(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 4096); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  Output& operator<<(std::string_view text) {
+    text_.append(text);
+    if (text_.size() >= kFlushAt) flush();
+    return *this;
+  }
+
+  // Text escaped for use inside an attribute value or element content.
+  Output& escaped(std::string_view text) {
+    for (const char c : text) {
+      switch (c) {
+        case '&':
+          text_ += "&amp;";
+          break;
+        case '<':
+          text_ += "&lt;";
+          break;
+        case '>':
+          text_ += "&gt;";
+          break;
+        case '"':
+          text_ += "&quot;";
+          break;
+        case '\'':
+          text_ += "&apos;";
+          break;
+        // Attribute values would turn these into spaces; character references keep them.
+        case '\t':
+          text_ += "&#9;";
+          break;
+        case '\n':
+          text_ += "&#10;";
+          break;
+        case '\r':
+          text_ += "&#13;";
+          break;
+        default:
+          text_ += c;
+      }
+    }
+    if (text_.size() >= kFlushAt) flush();
+    return *this;
+  }
+
+  void flush() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+  std::ostream& out_;
+  std::string text_;
+};
+
+// XML 1.0 has no way to write NUL, most C0 controls, or broken UTF-8, not even escaped.
+void checkWritable(std::string_view text, const std::string& what) {
+  if (findInvalidText(text) != std::string_view::npos) {
+    throw std::invalid_argument(what + " is not valid utf-8 text");
+  }
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      throw std::invalid_argument(what + " contains a control character xml cannot hold");
+    }
+  }
+  // Nor the noncharacters U+FFFE and U+FFFF (valid UTF-8: EF BF BE, EF BF BF), which XML
+  // excludes too: a parser refuses the whole document.
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (text[i] == '\xEF' && text[i + 1] == '\xBF' &&
+        (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
+      throw std::invalid_argument(what + " contains a character xml cannot hold");
+    }
+  }
+}
+
+// xsd:double spellings for the values to_chars writes as inf and nan.
+std::string xmlNumber(double value) {
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  return formatNumber(value);
+}
+
+void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
+           const std::vector<bool>* flags) {
+  const std::size_t edgeCount = graph.edges.size();
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+    if (attribute.values.size() != edgeCount) {
+      throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
+                                  std::to_string(attribute.values.size()) + " values for " +
+                                  std::to_string(edgeCount) + " edges");
+    }
+    checkWritable(attribute.name, "edge attribute name");
+    if (flags != nullptr && attribute.name == flagName) {
+      throw std::invalid_argument("edge flag '" + std::string(flagName) +
+                                  "' has the name of an edge attribute");
+    }
+  }
+  if (flags != nullptr) {
+    checkWritable(flagName, "edge flag name");
+    if (flags->size() != edgeCount) {
+      throw std::invalid_argument("edge flag has " + std::to_string(flags->size()) +
+                                  " values for " + std::to_string(edgeCount) + " edges");
+    }
+  }
+  std::unordered_set<std::string_view> seen;
+  bool labelsRepeat = false;
+  for (std::size_t i = 0; i < graph.nodeLabels.size(); ++i) {
+    checkWritable(graph.nodeLabels[i], "label of node " + std::to_string(i));
+    if (!seen.insert(graph.nodeLabels[i]).second) labelsRepeat = true;
+  }
+  seen.clear();
+  for (const auto& [u, v] : graph.edges) {
+    if (u >= graph.nodeLabels.size() || v >= graph.nodeLabels.size()) {
+      throw std::invalid_argument("an edge names a node that does not exist");
+    }
+  }
+
+  Output o(out);
+  o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\"\n"
+       "         xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+       "         xsi:schemaLocation=\"http://graphml.graphdrawing.org/xmlns "
+       "http://graphml.graphdrawing.org/xmlns/1.0/graphml.xsd\">\n";
+  if (labelsRepeat) {
+    o << "  <key id=\"label\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>\n";
+  }
+  for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+    o << "  <key id=\"k" << std::to_string(a) << "\" for=\"edge\" attr.name=\"";
+    o.escaped(graph.edgeAttributes[a].name) << "\" attr.type=\"double\"/>\n";
+  }
+  const std::string flagKey = "k" + std::to_string(graph.edgeAttributes.size());
+  if (flags != nullptr) {
+    o << "  <key id=\"" << flagKey << "\" for=\"edge\" attr.name=\"";
+    o.escaped(flagName) << "\" attr.type=\"boolean\"><default>false</default></key>\n";
+  }
+  o << "  <graph id=\"G\" edgedefault=\"" << (graph.directed ? "directed" : "undirected")
+    << "\">\n";
+
+  const auto nodeId = [&](std::uint32_t node) -> Output& {
+    if (labelsRepeat) return o << "n" << std::to_string(node);
+    return o.escaped(graph.nodeLabels[node]);
+  };
+  for (std::uint32_t node = 0; node < graph.nodeLabels.size(); ++node) {
+    o << "    <node id=\"";
+    nodeId(node) << "\"";
+    if (labelsRepeat) {
+      o << "><data key=\"label\">";
+      o.escaped(graph.nodeLabels[node]) << "</data></node>\n";
+    } else {
+      o << "/>\n";
+    }
+  }
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    o << "    <edge id=\"e" << std::to_string(e) << "\" source=\"";
+    nodeId(graph.edges[e].first) << "\" target=\"";
+    nodeId(graph.edges[e].second) << "\"";
+    bool open = false;
+    for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+      const double value = graph.edgeAttributes[a].values[e];
+      if (std::isnan(value)) continue;
+      if (!open) o << ">";
+      open = true;
+      o << "<data key=\"k" << std::to_string(a) << "\">" << xmlNumber(value) << "</data>";
+    }
+    if (flags != nullptr && (*flags)[e]) {
+      if (!open) o << ">";
+      open = true;
+      o << "<data key=\"" << flagKey << "\">true</data>";
+    }
+    o << (open ? "</edge>\n" : "/>\n");
+  }
+  o << "  </graph>\n</graphml>\n";
+  o.flush();
+}
+
+}  // namespace
+
+void writeGraphML(std::ostream& out, const GraphData& graph) {
+  write(out, graph, {}, nullptr);
+}
+
+void writeGraphML(std::ostream& out, const GraphData& graph, std::string_view flagName,
+                  const std::vector<bool>& flags) {
+  write(out, graph, flagName, &flags);
+}
+
+}  // namespace kestrin::io

@@ -1,0 +1,98 @@
+#include <kestrin/host/CutCheck.h>
+
+#include <numeric>
+
+namespace kestrin {
+namespace {
+
+// Union-find with path halving: iterative, so no graph is too long for it.
+class Components {
+ public:
+  explicit Components(std::uint32_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
+  std::uint32_t find(std::uint32_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  }
+  bool unite(std::uint32_t a, std::uint32_t b) {
+    a = find(a);
+    b = find(b);
+    if (a == b) return false;
+    parent[b] = a;
+    return true;
+  }
+
+ private:
+  std::vector<std::uint32_t> parent;
+};
+
+}  // namespace
+
+CutSummary checkCut(std::uint32_t nodeCount,
+                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,
+                    const std::vector<bool>& selected, const std::vector<double>* weights) {
+  CutSummary summary;
+  Components whole(nodeCount);
+  Components kept(nodeCount);
+  unsigned int wholeCount = nodeCount;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (whole.unite(edges[i].first, edges[i].second)) --wholeCount;
+    if (!selected[i]) kept.unite(edges[i].first, edges[i].second);
+    if (selected[i]) {
+      ++summary.edgeCount;
+      summary.weight += weights != nullptr ? (*weights)[i] : 1.0;
+    }
+  }
+  summary.components = wholeCount;
+  summary.graphConnected = wholeCount <= 1;
+
+  if (!summary.graphConnected || nodeCount < 2) {
+    summary.isCut = summary.edgeCount == 0;
+    if (!summary.isCut) summary.problem = "edges are selected although the graph has no cut";
+    return summary;
+  }
+
+  // Two-colour the components of the unselected edges along the selected ones: the selection is
+  // a cut exactly when every selected edge joins components of different colours. The graph is
+  // connected, so the colouring is unique up to a swap and both colours are used.
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> across(nodeCount);
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    if (!selected[i]) continue;
+    const std::uint32_t a = kept.find(edges[i].first);
+    const std::uint32_t b = kept.find(edges[i].second);
+    if (a == b) {
+      summary.problem = "selected edge " + std::to_string(i) + " does not cross the cut";
+      return summary;
+    }
+    across[a].emplace_back(b, static_cast<std::uint32_t>(i));
+    across[b].emplace_back(a, static_cast<std::uint32_t>(i));
+  }
+  std::vector<std::uint8_t> colour(nodeCount, 2);
+  std::vector<std::uint32_t> queue;
+  const std::uint32_t root = kept.find(0);
+  colour[root] = 0;
+  queue.push_back(root);
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const std::uint32_t current = queue[head];
+    for (const auto& [other, edgeIndex] : across[current]) {
+      if (colour[other] == 2) {
+        colour[other] = static_cast<std::uint8_t>(1 - colour[current]);
+        queue.push_back(other);
+      } else if (colour[other] == colour[current]) {
+        summary.problem =
+            "selected edge " + std::to_string(edgeIndex) + " joins two nodes of the same side";
+        return summary;
+      }
+    }
+  }
+  summary.side.resize(nodeCount);
+  for (std::uint32_t v = 0; v < nodeCount; ++v) {
+    const std::uint8_t c = colour[kept.find(v)];
+    summary.side[v] = c;
+    ++summary.sideSize[c == 1 ? 1 : 0];
+  }
+  summary.isCut = summary.sideSize[0] > 0 && summary.sideSize[1] > 0;
+  if (!summary.isCut) summary.problem = "the selection does not split the nodes into two sides";
+  return summary;
+}
+
+}  // namespace kestrin

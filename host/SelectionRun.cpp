@@ -1,0 +1,201 @@
+#include <kestrin/host/SelectionRun.h>
+
+#include <cxxabi.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include <kestrin/BooleanAlgorithm.h>
+#include <kestrin/BooleanProperty.h>
+#include <kestrin/DataSet.h>
+#include <kestrin/DoubleProperty.h>
+#include <kestrin/Graph.h>
+#include <kestrin/PluginContext.h>
+#include <kestrin/PluginLister.h>
+
+#include <kestrin/host/HostError.h>
+
+namespace kestrin {
+namespace {
+
+std::string attributeList(const SelectionInput& input) {
+  if (input.attributes.empty()) return "the input has no numeric edge attribute";
+  std::string list = "the edge attributes are:";
+  for (const EdgeAttributeView& attribute : input.attributes) list += " " + attribute.name;
+  return list;
+}
+
+const EdgeAttributeView& findAttribute(const SelectionInput& input, const std::string& parameter,
+                                       const std::string& name) {
+  for (const EdgeAttributeView& attribute : input.attributes) {
+    if (attribute.name == name) return attribute;
+  }
+  throw HostError(HostError::Reason::BAD_PARAMETER, "parameter '" + parameter +
+                                                        "': no edge attribute named '" + name +
+                                                        "' (" + attributeList(input) + ")");
+}
+
+template <typename Number>
+Number parseNumber(const std::string& parameter, const std::string& text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, failure] = std::from_chars(text.data(), end, value);
+  if (failure != std::errc() || stop != end || text.empty())
+    throw HostError(HostError::Reason::BAD_PARAMETER,
+                    "parameter '" + parameter + "': '" + text + "' is not a number");
+  return value;
+}
+
+bool parseBool(const std::string& parameter, const std::string& text) {
+  if (text == "true" || text == "1" || text == "yes") return true;
+  if (text == "false" || text == "0" || text == "no") return false;
+  throw HostError(HostError::Reason::BAD_PARAMETER,
+                  "parameter '" + parameter + "': '" + text + "' is not a boolean (true or false)");
+}
+
+// Puts one parameter's value into the data set, making the property it names if needed.
+void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const std::vector<ksn::edge>& edges,
+                   const SelectionInput& input, const std::string& name, const std::string& type,
+                   const std::string& value) {
+  if (type == typeid(ksn::DoubleProperty).name()) {
+    const EdgeAttributeView& attribute = findAttribute(input, name, value);
+    auto* property = new ksn::DoubleProperty(graph, attribute.name);  // owned by the graph
+    for (std::size_t i = 0; i < edges.size(); ++i)
+      property->setEdgeValue(edges[i], (*attribute.values)[i]);
+    dataSet.set(name, property);
+  } else if (type == typeid(ksn::BooleanProperty).name()) {
+    const EdgeAttributeView& attribute = findAttribute(input, name, value);
+    auto* property = new ksn::BooleanProperty(graph, attribute.name);  // owned by the graph
+    for (std::size_t i = 0; i < edges.size(); ++i)
+      property->setEdgeValue(edges[i], (*attribute.values)[i] != 0);
+    dataSet.set(name, property);
+  } else if (type == typeid(double).name()) {
+    dataSet.set(name, parseNumber<double>(name, value));
+  } else if (type == typeid(float).name()) {
+    dataSet.set(name, parseNumber<float>(name, value));
+  } else if (type == typeid(int).name()) {
+    dataSet.set(name, parseNumber<int>(name, value));
+  } else if (type == typeid(unsigned int).name()) {
+    dataSet.set(name, parseNumber<unsigned int>(name, value));
+  } else if (type == typeid(bool).name()) {
+    dataSet.set(name, parseBool(name, value));
+  } else if (type == typeid(std::string).name()) {
+    dataSet.set(name, value);
+  } else {
+    throw HostError(HostError::Reason::BAD_PARAMETER,
+                    "parameter '" + name + "' has the type " + readableTypeName(type) +
+                        ", which this host cannot give from the command line");
+  }
+}
+
+bool isPropertyType(const std::string& type) {
+  return type == typeid(ksn::DoubleProperty).name() || type == typeid(ksn::BooleanProperty).name();
+}
+
+}  // namespace
+
+std::string readableTypeName(const std::string& typeInfoName) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(typeInfoName.c_str(), nullptr, nullptr, &status), std::free);
+  if (status != 0 || !demangled) return typeInfoName;
+  std::string name = demangled.get();
+  if (name.rfind("ksn::", 0) == 0) name = name.substr(5);
+  if (name.rfind("std::__cxx11::basic_string", 0) == 0) name = "string";
+  return name;
+}
+
+SelectionResult runSelectionPlugin(
+    const std::string& pluginName, const SelectionInput& input,
+    const std::vector<std::pair<std::string, std::string>>& params,
+    const std::function<void(const std::function<void()>&)>& whileRunning) {
+  const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(pluginName);
+  if (info == nullptr) {
+    std::string known;
+    for (const std::string& name : ksn::PluginLister::availablePlugins())
+      known += " '" + name + "'";
+    throw HostError(HostError::Reason::UNAVAILABLE,
+                    "no plugin named '" + pluginName + "' (" +
+                        (known.empty() ? std::string("no plugin was found") : "found:" + known) +
+                        ")");
+  }
+  if (info->category != "Selection")
+    throw HostError(HostError::Reason::UNAVAILABLE, "'" + pluginName +
+                                                        "' is a plugin of the category '" +
+                                                        info->category + "', not a selection");
+
+  for (const auto& [key, value] : params) {
+    if (info->parameters.find(key) == nullptr) {
+      std::string declared;
+      for (const ksn::ParameterDescription& p : info->parameters.getParameters())
+        declared += " " + p.name;
+      throw HostError(
+          HostError::Reason::BAD_PARAMETER,
+          "unknown parameter '" + key + "' for '" + pluginName + "' (" +
+              (declared.empty() ? std::string("it takes none") : "it takes:" + declared) + ")");
+    }
+  }
+
+  std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
+  graph->reserveNodes(input.nodeCount);
+  graph->reserveEdges(static_cast<unsigned int>(input.edges->size()));
+  std::vector<ksn::node> nodes;
+  nodes.reserve(input.nodeCount);
+  for (std::uint32_t i = 0; i < input.nodeCount; ++i) nodes.push_back(graph->createNode());
+  std::vector<ksn::edge> edges;
+  edges.reserve(input.edges->size());
+  for (const auto& [source, target] : *input.edges)
+    edges.push_back(graph->createEdge(nodes[source], nodes[target]));
+
+  SelectionResult outcome;
+  ksn::DataSet dataSet;
+  for (const ksn::ParameterDescription& parameter : info->parameters.getParameters()) {
+    ParameterUse use{parameter.name, readableTypeName(parameter.type), "", false};
+    for (const auto& [key, value] : params) {
+      if (key == parameter.name) {
+        use.value = value;
+        use.given = true;
+      }
+    }
+    if (!use.given && !isPropertyType(parameter.type)) use.value = parameter.defaultValue;
+    if (use.given || !use.value.empty()) {
+      bindParameter(dataSet, graph.get(), edges, input, parameter.name, parameter.type, use.value);
+    } else if (parameter.mandatory) {
+      throw HostError(HostError::Reason::BAD_PARAMETER,
+                      "parameter '" + parameter.name + "' of '" + pluginName +
+                          "' is required: give it with --param " + parameter.name + "=VALUE");
+    }
+    outcome.parameters.push_back(use);
+  }
+  auto* result = new ksn::BooleanProperty(graph.get(), "result");  // owned by the graph
+  dataSet.set("result", result);
+
+  ksn::AlgorithmContext context(graph.get(), &dataSet);
+  std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(pluginName, &context));
+  auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
+  if (algorithm == nullptr)
+    throw HostError(HostError::Reason::UNAVAILABLE,
+                    "'" + pluginName + "' is not a selection algorithm");
+
+  std::string message;
+  if (!algorithm->check(message))
+    throw HostError(HostError::Reason::BAD_INPUT,
+                    "'" + pluginName + "' cannot run on this input: " + message);
+
+  bool succeeded = false;
+  const auto start = std::chrono::steady_clock::now();
+  whileRunning([&]() { succeeded = algorithm->run(); });
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!succeeded)
+    throw HostError(HostError::Reason::UNAVAILABLE, "'" + pluginName + "' failed to run");
+
+  outcome.selected.resize(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    outcome.selected[i] = result->getEdgeValue(edges[i]);
+  return outcome;
+}
+
+}  // namespace kestrin

@@ -1,0 +1,59 @@
+#ifndef KESTRIN_HOST_SELECTION_RUN_H
+#define KESTRIN_HOST_SELECTION_RUN_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <kestrin/host/HostError.h>
+
+namespace kestrin {
+
+// A numeric edge attribute of the input, one value per input edge.
+struct EdgeAttributeView {
+  std::string name;
+  const std::vector<double>* values;
+};
+
+// The graph as the host hands it to a plugin: nodes 0..nodeCount-1, edges in input order.
+struct SelectionInput {
+  std::uint32_t nodeCount = 0;
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>* edges = nullptr;
+  std::vector<EdgeAttributeView> attributes;
+};
+
+// How one declared parameter was set.
+struct ParameterUse {
+  std::string name;
+  std::string type;   // readable, e.g. "DoubleProperty"
+  std::string value;  // the text given, the default, or "" when left unset
+  bool given = false;
+};
+
+struct SelectionResult {
+  std::vector<bool> selected;  // by input edge index
+  std::vector<ParameterUse> parameters;
+  double seconds = 0;
+};
+
+// A readable form of a type-information name ("N3ksn14DoublePropertyE" -> "DoubleProperty").
+std::string readableTypeName(const std::string& typeInfoName);
+
+// Runs the selection plugin pluginName on input the way any host does: a host graph with one
+// property per attribute, a data set of the parameter values with the result property under
+// "result", a context, an object from the registry. A parameter of a property type names an edge
+// attribute; other parameters are parsed from their text. Unknown parameters, missing mandatory
+// ones, values that do not parse and attributes that do not exist are HostErrors (BAD_PARAMETER);
+// a plugin whose check refuses the input is BAD_INPUT; a plugin that is not there, is no selection
+// plugin or answers false is UNAVAILABLE.
+// whileRunning is called with the plugin's run, so that a caller can show progress around it.
+SelectionResult runSelectionPlugin(
+    const std::string& pluginName, const SelectionInput& input,
+    const std::vector<std::pair<std::string, std::string>>& params,
+    const std::function<void(const std::function<void()>&)>& whileRunning);
+
+}  // namespace kestrin
+
+#endif

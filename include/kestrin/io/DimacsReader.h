@@ -1,0 +1,17 @@
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include <kestrin/io/GraphData.h>
+#include <kestrin/io/ReadOptions.h>
+
+namespace kestrin::io {
+
+// Reads a DIMACS graph: 'c' comment lines, one problem line "p cut N M" (also "p edge" and
+// "p col", the undirected graphs of the colouring files), then M edge lines, each "a u v w"
+// (weight required) or "e u v [w]", with node numbers 1..N. Either every edge has a weight
+// (attribute "weight") or none has.
+GraphData readDimacs(std::istream& in, std::string fileName, const ReadOptions& options = {});
+
+}  // namespace kestrin::io

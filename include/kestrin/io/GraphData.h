@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <kestrin/io/GraphFormat.h>
+
+namespace kestrin::io {
+
+// A numeric value per edge, e.g. "weight" or a CSV column.
+struct EdgeAttribute {
+  std::string name;
+  std::vector<double> values;  // by edge index; NaN where a file gave no value and no default
+};
+
+// A graph as read from a file: nothing is merged, dropped or reordered, so an edge index
+// always leads back to the place in the file the edge came from.
+struct GraphData {
+  // Node index -> its label as written in the file (for METIS/DIMACS: the 1-based number).
+  std::vector<std::string> nodeLabels;
+  // In file order; parallel edges and self-loops are kept.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
+  std::vector<EdgeAttribute> edgeAttributes;
+  // Per-edge values that are text, not numbers (a CSV column of names, a GML edge key with
+  // string values), by name: they are not edge attributes, but are listed so that a caller
+  // asked for one can say why it cannot weigh the edges. The edge list and GML readers fill this.
+  std::vector<std::string> textAttributes;
+  // Line of each edge in the file (of its first listing for METIS), for messages about it.
+  // Saturates at 2^32-1 for files with more lines than that.
+  std::vector<std::uint32_t> edgeLines;
+  // The file name that messages use ("<stdin>" for standard input).
+  std::string fileName;
+  GraphFormat format = GraphFormat::EdgeList;
+  // The file declares its edges directed (GraphML edgedefault, GML "directed 1").
+  bool directed = false;
+
+  std::size_t nodeCount() const noexcept { return nodeLabels.size(); }
+  std::size_t edgeCount() const noexcept { return edges.size(); }
+
+  // The attribute with this name, or nullptr.
+  const EdgeAttribute* findAttribute(std::string_view name) const noexcept;
+
+  // Gives back the spare capacity the readers' growing vectors leave behind.
+  void shrinkToFit();
+};
+
+}  // namespace kestrin::io

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include <kestrin/io/GraphData.h>
+
+namespace kestrin::io {
+
+// Writes `graph` as GraphML: its numeric edge attributes as double keys, and node ids that
+// are the labels (or n0, n1, ... with the labels as a "label" key when labels repeat, since
+// GraphML ids must be unique). Edge ids are e0, e1, ... by edge index. NaN values are left out.
+// Throws std::invalid_argument for a graph that cannot be written (a label with a character
+// XML cannot hold, an attribute with the wrong number of values). Write errors show in the
+// stream's state.
+void writeGraphML(std::ostream& out, const GraphData& graph);
+
+// The same with an extra boolean edge attribute `flagName` (e.g. "selected"), one value per
+// edge; only true values are written, false being the key's default.
+void writeGraphML(std::ostream& out, const GraphData& graph, std::string_view flagName,
+                  const std::vector<bool>& flags);
+
+}  // namespace kestrin::io
