@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 #include <set>
 #include <string>
@@ -80,6 +81,63 @@ TEST(LabelInterner, PairGivesTheSourceTheFirstNewIndex) {
   EXPECT_EQ(interner.internPair("3", "x"), std::make_pair(1u, 3u));
   EXPECT_EQ(interner.internPair("y", "7"), std::make_pair(4u, 0u));
   EXPECT_EQ(interner.release(), (std::vector<std::string>{"7", "3", "b", "x", "y"}));
+}
+
+// Labels whose hashes under the key of LabelInterner(seed) agree in their low `bits` bits, so
+// that they all start probing at the same slot of any table of up to 2^bits slots: what a file
+// would hold if its author knew the key.
+std::vector<std::string> collidingLabels(std::uint64_t seed, std::size_t count, int bits) {
+  const LabelInterner attacked(seed);
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+  std::vector<std::string> labels;
+  for (std::uint64_t i = 0; labels.size() < count; ++i) {
+    std::string label = "n" + std::to_string(i);
+    if ((attacked.keyOf(label).hash & mask) == 0) labels.push_back(std::move(label));
+  }
+  return labels;
+}
+
+// Slots looked at to intern every label and then to find each one again.
+std::uint64_t probesFor(LabelInterner& interner, const std::vector<std::string>& labels) {
+  for (const std::string& label : labels) interner.intern(label);
+  for (const std::string& label : labels) interner.intern(label);
+  return interner.probes();
+}
+
+// The key is what keeps a crafted file from making the table quadratic: labels made to collide
+// under one key must cost under another what any labels cost. Linear probing at a load of at
+// most 1/2 looks at about 1.5 slots per hit and 2.5 per miss.
+TEST(LabelInterner, LabelsCraftedToCollideUnderOneKeyDoNotCollideUnderAnother) {
+  constexpr std::uint64_t kSeed = 20240601;
+  const std::vector<std::string> labels = collidingLabels(kSeed, 2000, 12);
+  const std::uint64_t lookups = 2 * labels.size();
+
+  LabelInterner attacked(kSeed);
+  EXPECT_GT(probesFor(attacked, labels), labels.size() * labels.size() / 2)
+      << "the crafted labels do not collide under the key they were made for";
+
+  LabelInterner otherSeed(kSeed + 1);
+  EXPECT_LE(probesFor(otherSeed, labels), 4 * lookups);
+  LabelInterner randomKey;
+  EXPECT_LE(probesFor(randomKey, labels), 4 * lookups);
+  EXPECT_EQ(randomKey.release(), labels);
+}
+
+// Each interner draws its own key, so that a key learnt from one run tells nothing of the next.
+TEST(LabelInterner, DrawsADifferentKeyEachTime) {
+  const LabelInterner first;
+  const LabelInterner second;
+  EXPECT_NE(first.keyOf("label").hash, second.keyOf("label").hash);
+  EXPECT_EQ(LabelInterner(7).keyOf("label").hash, LabelInterner(7).keyOf("label").hash);
+}
+
+// Plain numbers are found by value and never enter the hash table while the direct table can
+// hold them, so a file of 0..n ids costs no hashing at all.
+TEST(LabelInterner, PlainNumbersWithinTheDirectTableUseNoHashSlot) {
+  LabelInterner interner;
+  for (std::uint32_t i = 0; i < 50000; ++i) ASSERT_EQ(interner.intern(std::to_string(i)), i);
+  for (std::uint32_t i = 0; i < 50000; ++i) ASSERT_EQ(interner.intern(std::to_string(i)), i);
+  EXPECT_EQ(interner.probes(), 0u);
 }
 
 }  // namespace
