@@ -25,11 +25,15 @@ TEST(PluginFolders, ListNamesTheFileThePluginCameFrom) {
 }
 
 // kestrin copied to COPY/bin, so that the folder beside it, COPY/plugins, is the scratch one.
+// COPY/lib leads to the build's libraries, which kestrin finds at ../lib beside itself.
 class CopiedExecutable : public testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(folder / "copy/bin");
     fs::copy_file(kestrinExecutable(), folder / "copy/bin/kestrin");
+    fs::create_directory_symlink(
+        fs::canonical(kestrinExecutable()).parent_path().parent_path() / "lib",
+        folder / "copy/lib");
     folder.write("g.txt", graphs::EDGE_LIST);
   }
   Outcome run(const std::vector<std::string>& arguments,
