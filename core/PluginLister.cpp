@@ -16,6 +16,8 @@
 #include <kestrin/Plugin.h>
 #include <kestrin/PluginLister.h>
 
+#include "SharedObjectCheck.h"
+
 namespace ksn {
 namespace {
 
@@ -209,6 +211,13 @@ void PluginLister::registerPlugin(FactoryInterface* factory) {
 PluginLoadReport PluginLister::loadPluginLibrary(const std::string& path) {
   Registry& r = registry();
   PluginLoadReport report;
+  // A file that dlopen would map past its end crashes the process inside dlopen: such a file is
+  // refused before it is opened, like any other that cannot be loaded.
+  std::string unusable = detail::sharedObjectProblem(path);
+  if (!unusable.empty()) {
+    report.problems.push_back(PluginProblem{path, std::move(unusable)});
+    return report;
+  }
   std::vector<Registration> refused;
   // The records of a library that loads are made before it is opened: once its plugins are
   // registered, a failed allocation would leave it open and unknown, never to be unloaded.
