@@ -17,11 +17,14 @@ fs::path executableFolder() {
 }
 
 std::vector<std::string> besideExecutable() {
-  std::vector<std::string> folders;
   const fs::path bin = executableFolder();
-  if (bin.empty()) return folders;
-  for (const fs::path& candidate :
-       {bin / ".." / "plugins", bin / ".." / KESTRIN_INSTALLED_PLUGIN_DIR}) {
+  if (bin.empty()) return {};
+  return {(bin / ".." / "plugins").string(), (bin / ".." / KESTRIN_INSTALLED_PLUGIN_DIR).string()};
+}
+
+std::vector<std::string> existingFolders(const std::vector<std::string>& candidates) {
+  std::vector<std::string> folders;
+  for (const fs::path candidate : candidates) {
     std::error_code failure;
     if (fs::is_directory(candidate, failure))
       folders.push_back(candidate.lexically_normal().string());
@@ -39,7 +42,13 @@ std::string identity(const std::string& folder) {
 
 std::vector<std::string> pluginFolders(const std::vector<std::string>& extraFolders,
                                        const char* pluginPathVariable) {
-  std::vector<std::string> all = besideExecutable();
+  return pluginFolders(besideExecutable(), extraFolders, pluginPathVariable);
+}
+
+std::vector<std::string> pluginFolders(const std::vector<std::string>& programFolders,
+                                       const std::vector<std::string>& extraFolders,
+                                       const char* pluginPathVariable) {
+  std::vector<std::string> all = existingFolders(programFolders);
   all.insert(all.end(), extraFolders.begin(), extraFolders.end());
   if (pluginPathVariable != nullptr) {
     const std::string list = pluginPathVariable;
@@ -60,8 +69,15 @@ std::vector<std::string> pluginFolders(const std::vector<std::string>& extraFold
 
 ksn::PluginLoadReport loadPlugins(const std::vector<std::string>& extraFolders,
                                   const char* pluginPathVariable) {
+  return loadPlugins(besideExecutable(), extraFolders, pluginPathVariable);
+}
+
+ksn::PluginLoadReport loadPlugins(const std::vector<std::string>& programFolders,
+                                  const std::vector<std::string>& extraFolders,
+                                  const char* pluginPathVariable) {
   ksn::PluginLoadReport all;
-  for (const std::string& folder : pluginFolders(extraFolders, pluginPathVariable)) {
+  for (const std::string& folder :
+       pluginFolders(programFolders, extraFolders, pluginPathVariable)) {
     ksn::PluginLoadReport one = ksn::PluginLister::loadPluginsFromDirectory(folder);
     all.plugins.insert(all.plugins.end(), one.plugins.begin(), one.plugins.end());
     all.libraries.insert(all.libraries.end(), one.libraries.begin(), one.libraries.end());

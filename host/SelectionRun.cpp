@@ -111,7 +111,8 @@ std::string readableTypeName(const std::string& typeInfoName) {
 SelectionResult runSelectionPlugin(
     const std::string& pluginName, const SelectionInput& input,
     const std::vector<std::pair<std::string, std::string>>& params,
-    const std::function<void(const std::function<void()>&)>& whileRunning) {
+    const std::function<void(const std::function<void()>&)>& whileRunning,
+    ksn::PluginProgress* progress) {
   const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(pluginName);
   if (info == nullptr) {
     std::string known;
@@ -173,7 +174,7 @@ SelectionResult runSelectionPlugin(
   auto* result = new ksn::BooleanProperty(graph.get(), "result");  // owned by the graph
   dataSet.set("result", result);
 
-  ksn::AlgorithmContext context(graph.get(), &dataSet);
+  ksn::AlgorithmContext context(graph.get(), &dataSet, progress);
   std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(pluginName, &context));
   auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
   if (algorithm == nullptr)

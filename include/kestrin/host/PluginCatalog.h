@@ -22,6 +22,16 @@ std::vector<std::string> pluginFolders(const std::vector<std::string>& extraFold
 ksn::PluginLoadReport loadPlugins(const std::vector<std::string>& extraFolders,
                                   const char* pluginPathVariable);
 
+// The same for a host that is not the executable, such as a language binding's module:
+// programFolders stand for the plugin folders beside the executable (those that do not exist are
+// left out, as there).
+std::vector<std::string> pluginFolders(const std::vector<std::string>& programFolders,
+                                       const std::vector<std::string>& extraFolders,
+                                       const char* pluginPathVariable);
+ksn::PluginLoadReport loadPlugins(const std::vector<std::string>& programFolders,
+                                  const std::vector<std::string>& extraFolders,
+                                  const char* pluginPathVariable);
+
 }  // namespace kestrin
 
 #endif

@@ -9,6 +9,10 @@
 
 #include <kestrin/host/HostError.h>
 
+namespace ksn {
+class PluginProgress;
+}
+
 namespace kestrin {
 
 // A numeric edge attribute of the input, one value per input edge.
@@ -49,10 +53,13 @@ std::string readableTypeName(const std::string& typeInfoName);
 // a plugin whose check refuses the input is BAD_INPUT; a plugin that is not there, is no selection
 // plugin or answers false is UNAVAILABLE.
 // whileRunning is called with the plugin's run, so that a caller can show progress around it.
+// progress (may be null; the caller keeps it) is the plugin's progress sink, through which a
+// caller can ask a plugin that polls it to stop.
 SelectionResult runSelectionPlugin(
     const std::string& pluginName, const SelectionInput& input,
     const std::vector<std::pair<std::string, std::string>>& params,
-    const std::function<void(const std::function<void()>&)>& whileRunning);
+    const std::function<void(const std::function<void()>&)>& whileRunning,
+    ksn::PluginProgress* progress = nullptr);
 
 }  // namespace kestrin
 
