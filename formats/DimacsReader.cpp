@@ -11,7 +11,7 @@ namespace kestrin::io {
 
 namespace {
 
-constexpr std::size_t kReserve = std::size_t{1} << 16;
+constexpr std::size_t RESERVE = std::size_t{1} << 16;
 
 class DimacsParser {
  public:
@@ -93,8 +93,8 @@ void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
     throw lines_.errorAt(mText.data(), numberProblem("edge count", mText, status));
   }
   haveProblem_ = true;
-  graph_.edges.reserve(std::min<std::uint64_t>(edges_, kReserve));
-  graph_.edgeLines.reserve(std::min<std::uint64_t>(edges_, kReserve));
+  graph_.edges.reserve(std::min<std::uint64_t>(edges_, RESERVE));
+  graph_.edgeLines.reserve(std::min<std::uint64_t>(edges_, RESERVE));
 }
 
 std::uint32_t DimacsParser::readNode(std::string_view text, const char* lineEnd) {

@@ -20,23 +20,23 @@ namespace kestrin::io {
 
 namespace {
 
-constexpr std::size_t kReserve = std::size_t{1} << 16;
+constexpr std::size_t RESERVE = std::size_t{1} << 16;
 
 bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names) noexcept {
   return std::any_of(names.begin(), names.end(),
                      [&](std::string_view n) { return equalsIgnoreCase(name, n); });
 }
 
-constexpr std::array<std::string_view, 4> kSourceNames{"source", "src", "from", "u"};
-constexpr std::array<std::string_view, 4> kTargetNames{"target", "dst", "to", "v"};
+constexpr std::array<std::string_view, 4> SOURCE_NAMES{"source", "src", "from", "u"};
+constexpr std::array<std::string_view, 4> TARGET_NAMES{"target", "dst", "to", "v"};
 
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
 
 // What the values of an attribute column have shown so far.
 struct Column {
-  enum Kind { Open, Numeric, Text } kind = Open;  // Open: only empty values yet
-  std::uint64_t numberLine = 0;                   // where a header column first held a number
-  std::optional<ParseError> firstText;            // at its first value that is not a number
+  enum class Kind { Open, Numeric, Text } kind = Kind::Open;  // Open: only empty values yet
+  std::uint64_t numberLine = 0;         // where a header column first held a number
+  std::optional<ParseError> firstText;  // at its first value that is not a number
 };
 
 // Which field of a line is what.
@@ -68,8 +68,8 @@ bool looksLikeHeader(const std::vector<Field>& fields, EdgeListDialect dialect) 
     // Headers are rare in plain edge lists, and a first edge with a typo in its weight
     // ("a b 3x") must not pass for one and vanish: the row has to name the ends' columns.
     if (fields.size() < 3 || !allWords(fields, 2)) return false;
-    return (isOneOf(fields[0].text, kSourceNames) && isOneOf(fields[1].text, kTargetNames)) ||
-           (isOneOf(fields[0].text, kTargetNames) && isOneOf(fields[1].text, kSourceNames));
+    return (isOneOf(fields[0].text, SOURCE_NAMES) && isOneOf(fields[1].text, TARGET_NAMES)) ||
+           (isOneOf(fields[0].text, TARGET_NAMES) && isOneOf(fields[1].text, SOURCE_NAMES));
   }
   for (std::size_t i = 2; i < fields.size(); ++i) {
     if (!isNumber(fields[i].text)) return true;
@@ -94,9 +94,9 @@ Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, G
   std::size_t source = fields.size();
   std::size_t target = fields.size();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (source == fields.size() && isOneOf(fields[i].text, kSourceNames)) {
+    if (source == fields.size() && isOneOf(fields[i].text, SOURCE_NAMES)) {
       source = i;
-    } else if (target == fields.size() && isOneOf(fields[i].text, kTargetNames)) {
+    } else if (target == fields.size() && isOneOf(fields[i].text, TARGET_NAMES)) {
       target = i;
     }
   }
@@ -138,7 +138,7 @@ Layout plainLayout(const std::vector<Field>& fields, EdgeListDialect dialect,
     graph.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
     layout.attributeFields.push_back(2);
     // The third column is the weight by its place, so it is numeric whatever it holds.
-    layout.columns.push_back(Column{Column::Numeric, 0, std::nullopt});
+    layout.columns.push_back(Column{Column::Kind::Numeric, 0, std::nullopt});
   }
   return layout;
 }
@@ -151,7 +151,7 @@ void takeValue(const Field& field, std::size_t a, Layout& layout, const LineRead
   Column& column = layout.columns[a];
   EdgeAttribute& attribute = graph.edgeAttributes[a];
   if (field.text.empty()) {  // a quoted "": no value
-    if (column.kind != Column::Text) attribute.values.push_back(kMissing);
+    if (column.kind != Column::Kind::Text) attribute.values.push_back(MISSING);
     return;
   }
   const auto numbersOn = [](std::uint64_t line) {
@@ -160,25 +160,25 @@ void takeValue(const Field& field, std::size_t a, Layout& layout, const LineRead
   double value;
   const NumberStatus status = parseDouble(field.text, value);
   if (status == NumberStatus::Invalid) {
-    if (column.kind == Column::Text) return;
+    if (column.kind == Column::Kind::Text) return;
     std::string message = numberProblem(attribute.name, field.text, status);
-    if (column.kind == Column::Numeric) {
+    if (column.kind == Column::Kind::Numeric) {
       message += numbersOn(column.numberLine);
       if (lines.lineNumber() == layout.line) message += layout.hint;
       throw lines.errorAt(field.at, message);
     }
-    column.kind = Column::Text;
+    column.kind = Column::Kind::Text;
     column.firstText = lines.errorAt(field.at, message);
     attribute.values = {};
     return;
   }
-  if (column.kind == Column::Text) {
+  if (column.kind == Column::Kind::Text) {
     const ParseError& text = *column.firstText;
     throw ParseError(text.file(), text.line(), text.column(),
                      text.message() + numbersOn(lines.lineNumber()));
   }
-  if (column.kind == Column::Open) {
-    column.kind = Column::Numeric;
+  if (column.kind == Column::Kind::Open) {
+    column.kind = Column::Kind::Numeric;
     column.numberLine = lines.lineNumber();
   }
   if (status != NumberStatus::Ok) {
@@ -191,7 +191,7 @@ void takeValue(const Field& field, std::size_t a, Layout& layout, const LineRead
 void dropTextColumns(const Layout& layout, GraphData& graph) {
   std::vector<EdgeAttribute> numeric;
   for (std::size_t a = 0; a < layout.columns.size(); ++a) {
-    if (layout.columns[a].kind == Column::Numeric) {
+    if (layout.columns[a].kind == Column::Kind::Numeric) {
       numeric.push_back(std::move(graph.edgeAttributes[a]));
     } else {
       graph.textAttributes.push_back(std::move(graph.edgeAttributes[a].name));
@@ -222,8 +222,8 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
   GraphData graph;
   graph.fileName = std::move(fileName);
   graph.format = formatOf(dialect);
-  graph.edges.reserve(kReserve);
-  graph.edgeLines.reserve(kReserve);
+  graph.edges.reserve(RESERVE);
+  graph.edgeLines.reserve(RESERVE);
 
   std::vector<Field> fields;
   Layout layout;

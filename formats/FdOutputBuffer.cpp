@@ -7,7 +7,7 @@
 namespace kestrin::io {
 
 FdOutputBuffer::FdOutputBuffer(int fd) : fd_(fd) {
-  setp(buffer_, buffer_ + kSize);
+  setp(buffer_, buffer_ + SIZE);
 }
 
 bool FdOutputBuffer::writeAll(const char* data, std::size_t count) noexcept {
@@ -27,7 +27,7 @@ bool FdOutputBuffer::writeAll(const char* data, std::size_t count) noexcept {
 
 bool FdOutputBuffer::flushBuffer() noexcept {
   const auto pending = static_cast<std::size_t>(pptr() - pbase());
-  setp(buffer_, buffer_ + kSize);
+  setp(buffer_, buffer_ + SIZE);
   return writeAll(buffer_, pending);
 }
 

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_FD_OUTPUT_BUFFER_H
+#define KESTRIN_FORMATS_FD_OUTPUT_BUFFER_H
 
 #include <cstddef>
 #include <streambuf>
@@ -23,10 +24,12 @@ class FdOutputBuffer : public std::streambuf {
   bool writeAll(const char* data, std::size_t count) noexcept;
   bool flushBuffer() noexcept;
 
-  static constexpr std::size_t kSize = std::size_t{1} << 16;
+  static constexpr std::size_t SIZE = std::size_t{1} << 16;
   int fd_;
   int error_ = 0;
-  char buffer_[kSize];
+  char buffer_[SIZE];
 };
 
 }  // namespace kestrin::io
+
+#endif

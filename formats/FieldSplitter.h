@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_FIELD_SPLITTER_H
+#define KESTRIN_FORMATS_FIELD_SPLITTER_H
 
 #include <string>
 #include <string_view>
@@ -32,3 +33,5 @@ class FieldSplitter {
 };
 
 }  // namespace kestrin::io
+
+#endif

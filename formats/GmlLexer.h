@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_GML_LEXER_H
+#define KESTRIN_FORMATS_GML_LEXER_H
 
 #include <cstdint>
 #include <string>
@@ -45,3 +46,5 @@ class GmlLexer {
 };
 
 }  // namespace kestrin::io
+
+#endif

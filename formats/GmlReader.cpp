@@ -17,7 +17,7 @@ namespace {
 using Token = GmlLexer::Token;
 using Kind = GmlLexer::Kind;
 
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
 
 enum class Frame { Top, Graph, Node, Edge, Ignored };
 
@@ -248,7 +248,7 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
     }
     // Edges read before this key was first seen lack it.
     graph_.edgeAttributes.push_back(
-        EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), kMissing)});
+        EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), MISSING)});
     numberLine_.push_back(value.line);
   }
   values_.emplace_back(attribute, parsed);
@@ -284,7 +284,7 @@ void GmlParser::finishEdge(const Token& opened) {
   const std::uint32_t v = nodeIndex(target_, targetAt_);
   graph_.edges.emplace_back(u, v);
   graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
-  for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(kMissing);
+  for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(MISSING);
   for (const auto& [attribute, value] : values_)
     graph_.edgeAttributes[attribute].values.back() = value;
 }

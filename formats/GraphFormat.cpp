@@ -11,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 
-constexpr std::array<Entry, 12> kNames{{
+constexpr std::array<Entry, 12> NAMES{{
     {"edgelist", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"txt", GraphFormat::EdgeList},
@@ -26,7 +26,7 @@ constexpr std::array<Entry, 12> kNames{{
     {"gml", GraphFormat::Gml},
 }};
 
-constexpr std::array<Entry, 14> kExtensions{{
+constexpr std::array<Entry, 14> EXTENSIONS{{
     {"txt", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"edgelist", GraphFormat::EdgeList},
@@ -66,7 +66,7 @@ std::string_view formatName(GraphFormat format) noexcept {
 }
 
 std::optional<GraphFormat> formatFromName(std::string_view name) noexcept {
-  for (const Entry& e : kNames) {
+  for (const Entry& e : NAMES) {
     if (equalsIgnoreCase(name, e.first)) return e.second;
   }
   return std::nullopt;
@@ -78,7 +78,7 @@ std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept {
   const std::size_t dot = base.find_last_of('.');
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
   const std::string_view extension = base.substr(dot + 1);
-  for (const Entry& e : kExtensions) {
+  for (const Entry& e : EXTENSIONS) {
     if (equalsIgnoreCase(extension, e.first)) return e.second;
   }
   return std::nullopt;

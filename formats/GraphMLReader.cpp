@@ -21,9 +21,9 @@ namespace kestrin::io {
 
 namespace {
 
-constexpr std::string_view kNamespace = "http://graphml.graphdrawing.org/xmlns";
-constexpr XML_Char kNamespaceSeparator = ' ';
-constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+constexpr std::string_view NAMESPACE = "http://graphml.graphdrawing.org/xmlns";
+constexpr XML_Char NAMESPACE_SEPARATOR = ' ';
+constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
 
 enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
 
@@ -31,7 +31,7 @@ struct Key {
   std::size_t attribute = 0;  // index in GraphData::edgeAttributes when `numericEdge`
   bool numericEdge = false;
   bool integral = false;  // attr.type int or long: values must be written as integers
-  double defaultValue = kMissing;
+  double defaultValue = MISSING;
 };
 
 struct Position {
@@ -139,7 +139,7 @@ class GraphMLParser {
 };
 
 GraphMLParser::GraphMLParser(std::istream& in, std::string fileName, const ReadOptions& options)
-    : in_(in), options_(options), parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
+    : in_(in), options_(options), parser_(XML_ParserCreateNS(nullptr, NAMESPACE_SEPARATOR)) {
   if (parser_ == nullptr) throw std::bad_alloc();
   graph_.fileName = std::move(fileName);
   graph_.format = GraphFormat::GraphML;
@@ -231,11 +231,11 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
     throw errorHere("elements nested deeper than " + std::to_string(options_.maxNesting));
   }
   if (externalDtd_) refuseUndefinedEntities();
-  const std::size_t split = name.rfind(kNamespaceSeparator);
+  const std::size_t split = name.rfind(NAMESPACE_SEPARATOR);
   const std::string_view space =
       split == std::string_view::npos ? std::string_view() : name.substr(0, split);
   const std::string_view local = split == std::string_view::npos ? name : name.substr(split + 1);
-  const bool ours = space.empty() || space == kNamespace;
+  const bool ours = space.empty() || space == NAMESPACE;
 
   Element kind = Element::Ignored;
   if (stack_.empty()) {

@@ -15,13 +15,13 @@ namespace {
 // Collects the output in a string and hands it to the stream in large pieces.
 class Output {
  public:
-  explicit Output(std::ostream& out) : out_(out) { text_.reserve(kFlushAt + 4096); }
+  explicit Output(std::ostream& out) : out_(out) { text_.reserve(FLUSH_AT + 4096); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   Output& operator<<(std::string_view text) {
     text_.append(text);
-    if (text_.size() >= kFlushAt) flush();
+    if (text_.size() >= FLUSH_AT) flush();
     return *this;
   }
 
@@ -58,7 +58,7 @@ class Output {
           text_ += c;
       }
     }
-    if (text_.size() >= kFlushAt) flush();
+    if (text_.size() >= FLUSH_AT) flush();
     return *this;
   }
 
@@ -68,7 +68,7 @@ class Output {
   }
 
  private:
-  static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
+  static constexpr std::size_t FLUSH_AT = std::size_t{1} << 16;
   std::ostream& out_;
   std::string text_;
 };

@@ -15,8 +15,8 @@ namespace kestrin::io {
 namespace {
 
 // Never reserve more than this up front, whatever the header claims.
-constexpr std::size_t kReserve = std::size_t{1} << 16;
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+constexpr std::size_t RESERVE = std::size_t{1} << 16;
+constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 
 struct Header {
   std::uint32_t nodes = 0;
@@ -180,8 +180,8 @@ GraphData MetisParser::run() {
   if (!haveHeader) throw lines_.errorAtEnd("empty file: no 'n m [fmt [ncon]]' header");
   header_ = parseHeader(line, lines_, options_);
 
-  const std::size_t nodes = std::min<std::size_t>(header_.nodes, kReserve);
-  const std::size_t edges = std::min<std::size_t>(header_.edges, kReserve);
+  const std::size_t nodes = std::min<std::size_t>(header_.nodes, RESERVE);
+  const std::size_t edges = std::min<std::size_t>(header_.edges, RESERVE);
   graph_.nodeLabels.reserve(nodes);
   nodeLines_.reserve(nodes);
   graph_.edges.reserve(edges);
@@ -259,7 +259,7 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
   }
 
   lineEdges_.clear();
-  std::uint32_t openLoop = kNone;  // a self-loop listed once so far on this line
+  std::uint32_t openLoop = NONE;  // a self-loop listed once so far on this line
   const char* openLoopAt = nullptr;
   for (;;) {
     while (p < end && isBlank(*p)) ++p;
@@ -301,7 +301,7 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
     } else if (!header_.multigraph) {
       throw lines_.errorAt(
           at, "self-loop on node " + std::to_string(id) + " (allowed only with fmt 100 and up)");
-    } else if (openLoop == kNone) {
+    } else if (openLoop == NONE) {
       openLoop = addEdge(u, v, weight, at);
       openLoopAt = at;
     } else {
@@ -311,10 +311,10 @@ void MetisParser::readAdjacency(std::uint32_t u, std::string_view line) {
                                            formatNumber((*weights_)[openLoop]) + " and " +
                                            formatNumber(weight) + ")");
       }
-      openLoop = kNone;
+      openLoop = NONE;
     }
   }
-  if (openLoop != kNone) {
+  if (openLoop != NONE) {
     throw lines_.errorAt(openLoopAt, "self-loop on node " + std::to_string(u + 1) +
                                          " is listed once; list it twice, once for each end");
   }
@@ -372,15 +372,15 @@ void MetisParser::checkListingsAgree() {
   const auto backKey = [&](std::size_t j) {
     return (std::uint64_t{back[j].from} << 32) | back[j].to;
   };
-  constexpr std::uint64_t kEnd = ~std::uint64_t{0};
+  constexpr std::uint64_t END = ~std::uint64_t{0};
   const auto number = [](std::uint32_t node) { return std::to_string(node + 1); };
 
   FirstDisagreement first;
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < forwardOrder_.size() || j < back.size()) {
-    const std::uint64_t forward = i < forwardOrder_.size() ? edgeKey(i) : kEnd;
-    const std::uint64_t backward = j < back.size() ? backKey(j) : kEnd;
+    const std::uint64_t forward = i < forwardOrder_.size() ? edgeKey(i) : END;
+    const std::uint64_t backward = j < back.size() ? backKey(j) : END;
     if (forward == backward) {
       const std::uint32_t edge = forwardOrder_[i];
       if (weights_ != nullptr && !sameWeight((*weights_)[edge], backWeights[j])) {

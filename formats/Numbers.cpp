@@ -54,13 +54,13 @@ std::string formatNumber(double value) {
 }
 
 std::string quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
+  constexpr std::size_t SHOWN = 40;
   std::string result = "'";
-  if (text.size() <= kShown) {
+  if (text.size() <= SHOWN) {
     result.append(text);
   } else {
     // Cut at a UTF-8 boundary so the message itself stays valid text.
-    std::size_t cut = kShown;
+    std::size_t cut = SHOWN;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     result.append(text.substr(0, cut));
     result += "...";

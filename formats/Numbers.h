@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_NUMBERS_H
+#define KESTRIN_FORMATS_NUMBERS_H
 
 #include <cstdint>
 #include <string>
@@ -36,3 +37,5 @@ std::string formatNumber(double value);
 std::string quoted(std::string_view text);
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_SIP_HASH_H
+#define KESTRIN_FORMATS_SIP_HASH_H
 
 #include <cstdint>
 #include <cstring>
@@ -98,3 +99,5 @@ class SipHash {
 using LabelHash = SipHash<1, 3>;
 
 }  // namespace kestrin::io
+
+#endif

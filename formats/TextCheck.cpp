@@ -8,15 +8,15 @@ namespace kestrin::io {
 std::size_t findInvalidText(std::string_view text) noexcept {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t HIGH = 0x8080808080808080ull;
+  constexpr std::uint64_t ONES = 0x0101010101010101ull;
   std::size_t i = 0;
   while (i < n) {
     // Real files are mostly ASCII: skip eight bytes at a time while none is NUL or >= 0x80.
     while (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, s + i, 8);
-      if (((w & kHigh) | ((w - kOnes) & ~w & kHigh)) != 0) break;
+      if (((w & HIGH) | ((w - ONES) & ~w & HIGH)) != 0) break;
       i += 8;
     }
     if (i >= n) break;

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_TEXT_CHECK_H
+#define KESTRIN_FORMATS_TEXT_CHECK_H
 
 #include <cstddef>
 #include <string_view>
@@ -14,3 +15,5 @@ std::size_t findInvalidText(std::string_view text) noexcept;
 const char* describeInvalidText(char byte) noexcept;
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_FORMATS_TOKENS_H
+#define KESTRIN_FORMATS_TOKENS_H
 
 #include <cstddef>
 #include <string_view>
@@ -38,3 +39,5 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view lowerCase) noe
 }
 
 }  // namespace kestrin::io
+
+#endif

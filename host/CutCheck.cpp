@@ -8,21 +8,23 @@ namespace {
 // Union-find with path halving: iterative, so no graph is too long for it.
 class Components {
  public:
-  explicit Components(std::uint32_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0u); }
+  explicit Components(std::uint32_t n) : parent_(n) {
+    std::iota(parent_.begin(), parent_.end(), 0u);
+  }
   std::uint32_t find(std::uint32_t x) {
-    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
     return x;
   }
   bool unite(std::uint32_t a, std::uint32_t b) {
     a = find(a);
     b = find(b);
     if (a == b) return false;
-    parent[b] = a;
+    parent_[b] = a;
     return true;
   }
 
  private:
-  std::vector<std::uint32_t> parent;
+  std::vector<std::uint32_t> parent_;
 };
 
 }  // namespace

@@ -33,9 +33,9 @@ const EdgeAttributeView& findAttribute(const SelectionInput& input, const std::s
   for (const EdgeAttributeView& attribute : input.attributes) {
     if (attribute.name == name) return attribute;
   }
-  throw HostError(HostError::Reason::BAD_PARAMETER, "parameter '" + parameter +
-                                                        "': no edge attribute named '" + name +
-                                                        "' (" + attributeList(input) + ")");
+  throw HostError(HostError::Reason::BadParameter, "parameter '" + parameter +
+                                                       "': no edge attribute named '" + name +
+                                                       "' (" + attributeList(input) + ")");
 }
 
 template <typename Number>
@@ -44,7 +44,7 @@ Number parseNumber(const std::string& parameter, const std::string& text) {
   const char* end = text.data() + text.size();
   const auto [stop, failure] = std::from_chars(text.data(), end, value);
   if (failure != std::errc() || stop != end || text.empty())
-    throw HostError(HostError::Reason::BAD_PARAMETER,
+    throw HostError(HostError::Reason::BadParameter,
                     "parameter '" + parameter + "': '" + text + "' is not a number");
   return value;
 }
@@ -52,7 +52,7 @@ Number parseNumber(const std::string& parameter, const std::string& text) {
 bool parseBool(const std::string& parameter, const std::string& text) {
   if (text == "true" || text == "1" || text == "yes") return true;
   if (text == "false" || text == "0" || text == "no") return false;
-  throw HostError(HostError::Reason::BAD_PARAMETER,
+  throw HostError(HostError::Reason::BadParameter,
                   "parameter '" + parameter + "': '" + text + "' is not a boolean (true or false)");
 }
 
@@ -85,7 +85,7 @@ void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const std::vector<k
   } else if (type == typeid(std::string).name()) {
     dataSet.set(name, value);
   } else {
-    throw HostError(HostError::Reason::BAD_PARAMETER,
+    throw HostError(HostError::Reason::BadParameter,
                     "parameter '" + name + "' has the type " + readableTypeName(type) +
                         ", which this host cannot give from the command line");
   }
@@ -118,13 +118,13 @@ SelectionResult runSelectionPlugin(
     std::string known;
     for (const std::string& name : ksn::PluginLister::availablePlugins())
       known += " '" + name + "'";
-    throw HostError(HostError::Reason::UNAVAILABLE,
+    throw HostError(HostError::Reason::Unavailable,
                     "no plugin named '" + pluginName + "' (" +
                         (known.empty() ? std::string("no plugin was found") : "found:" + known) +
                         ")");
   }
   if (info->category != "Selection")
-    throw HostError(HostError::Reason::UNAVAILABLE, "'" + pluginName +
+    throw HostError(HostError::Reason::Unavailable, "'" + pluginName +
                                                         "' is a plugin of the category '" +
                                                         info->category + "', not a selection");
 
@@ -134,7 +134,7 @@ SelectionResult runSelectionPlugin(
       for (const ksn::ParameterDescription& p : info->parameters.getParameters())
         declared += " " + p.name;
       throw HostError(
-          HostError::Reason::BAD_PARAMETER,
+          HostError::Reason::BadParameter,
           "unknown parameter '" + key + "' for '" + pluginName + "' (" +
               (declared.empty() ? std::string("it takes none") : "it takes:" + declared) + ")");
     }
@@ -165,7 +165,7 @@ SelectionResult runSelectionPlugin(
     if (use.given || !use.value.empty()) {
       bindParameter(dataSet, graph.get(), edges, input, parameter.name, parameter.type, use.value);
     } else if (parameter.mandatory) {
-      throw HostError(HostError::Reason::BAD_PARAMETER,
+      throw HostError(HostError::Reason::BadParameter,
                       "parameter '" + parameter.name + "' of '" + pluginName +
                           "' is required: give it with --param " + parameter.name + "=VALUE");
     }
@@ -178,12 +178,12 @@ SelectionResult runSelectionPlugin(
   std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(pluginName, &context));
   auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
   if (algorithm == nullptr)
-    throw HostError(HostError::Reason::UNAVAILABLE,
+    throw HostError(HostError::Reason::Unavailable,
                     "'" + pluginName + "' is not a selection algorithm");
 
   std::string message;
   if (!algorithm->check(message))
-    throw HostError(HostError::Reason::BAD_INPUT,
+    throw HostError(HostError::Reason::BadInput,
                     "'" + pluginName + "' cannot run on this input: " + message);
 
   bool succeeded = false;
@@ -191,7 +191,7 @@ SelectionResult runSelectionPlugin(
   whileRunning([&]() { succeeded = algorithm->run(); });
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!succeeded)
-    throw HostError(HostError::Reason::UNAVAILABLE, "'" + pluginName + "' failed to run");
+    throw HostError(HostError::Reason::Unavailable, "'" + pluginName + "' failed to run");
 
   outcome.selected.resize(edges.size());
   for (std::size_t i = 0; i < edges.size(); ++i)

@@ -4,11 +4,11 @@ namespace kestrin {
 
 ExitCode exitCodeOf(HostError::Reason reason) {
   switch (reason) {
-    case HostError::Reason::BAD_PARAMETER:
+    case HostError::Reason::BadParameter:
       return EXIT_USAGE;
-    case HostError::Reason::BAD_INPUT:
+    case HostError::Reason::BadInput:
       return EXIT_DATA;
-    case HostError::Reason::UNAVAILABLE:
+    case HostError::Reason::Unavailable:
       return EXIT_UNAVAILABLE;
   }
   return EXIT_SOFTWARE;
@@ -16,9 +16,9 @@ ExitCode exitCodeOf(HostError::Reason reason) {
 
 ExitCode exitCodeOf(OutputError::Reason reason) {
   switch (reason) {
-    case OutputError::Reason::TOO_LARGE:
+    case OutputError::Reason::TooLarge:
       return EXIT_USAGE;
-    case OutputError::Reason::RENDERER:
+    case OutputError::Reason::Renderer:
       return EXIT_SOFTWARE;
   }
   return EXIT_SOFTWARE;

@@ -11,28 +11,28 @@ bool Progress::wanted(bool quiet) {
   return !quiet && isatty(STDERR_FILENO) == 1;
 }
 
-Progress::Progress(bool enabled, std::string label) : label(std::move(label)) {
-  if (enabled) ticker = std::thread([this] { tick(); });
+Progress::Progress(bool enabled, std::string label) : label_(std::move(label)) {
+  if (enabled) ticker_ = std::thread([this] { tick(); });
 }
 
 Progress::~Progress() {
-  if (!ticker.joinable()) return;
+  if (!ticker_.joinable()) return;
   {
-    std::lock_guard<std::mutex> lock(mutex);
-    done = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
   }
-  stopped.notify_one();
-  ticker.join();
-  if (shown) std::fprintf(stderr, "\r\033[K");
+  stopped_.notify_one();
+  ticker_.join();
+  if (shown_) std::fprintf(stderr, "\r\033[K");
 }
 
 void Progress::tick() {
-  std::unique_lock<std::mutex> lock(mutex);
+  std::unique_lock<std::mutex> lock(mutex_);
   for (int seconds = 1;; ++seconds) {
-    if (stopped.wait_for(lock, std::chrono::seconds(1), [this] { return done; })) return;
-    std::fprintf(stderr, "\rkestrin: %s... %d s", label.c_str(), seconds);
+    if (stopped_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; })) return;
+    std::fprintf(stderr, "\rkestrin: %s... %d s", label_.c_str(), seconds);
     std::fflush(stderr);
-    shown = true;
+    shown_ = true;
   }
 }
 

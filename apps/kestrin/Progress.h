@@ -24,12 +24,12 @@ class Progress {
  private:
   void tick();
 
-  std::string label;
-  std::mutex mutex;
-  std::condition_variable stopped;
-  bool done = false;
-  bool shown = false;
-  std::thread ticker;
+  std::string label_;
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  bool done_ = false;
+  bool shown_ = false;
+  std::thread ticker_;
 };
 
 }  // namespace kestrin

@@ -12,14 +12,14 @@ namespace {
 class OursCut : public kestrin::bench::PreparedCut {
  public:
   explicit OursCut(const kestrin::bench::Instance& instance)
-      : cut(instance.nodeCount, instance.edges, instance.weights) {}
+      : cut_(instance.nodeCount, instance.edges, instance.weights) {}
   double solve() override {
-    cut.run();
-    return cut.cutWeight();
+    cut_.run();
+    return cut_.cutWeight();
   }
 
  private:
-  kestrin::bench::PluginMinimumCut cut;
+  kestrin::bench::PluginMinimumCut cut_;
 };
 
 }  // namespace

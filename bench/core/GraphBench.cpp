@@ -19,15 +19,15 @@ namespace {
 using ksn::edge;
 using ksn::node;
 
-constexpr unsigned int kNodes = 100'000;
-constexpr unsigned int kEdges = 1'000'000;
+constexpr unsigned int NODES = 100'000;
+constexpr unsigned int EDGES = 1'000'000;
 
 // The same random ends for every benchmark and every run.
 const std::vector<std::pair<unsigned int, unsigned int>>& randomEnds() {
   static const auto ends = [] {
     std::mt19937 random(20240101);
-    std::uniform_int_distribution<unsigned int> anyNode(0, kNodes - 1);
-    std::vector<std::pair<unsigned int, unsigned int>> out(kEdges);
+    std::uniform_int_distribution<unsigned int> anyNode(0, NODES - 1);
+    std::vector<std::pair<unsigned int, unsigned int>> out(EDGES);
     for (auto& e : out) e = {anyNode(random), anyNode(random)};
     return out;
   }();
@@ -36,9 +36,9 @@ const std::vector<std::pair<unsigned int, unsigned int>>& randomEnds() {
 
 std::unique_ptr<ksn::Graph> randomGraph() {
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
-  graph->reserveNodes(kNodes);
-  graph->reserveEdges(kEdges);
-  for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+  graph->reserveNodes(NODES);
+  graph->reserveEdges(EDGES);
+  for (unsigned int k = 0; k < NODES; ++k) graph->createNode();
   for (const auto& [s, t] : randomEnds()) graph->createEdge(node(s), node(t));
   return graph;
 }
@@ -55,7 +55,7 @@ void BM_IncidentEdgesOfAllNodes(benchmark::State& state) {
       ksnForEach(e, graph->incidentEdgeIterator(n)) sum += e.id;
     }
     benchmark::DoNotOptimize(sum);
-    visits += 2ull * kEdges;
+    visits += 2ull * EDGES;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(visits));
 }
@@ -67,7 +67,7 @@ BENCHMARK(BM_IncidentEdgesOfAllNodes)->Unit(benchmark::kMillisecond);
 void BM_IncidentEdgesReading(benchmark::State& state) {
   const std::unique_ptr<ksn::Graph> graph = randomGraph();
   auto* weight = new ksn::DoubleProperty(graph.get(), "weight");
-  for (unsigned int k = 0; k < kEdges; ++k) weight->setEdgeValue(edge(k), 1.0 + k % 7);
+  for (unsigned int k = 0; k < EDGES; ++k) weight->setEdgeValue(edge(k), 1.0 + k % 7);
   const bool readEnd = state.range(0) != 1;
   const bool readWeight = state.range(0) != 0;
   std::uint64_t visits = 0;
@@ -82,7 +82,7 @@ void BM_IncidentEdgesReading(benchmark::State& state) {
       }
     }
     benchmark::DoNotOptimize(sum);
-    visits += 2ull * kEdges;
+    visits += 2ull * EDGES;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(visits));
 }
@@ -97,7 +97,7 @@ void BM_ForEachOverAllEdges(benchmark::State& state) {
     edge e;
     ksnForEach(e, graph->edgeIterator()) sum += e.id;
     benchmark::DoNotOptimize(sum);
-    visits += kEdges;
+    visits += EDGES;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(visits));
 }
@@ -109,13 +109,13 @@ void BM_ReconnectEdge(benchmark::State& state) {
   const std::unique_ptr<ksn::Graph> graph = randomGraph();
   const auto& ends = randomEnds();
   std::mt19937 random(7);
-  std::uniform_int_distribution<unsigned int> anyEdge(0, kEdges - 1);
+  std::uniform_int_distribution<unsigned int> anyEdge(0, EDGES - 1);
   std::vector<unsigned int> order(1 << 20);
   for (auto& k : order) k = anyEdge(random);
   std::size_t step = 0;
   for (auto _ : state) {
     const unsigned int e = order[step & (order.size() - 1)];
-    const auto& to = ends[(step * 7919) % kEdges];
+    const auto& to = ends[(step * 7919) % EDGES];
     graph->reconnectEdge(edge(e), node(to.second), node(to.first));
     ++step;
   }
@@ -132,12 +132,12 @@ void BM_CreateEdge(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
-    graph->reserveNodes(kNodes);
-    for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+    graph->reserveNodes(NODES);
+    for (unsigned int k = 0; k < NODES; ++k) graph->createNode();
     state.ResumeTiming();
-    if (reserve) graph->reserveEdges(kEdges);
+    if (reserve) graph->reserveEdges(EDGES);
     for (const auto& [s, t] : ends) graph->createEdge(node(s), node(t));
-    made += kEdges;
+    made += EDGES;
     state.PauseTiming();
     graph.reset();
     state.ResumeTiming();
@@ -148,11 +148,11 @@ BENCHMARK(BM_CreateEdge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Removes 10,000 random nodes (mean degree 20) from a fresh copy of the graph.
 void BM_RemoveNode(benchmark::State& state) {
-  constexpr unsigned int kRemoved = 10'000;
-  std::vector<unsigned int> victims(kNodes);
-  for (unsigned int k = 0; k < kNodes; ++k) victims[k] = k;
+  constexpr unsigned int REMOVED = 10'000;
+  std::vector<unsigned int> victims(NODES);
+  for (unsigned int k = 0; k < NODES; ++k) victims[k] = k;
   std::shuffle(victims.begin(), victims.end(), std::mt19937(11));
-  victims.resize(kRemoved);
+  victims.resize(REMOVED);
   std::uint64_t removed = 0;
   std::uint64_t edgesRemoved = 0;
   for (auto _ : state) {
@@ -162,7 +162,7 @@ void BM_RemoveNode(benchmark::State& state) {
     state.ResumeTiming();
     for (const unsigned int v : victims) graph->removeNode(node(v));
     state.PauseTiming();
-    removed += kRemoved;
+    removed += REMOVED;
     edgesRemoved += edgesBefore - graph->edgeCount();
     graph.reset();
     state.ResumeTiming();
@@ -178,9 +178,9 @@ void BM_CreateNode(benchmark::State& state) {
   std::uint64_t made = 0;
   for (auto _ : state) {
     std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
-    for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+    for (unsigned int k = 0; k < NODES; ++k) graph->createNode();
     benchmark::DoNotOptimize(graph->nodeCount());
-    made += kNodes;
+    made += NODES;
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(made));
 }

@@ -19,8 +19,8 @@ namespace {
 
 using namespace kestrin::io;
 
-constexpr std::uint32_t kNodes = 100000;
-constexpr std::size_t kEdges = 1000000;
+constexpr std::uint32_t NODES = 100000;
+constexpr std::size_t EDGES = 1000000;
 
 // An istream over a string, without copying it for every run.
 class StringView : public std::streambuf {
@@ -40,11 +40,11 @@ struct Edges {
 const Edges& edges() {
   static const Edges generated = [] {
     std::mt19937_64 random(20240601);
-    std::uniform_int_distribution<std::uint32_t> node(0, kNodes - 1);
+    std::uniform_int_distribution<std::uint32_t> node(0, NODES - 1);
     std::uniform_int_distribution<std::uint32_t> weight(1, 100);
     Edges e;
-    while (e.ends.size() < kEdges) {
-      while (e.ends.size() < kEdges) {
+    while (e.ends.size() < EDGES) {
+      while (e.ends.size() < EDGES) {
         std::uint32_t u = node(random);
         std::uint32_t v = node(random);
         if (u == v) continue;
@@ -78,13 +78,13 @@ std::string edgeListText(bool weighted) {
 
 std::string metisText(bool weighted) {
   const Edges& e = edges();
-  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> adjacency(kNodes);
+  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> adjacency(NODES);
   for (std::size_t i = 0; i < e.ends.size(); ++i) {
     adjacency[e.ends[i].first].emplace_back(e.ends[i].second, e.weights[i]);
     adjacency[e.ends[i].second].emplace_back(e.ends[i].first, e.weights[i]);
   }
   std::string text =
-      std::to_string(kNodes) + " " + std::to_string(e.ends.size()) + (weighted ? " 1\n" : "\n");
+      std::to_string(NODES) + " " + std::to_string(e.ends.size()) + (weighted ? " 1\n" : "\n");
   for (const auto& neighbours : adjacency) {
     bool first = true;
     for (const auto& [v, w] : neighbours) {
@@ -103,7 +103,7 @@ std::string metisText(bool weighted) {
 
 std::string dimacsText() {
   const Edges& e = edges();
-  std::string text = "p cut " + std::to_string(kNodes) + " " + std::to_string(e.ends.size()) + "\n";
+  std::string text = "p cut " + std::to_string(NODES) + " " + std::to_string(e.ends.size()) + "\n";
   for (std::size_t i = 0; i < e.ends.size(); ++i) {
     text += "a " + std::to_string(e.ends[i].first + 1) + " " +
             std::to_string(e.ends[i].second + 1) + " " + std::to_string(e.weights[i]) + "\n";
@@ -134,7 +134,7 @@ void run(benchmark::State& state, const std::string& text, Read read) {
     graph = read(in);
     benchmark::DoNotOptimize(graph.edges.data());
   }
-  if (graph.edges.size() != kEdges) state.SkipWithError("wrong edge count");
+  if (graph.edges.size() != EDGES) state.SkipWithError("wrong edge count");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
   state.counters["bytes/edge"] = bytesPerEdge(graph);

@@ -51,56 +51,56 @@ struct PluginMinimumCut::Host {
 PluginMinimumCut::PluginMinimumCut(uint32_t nodeCount,
                                    const std::vector<std::pair<uint32_t, uint32_t>>& edges,
                                    const std::vector<double>& weights)
-    : host(std::make_unique<Host>()) {
+    : host_(std::make_unique<Host>()) {
   if (edges.size() != weights.size())
     throw std::invalid_argument("PluginMinimumCut: one weight per edge is needed");
   loadMinimumCutPlugin();
 
-  host->graph.reset(ksn::newGraph());
-  ksn::Graph& graph = *host->graph;
+  host_->graph.reset(ksn::newGraph());
+  ksn::Graph& graph = *host_->graph;
   graph.reserveNodes(nodeCount);
   graph.reserveEdges(static_cast<unsigned>(edges.size()));
   std::vector<ksn::node> nodes;
   nodes.reserve(nodeCount);
   for (uint32_t i = 0; i < nodeCount; ++i) nodes.push_back(graph.createNode());
-  host->weight = new ksn::DoubleProperty(&graph, "weight");
-  host->result = new ksn::BooleanProperty(&graph, "cut");
-  host->edges.reserve(edges.size());
+  host_->weight = new ksn::DoubleProperty(&graph, "weight");
+  host_->result = new ksn::BooleanProperty(&graph, "cut");
+  host_->edges.reserve(edges.size());
   for (std::size_t j = 0; j < edges.size(); ++j) {
     if (edges[j].first >= nodeCount || edges[j].second >= nodeCount)
       throw std::invalid_argument("PluginMinimumCut: an edge names a node past nodeCount");
     const ksn::edge e = graph.createEdge(nodes[edges[j].first], nodes[edges[j].second]);
-    host->weight->setEdgeValue(e, weights[j]);
-    host->edges.push_back(e);
+    host_->weight->setEdgeValue(e, weights[j]);
+    host_->edges.push_back(e);
   }
 
-  host->dataSet.set("metric", host->weight);
-  host->dataSet.set("result", host->result);
-  host->context = std::make_unique<ksn::AlgorithmContext>(&graph, &host->dataSet);
-  host->plugin.reset(ksn::PluginLister::getPluginObject(PLUGIN_NAME, host->context.get()));
-  host->algorithm = dynamic_cast<ksn::Algorithm*>(host->plugin.get());
-  if (host->algorithm == nullptr)
+  host_->dataSet.set("metric", host_->weight);
+  host_->dataSet.set("result", host_->result);
+  host_->context = std::make_unique<ksn::AlgorithmContext>(&graph, &host_->dataSet);
+  host_->plugin.reset(ksn::PluginLister::getPluginObject(PLUGIN_NAME, host_->context.get()));
+  host_->algorithm = dynamic_cast<ksn::Algorithm*>(host_->plugin.get());
+  if (host_->algorithm == nullptr)
     throw std::runtime_error("PluginMinimumCut: \"Minimum Cut\" is not an algorithm");
 }
 
 PluginMinimumCut::~PluginMinimumCut() = default;
 
 void PluginMinimumCut::run() {
-  if (!host->algorithm->run()) throw std::runtime_error("PluginMinimumCut: run() answered false");
+  if (!host_->algorithm->run()) throw std::runtime_error("PluginMinimumCut: run() answered false");
 }
 
 double PluginMinimumCut::cutWeight() const {
   double total = 0;
-  for (const ksn::edge e : host->edges) {
-    if (host->result->getEdgeValue(e)) total += host->weight->getEdgeValue(e);
+  for (const ksn::edge e : host_->edges) {
+    if (host_->result->getEdgeValue(e)) total += host_->weight->getEdgeValue(e);
   }
   return total;
 }
 
 std::vector<bool> PluginMinimumCut::selection() const {
   std::vector<bool> selected;
-  selected.reserve(host->edges.size());
-  for (const ksn::edge e : host->edges) selected.push_back(host->result->getEdgeValue(e));
+  selected.reserve(host_->edges.size());
+  for (const ksn::edge e : host_->edges) selected.push_back(host_->result->getEdgeValue(e));
   return selected;
 }
 

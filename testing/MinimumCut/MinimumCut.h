@@ -1,5 +1,5 @@
-#ifndef MINIMUMCUT_H
-#define MINIMUMCUT_H
+#ifndef KESTRIN_TESTING_MINIMUM_CUT_H
+#define KESTRIN_TESTING_MINIMUM_CUT_H
 
 #include <string>
 #include <vector>

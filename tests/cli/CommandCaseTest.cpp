@@ -20,18 +20,18 @@ namespace g = graphs;
 
 // What must be true of a file once the command has run.
 struct FileAfter {
-  enum Kind { Absent, Matches, Equals } kind;
+  enum class Kind { Absent, Matches, Equals } kind;
   std::string name;
   std::string text;  // the pattern or the exact content
 };
 FileAfter absent(std::string name) {
-  return {FileAfter::Absent, std::move(name), ""};
+  return {FileAfter::Kind::Absent, std::move(name), ""};
 }
 FileAfter matching(std::string name, std::string pattern) {
-  return {FileAfter::Matches, std::move(name), std::move(pattern)};
+  return {FileAfter::Kind::Matches, std::move(name), std::move(pattern)};
 }
 FileAfter equal(std::string name, std::string content) {
-  return {FileAfter::Equals, std::move(name), std::move(content)};
+  return {FileAfter::Kind::Equals, std::move(name), std::move(content)};
 }
 
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -966,16 +966,16 @@ TEST_P(Command, BehavesAsExpected) {
   }
   for (const FileAfter& file : c.after) {
     switch (file.kind) {
-      case FileAfter::Absent:
+      case FileAfter::Kind::Absent:
         EXPECT_FALSE(folder.exists(file.name)) << file.name << " was made\n" << account;
         break;
-      case FileAfter::Matches:
+      case FileAfter::Kind::Matches:
         ASSERT_TRUE(folder.exists(file.name)) << file.name << " is missing\n" << account;
         EXPECT_TRUE(std::regex_search(folder.read(file.name), lines(file.text)))
             << file.name << " does not match /" << file.text << "/:\n"
             << folder.read(file.name);
         break;
-      case FileAfter::Equals:
+      case FileAfter::Kind::Equals:
         EXPECT_EQ(folder.read(file.name), file.text) << file.name << " changed\n" << account;
         break;
     }

@@ -90,25 +90,25 @@ INSTANTIATE_TEST_SUITE_P(ConnectedTest, ConnectedTestCases, ::testing::ValuesIn(
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConnectedTest, LongPathNeedsNoRecursion) {
-  constexpr unsigned int kNodes = 2'000'000;
+  constexpr unsigned int NODES = 2'000'000;
   std::unique_ptr<Graph> graph(ksn::newGraph());
-  graph->reserveNodes(kNodes);
-  graph->reserveEdges(kNodes - 1);
+  graph->reserveNodes(NODES);
+  graph->reserveEdges(NODES - 1);
   node previous = graph->createNode();
   const node first = previous;
-  for (unsigned int k = 1; k < kNodes; ++k) {
+  for (unsigned int k = 1; k < NODES; ++k) {
     const node next = graph->createNode();
     graph->createEdge(previous, next);
     previous = next;
   }
   EXPECT_TRUE(ConnectedTest::isConnected(graph.get()));
-  graph->removeNode(node(kNodes / 2));
+  graph->removeNode(node(NODES / 2));
   const std::vector<unsigned int> component = ConnectedTest::componentOf(graph.get());
-  ASSERT_EQ(component.size(), kNodes);
+  ASSERT_EQ(component.size(), NODES);
   EXPECT_EQ(component[first.id], 0u);
-  EXPECT_EQ(component[kNodes / 2], NO);
-  EXPECT_EQ(component[kNodes - 1], component[kNodes / 2 + 1]);
-  EXPECT_NE(component[kNodes - 1], component[0]);
+  EXPECT_EQ(component[NODES / 2], NO);
+  EXPECT_EQ(component[NODES - 1], component[NODES / 2 + 1]);
+  EXPECT_NE(component[NODES - 1], component[0]);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void PrintTo(const WrongTypeCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-ksn::DoubleProperty* const kDoublePointer = reinterpret_cast<ksn::DoubleProperty*>(0x1000);
+ksn::DoubleProperty* const DOUBLE_POINTER = reinterpret_cast<ksn::DoubleProperty*>(0x1000);
 
 class DataSetWrongType : public ::testing::TestWithParam<WrongTypeCase> {};
 
@@ -53,7 +53,7 @@ TEST_P(DataSetWrongType, LeavesTheTargetUnchangedAndAnswersFalse) {
   DataSet data;
   data.set("int", 7);
   data.set("double", 1.5);
-  data.set("metric", kDoublePointer);
+  data.set("metric", DOUBLE_POINTER);
   data.set("text", std::string("abc"));
   EXPECT_FALSE(GetParam().readIntoWrongType(data));
 }

@@ -56,10 +56,10 @@ void operator delete[](void* p, std::size_t size) noexcept {
 
 namespace {
 
-constexpr unsigned int kAppends = 20000;
-// A handful of arrays each doubling from 1 to kAppends need about 6 x 15 allocations; one
+constexpr unsigned int APPENDS = 20000;
+// A handful of arrays each doubling from 1 to APPENDS need about 6 x 15 allocations; one
 // allocation per append per array would be tens of thousands.
-constexpr std::size_t kLogarithmicBudget = 400;
+constexpr std::size_t LOGARITHMIC_BUDGET = 400;
 
 template <typename F>
 std::size_t countAllocations(F&& work) {
@@ -83,10 +83,10 @@ TEST(GraphGrowth, CreatingNodesReallocatesLogarithmicallyOften) {
   SKIP_UNLESS_OBSERVABLE();
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const std::size_t n = countAllocations([&] {
-    for (unsigned int k = 0; k < kAppends; ++k) graph->createNode();
+    for (unsigned int k = 0; k < APPENDS; ++k) graph->createNode();
   });
-  EXPECT_LT(n, kLogarithmicBudget);
-  EXPECT_EQ(graph->nodeCount(), kAppends);
+  EXPECT_LT(n, LOGARITHMIC_BUDGET);
+  EXPECT_EQ(graph->nodeCount(), APPENDS);
 }
 
 TEST(GraphGrowth, CreatingEdgesBetweenTwoNodesReallocatesLogarithmicallyOften) {
@@ -95,10 +95,10 @@ TEST(GraphGrowth, CreatingEdgesBetweenTwoNodesReallocatesLogarithmicallyOften) {
   const ksn::node a = graph->createNode();
   const ksn::node b = graph->createNode();
   const std::size_t n = countAllocations([&] {
-    for (unsigned int k = 0; k < kAppends; ++k) graph->createEdge(a, b);
+    for (unsigned int k = 0; k < APPENDS; ++k) graph->createEdge(a, b);
   });
-  EXPECT_LT(n, kLogarithmicBudget);
-  EXPECT_EQ(graph->degreeOf(a), kAppends);
+  EXPECT_LT(n, LOGARITHMIC_BUDGET);
+  EXPECT_EQ(graph->degreeOf(a), APPENDS);
 }
 
 TEST(GraphGrowth, SelfLoopsReallocateLogarithmicallyOften) {
@@ -106,10 +106,10 @@ TEST(GraphGrowth, SelfLoopsReallocateLogarithmicallyOften) {
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const ksn::node a = graph->createNode();
   const std::size_t n = countAllocations([&] {
-    for (unsigned int k = 0; k < kAppends; ++k) graph->createEdge(a, a);
+    for (unsigned int k = 0; k < APPENDS; ++k) graph->createEdge(a, a);
   });
-  EXPECT_LT(n, kLogarithmicBudget);
-  EXPECT_EQ(graph->degreeOf(a), 2 * kAppends);
+  EXPECT_LT(n, LOGARITHMIC_BUDGET);
+  EXPECT_EQ(graph->degreeOf(a), 2 * APPENDS);
 }
 
 TEST(GraphGrowth, ReconnectingEdgesOntoOneNodeReallocatesLogarithmicallyOften) {
@@ -118,13 +118,13 @@ TEST(GraphGrowth, ReconnectingEdgesOntoOneNodeReallocatesLogarithmicallyOften) {
   const ksn::node hub = graph->createNode();
   const ksn::node a = graph->createNode();
   const ksn::node b = graph->createNode();
-  graph->reserveEdges(kAppends);
-  for (unsigned int k = 0; k < kAppends; ++k) graph->createEdge(a, b);
+  graph->reserveEdges(APPENDS);
+  for (unsigned int k = 0; k < APPENDS; ++k) graph->createEdge(a, b);
   const std::size_t n = countAllocations([&] {
-    for (unsigned int k = 0; k < kAppends; ++k) graph->reconnectEdge(ksn::edge(k), hub, hub);
+    for (unsigned int k = 0; k < APPENDS; ++k) graph->reconnectEdge(ksn::edge(k), hub, hub);
   });
-  EXPECT_LT(n, kLogarithmicBudget);
-  EXPECT_EQ(graph->degreeOf(hub), 2 * kAppends);
+  EXPECT_LT(n, LOGARITHMIC_BUDGET);
+  EXPECT_EQ(graph->degreeOf(hub), 2 * APPENDS);
   EXPECT_EQ(graph->degreeOf(a), 0u);
 }
 

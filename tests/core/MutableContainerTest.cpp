@@ -308,28 +308,28 @@ TEST(MutableContainer, DestroyingAContainerLeavesThePointedToRecordsAlive) {
 
 // --- Reports of an impossible state -----------------------------------------------------------
 
-const std::string kBug = "unexpected state value (serious bug)\n";
-const std::string kPointerGet =
+const std::string BUG = "unexpected state value (serious bug)\n";
+const std::string POINTER_GET =
     "typename ksn::StoredType<TYPE>::ReturnedConstValue ksn::MutableContainer<TYPE>::get(unsigned "
     "int) const [with TYPE = NotSelectedElement*; typename "
     "ksn::StoredType<TYPE>::ReturnedConstValue = NotSelectedElement*]" +
-    kBug;
-const std::string kDoubleGet =
+    BUG;
+const std::string DOUBLE_GET =
     "typename ksn::StoredType<TYPE>::ReturnedConstValue ksn::MutableContainer<TYPE>::get(unsigned "
     "int) const [with TYPE = double; typename ksn::StoredType<TYPE>::ReturnedConstValue = "
     "double]" +
-    kBug;
-const std::string kPointerCompress =
+    BUG;
+const std::string POINTER_COMPRESS =
     "void ksn::MutableContainer<TYPE>::compress(unsigned int, unsigned int, unsigned int) [with "
     "TYPE = NotSelectedElement*]" +
-    kBug;
-const std::string kPointerSet =
+    BUG;
+const std::string POINTER_SET =
     "void ksn::MutableContainer<TYPE>::set(unsigned int, typename "
     "ksn::StoredType<TYPE>::ReturnedConstValue) [with TYPE = NotSelectedElement*; typename "
     "ksn::StoredType<TYPE>::ReturnedConstValue = NotSelectedElement*]" +
-    kBug;
-const std::string kPointerDestructor =
-    "ksn::MutableContainer<TYPE>::~MutableContainer() [with TYPE = NotSelectedElement*]" + kBug;
+    BUG;
+const std::string POINTER_DESTRUCTOR =
+    "ksn::MutableContainer<TYPE>::~MutableContainer() [with TYPE = NotSelectedElement*]" + BUG;
 
 constexpr int CORRUPT = 7;
 
@@ -378,18 +378,18 @@ TEST_P(MutableContainerReports, WritesExactlyTheseLines) {
 
 const ErrorCase errorCases[] = {
     {"GetOnThePointerInstance",
-     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.pointers->get(0), nullptr); }, kPointerGet},
+     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.pointers->get(0), nullptr); }, POINTER_GET},
     {"GetOnTheDoubleInstance",
-     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.doubles->get(0), 0.0); }, kDoubleGet},
+     [](MutableContainerCorrupt& f) { EXPECT_EQ(f.doubles->get(0), 0.0); }, DOUBLE_GET},
     {"StoreOfAValueAcrossAWideRangeReportsTheCheckAndTheStore",
      [](MutableContainerCorrupt& f) { f.pointers->set(30, &f.other); },
-     kPointerCompress + kPointerSet},
+     POINTER_COMPRESS + POINTER_SET},
     // Ranges of fewer than 11 indexes are never checked, so only the store itself reports.
     {"StoreOfAValueInANarrowRangeReportsTheStore",
-     [](MutableContainerCorrupt& f) { f.pointers->set(4, &f.other); }, kPointerSet},
+     [](MutableContainerCorrupt& f) { f.pointers->set(4, &f.other); }, POINTER_SET},
     {"StoreOfTheDefaultReportsTheStore",
-     [](MutableContainerCorrupt& f) { f.pointers->set(30, nullptr); }, kPointerSet},
-    {"Destructor", [](MutableContainerCorrupt& f) { f.pointers.reset(); }, kPointerDestructor},
+     [](MutableContainerCorrupt& f) { f.pointers->set(30, nullptr); }, POINTER_SET},
+    {"Destructor", [](MutableContainerCorrupt& f) { f.pointers.reset(); }, POINTER_DESTRUCTOR},
 };
 
 INSTANTIATE_TEST_SUITE_P(MutableContainer, MutableContainerReports, ::testing::ValuesIn(errorCases),

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_TESTS_IO_ALLOCATION_PROBE_H
+#define KESTRIN_TESTS_IO_ALLOCATION_PROBE_H
 
 #include <cstddef>
 
@@ -11,3 +12,5 @@ void resetLargestAllocation() noexcept;
 std::size_t largestAllocation() noexcept;
 
 }  // namespace kestrin::io::test
+
+#endif

@@ -11,7 +11,7 @@ TEST_P(DimacsReads, GivesExactGraph) {
   expectReads(GraphFormat::Dimacs, GetParam());
 }
 
-const ReadCase kReads[] = {
+const ReadCase READS[] = {
     {"CutWithArcsAndComments",
      "c a comment\np cut 4 3\na 1 2 5\na 2 3 0.5\nc mid\n\na 3 1 0\n",
      {{"1", "2", "3", "4"}, {{0, 1}, {1, 2}, {2, 0}}, {{"weight", {5, 0.5, 0}}}, {3, 4, 7}}},
@@ -23,7 +23,7 @@ const ReadCase kReads[] = {
      {{"1", "2"}, {{1, 1}}, {{"weight", {7}}}, {2}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
+INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
 
 class DimacsErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -31,7 +31,7 @@ TEST_P(DimacsErrors, ReportsFirstProblemWhereItIs) {
   expectError(GraphFormat::Dimacs, GetParam());
 }
 
-const ErrorCase kErrors[] = {
+const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"NoProblemLine", "c only\n", 2, 0, "no problem line"},
     {"UnsupportedProblem", "p max 3 1\n", 1, 3, "unsupported problem 'max'"},
@@ -54,7 +54,7 @@ const ErrorCase kErrors[] = {
     {"InvalidUtf8", "p cut 2 1\na 1 2 \xE2\x82\n", 2, 7, "invalid utf-8"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsErrors, ::testing::ValuesIn(kErrors), nameOf<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsErrors, ::testing::ValuesIn(ERRORS), nameOf<ErrorCase>);
 
 }  // namespace
 }  // namespace kestrin::io::test

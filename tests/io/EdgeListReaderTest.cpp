@@ -20,7 +20,7 @@ TEST_P(EdgeListReads, GivesExactGraph) {
   expectReads(GetParam().format, GetParam().read);
 }
 
-const EdgeListCase kReads[] = {
+const EdgeListCase READS[] = {
     {{"CommentsBlanksLoopsAndParallelEdgesKept",
       "# comment\n% another\na b\nb c\n\n  c a\na a\na b\n",
       {{"a", "b", "c"}, {{0, 1}, {1, 2}, {2, 0}, {0, 0}, {0, 1}}, {}, {3, 4, 6, 7, 8}}},
@@ -51,7 +51,7 @@ const EdgeListCase kReads[] = {
      GraphFormat::Csv},
     {{"CsvEmptyValuesAreMissing",
       "u,v,w,note\n1,2,\"\",\"\"\n2,3,4,\"\"\n",
-      {{"1", "2", "3"}, {{0, 1}, {1, 2}}, {{"w", {kNaN, 4}}}, {2, 3}, {"note"}}},
+      {{"1", "2", "3"}, {{0, 1}, {1, 2}}, {{"w", {NOT_A_NUMBER, 4}}}, {2, 3}, {"note"}}},
      GraphFormat::Csv},
     {{"PlainHeaderWithATextColumn",
       "source target name weight\na b x 1\n",
@@ -83,7 +83,7 @@ const EdgeListCase kReads[] = {
      GraphFormat::EdgeList},
 };
 
-INSTANTIATE_TEST_SUITE_P(Formats, EdgeListReads, ::testing::ValuesIn(kReads),
+INSTANTIATE_TEST_SUITE_P(Formats, EdgeListReads, ::testing::ValuesIn(READS),
                          [](const ::testing::TestParamInfo<EdgeListCase>& info) {
                            return std::string(info.param.read.name);
                          });
@@ -109,7 +109,7 @@ ReadOptions twoNodes() {
   return options;
 }
 
-const EdgeListErrorCase kErrors[] = {
+const EdgeListErrorCase ERRORS[] = {
     {{"EmptyFile", "", 1, 0, "empty file"}, GraphFormat::EdgeList},
     {{"OnlyComments", "# x\n\n", 3, 0, "no edges found"}, GraphFormat::EdgeList},
     {{"HeaderOnly", "source,target\n", 2, 0, "no edges found"}, GraphFormat::Csv},
@@ -150,7 +150,7 @@ const EdgeListErrorCase kErrors[] = {
     {{"TooManyNodes", "a b\na c\n", 2, 0, "more than 2 nodes", twoNodes()}, GraphFormat::EdgeList},
 };
 
-INSTANTIATE_TEST_SUITE_P(Formats, EdgeListErrors, ::testing::ValuesIn(kErrors),
+INSTANTIATE_TEST_SUITE_P(Formats, EdgeListErrors, ::testing::ValuesIn(ERRORS),
                          [](const ::testing::TestParamInfo<EdgeListErrorCase>& info) {
                            return std::string(info.param.error.name);
                          });

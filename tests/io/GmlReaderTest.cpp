@@ -11,7 +11,7 @@ TEST_P(GmlReads, GivesExactGraph) {
   expectReads(GraphFormat::Gml, GetParam());
 }
 
-const ReadCase kReads[] = {
+const ReadCase READS[] = {
     {"LabelsEscapesNestedListsAndAttributes",
      "Creator \"test\"\n"
      "graph [\n"
@@ -26,7 +26,7 @@ const ReadCase kReads[] = {
      "]\n",
      {{"a \"quoted\" & b", "2", "multi\nline"},
       {{0, 1}, {1, 2}, {2, 2}},
-      {{"weight", {3.5, kNaN, -100}}, {"capacity", {2, kNaN, kNaN}}},
+      {{"weight", {3.5, NOT_A_NUMBER, -100}}, {"capacity", {2, NOT_A_NUMBER, NOT_A_NUMBER}}},
       {9, 10, 11},
       {"label"}}},
     {"EdgesBeforeNodesAndCharacterReferences",
@@ -42,16 +42,16 @@ const ReadCase kReads[] = {
      " edge [ source 2 target 1 weight 2.5 label \"x\" note \"\" cost \"-1e1\" ]\n]\n",
      {{"1", "2"},
       {{0, 1}, {1, 0}},
-      {{"weight", {5, 2.5}}, {"cost", {kNaN, -10}}},
+      {{"weight", {5, 2.5}}, {"cost", {NOT_A_NUMBER, -10}}},
       {3, 4},
       {"label", "kind", "note"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Gml, GmlReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
+INSTANTIATE_TEST_SUITE_P(Gml, GmlReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
 
 TEST(GmlReader, ReadsDirectedFlag) {
-  EXPECT_TRUE(readText(GraphFormat::Gml, kReads[1].text).directed);
-  EXPECT_FALSE(readText(GraphFormat::Gml, kReads[0].text).directed);
+  EXPECT_TRUE(readText(GraphFormat::Gml, READS[1].text).directed);
+  EXPECT_FALSE(readText(GraphFormat::Gml, READS[0].text).directed);
 }
 
 class GmlErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -66,7 +66,7 @@ std::string nestedLists(int depth) {
   return text;
 }
 
-const ErrorCase kErrors[] = {
+const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"OnlyComment", "# nothing\n", 2, 0, "empty file"},
     {"NoGraph", "Creator \"x\"\n", 2, 0, "no graph"},
@@ -108,7 +108,7 @@ const ErrorCase kErrors[] = {
     {"InvalidUtf8InString", "graph [ node [ id 1 label \"\xFF\" ] ]", 1, 28, "invalid utf-8"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Gml, GmlErrors, ::testing::ValuesIn(kErrors), nameOf<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Gml, GmlErrors, ::testing::ValuesIn(ERRORS), nameOf<ErrorCase>);
 
 }  // namespace
 }  // namespace kestrin::io::test

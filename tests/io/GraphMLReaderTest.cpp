@@ -17,7 +17,7 @@ TEST_P(GraphMLReads, GivesExactGraph) {
   expectReads(GraphFormat::GraphML, GetParam());
 }
 
-const ReadCase kReads[] = {
+const ReadCase READS[] = {
     {"KeysDefaultsAndEscapedIds",
      R"(<?xml version="1.0" encoding="UTF-8"?>
 <graphml xmlns="http://graphml.graphdrawing.org/xmlns">
@@ -36,7 +36,7 @@ const ReadCase kReads[] = {
 )",
      {{"a&b", "c"},
       {{0, 1}, {1, 0}, {1, 1}},
-      {{"weight", {2.5, 1.5, 1.5}}, {"capacity", {kNaN, 7, kNaN}}},
+      {{"weight", {2.5, 1.5, 1.5}}, {"capacity", {NOT_A_NUMBER, 7, NOT_A_NUMBER}}},
       {10, 11, 12}}},
     {"ForeignElementsIgnoredAndEdgeBeforeNodes",
      R"(<graphml xmlns="http://graphml.graphdrawing.org/xmlns" xmlns:y="http://www.yworks.com/xml/graphml">
@@ -60,11 +60,11 @@ const ReadCase kReads[] = {
      {{"a&b"}, {{0, 0}}, {}, {3}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
+INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
 
 TEST(GraphMLReader, ReadsEdgeDefaultDirection) {
-  EXPECT_TRUE(readText(GraphFormat::GraphML, kReads[1].text).directed);
-  EXPECT_FALSE(readText(GraphFormat::GraphML, kReads[0].text).directed);
+  EXPECT_TRUE(readText(GraphFormat::GraphML, READS[1].text).directed);
+  EXPECT_FALSE(readText(GraphFormat::GraphML, READS[0].text).directed);
 }
 
 class GraphMLErrors : public ::testing::TestWithParam<ErrorCase> {};
@@ -87,26 +87,26 @@ ReadOptions smallTokens() {
   return options;
 }
 
-const char* const kGraphOpen = "<graphml><graph edgedefault='undirected'>";
+const char* const GRAPH_OPEN = "<graphml><graph edgedefault='undirected'>";
 
-const ErrorCase kErrors[] = {
+const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"OnlyWhitespace", " \n\t\n", 1, 0, "empty file"},
     {"NotWellFormed", "<graphml><graph></graphml>", 1, 19, "mismatched tag"},
-    {"Truncated", std::string(kGraphOpen) + "<node id='a'/>", 1, 56, "no element found"},
+    {"Truncated", std::string(GRAPH_OPEN) + "<node id='a'/>", 1, 56, "no element found"},
     {"NulByte", std::string("<graphml>\0</graphml>", 20), 1, 10, "not well-formed"},
     {"InvalidUtf8", "<graphml>\n<graph id='\xC3\x28'/></graphml>", 2, 12, "not well-formed"},
     {"WrongRoot", "<html/>", 1, 1, "root element is 'html'"},
     {"NoGraph", "<graphml>\n</graphml>\n", 3, 0, "no graph element"},
     {"UndefinedNode",
-     std::string(kGraphOpen) + "<node id='a'/>\n<edge source='a' target='zz'/></graph></graphml>",
+     std::string(GRAPH_OPEN) + "<node id='a'/>\n<edge source='a' target='zz'/></graph></graphml>",
      2, 1, "node 'zz', which is never defined"},
-    {"DuplicateNode", std::string(kGraphOpen) + "<node id='a'/>\n<node id='a'/></graph></graphml>",
+    {"DuplicateNode", std::string(GRAPH_OPEN) + "<node id='a'/>\n<node id='a'/></graph></graphml>",
      2, 1, "node 'a' defined twice (first on line 1)"},
-    {"NodeWithoutId", std::string(kGraphOpen) + "<node/></graph></graphml>", 1, 42,
+    {"NodeWithoutId", std::string(GRAPH_OPEN) + "<node/></graph></graphml>", 1, 42,
      "node without an id"},
     {"EdgeWithoutTarget",
-     std::string(kGraphOpen) + "<node id='a'/><edge source='a'/></graph></graphml>", 1, 56,
+     std::string(GRAPH_OPEN) + "<node id='a'/><edge source='a'/></graph></graphml>", 1, 56,
      "edge without a source and a target"},
     {"DataNotANumber",
      "<graphml><key id='w' for='edge' attr.name='weight' attr.type='float'/>\n"
@@ -125,23 +125,23 @@ const ErrorCase kErrors[] = {
      "<graphml><key id='c' for='edge' attr.type='long'><default>1e3</default></key></graphml>", 1,
      50, "default '1e3' is not an integer"},
     {"UndeclaredKey",
-     std::string(kGraphOpen) +
+     std::string(GRAPH_OPEN) +
          "<node id='a'/><edge source='a' target='a'><data key='q'>1</data></edge>"
          "</graph></graphml>",
      1, 84, "undeclared key 'q'"},
     {"DuplicateKey", "<graphml><key id='k'/><key id='k'/></graphml>", 1, 23,
      "key 'k' declared twice"},
-    {"KeyAfterGraph", std::string(kGraphOpen) + "</graph><key id='k'/></graphml>", 1, 50,
+    {"KeyAfterGraph", std::string(GRAPH_OPEN) + "</graph><key id='k'/></graphml>", 1, 50,
      "key declared after the graph"},
-    {"TwoGraphs", std::string(kGraphOpen) + "</graph><graph/></graphml>", 1, 50,
+    {"TwoGraphs", std::string(GRAPH_OPEN) + "</graph><graph/></graphml>", 1, 50,
      "more than one graph"},
     {"BadEdgeDefault", "<graphml><graph edgedefault='sideways'/></graphml>", 1, 10,
      "edgedefault 'sideways'"},
     {"NestedGraph",
-     std::string(kGraphOpen) +
+     std::string(GRAPH_OPEN) +
          "<node id='a'><graph edgedefault='directed'/></node></graph></graphml>",
      1, 55, "nested graphs are not supported"},
-    {"Hyperedge", std::string(kGraphOpen) + "<hyperedge/></graph></graphml>", 1, 42,
+    {"Hyperedge", std::string(GRAPH_OPEN) + "<hyperedge/></graph></graphml>", 1, 42,
      "hyperedges are not supported"},
     {"DeepNesting", nested(100000), 1, 199, "elements nested deeper than 64"},
     {"EntityExpansion",
@@ -169,7 +169,7 @@ const ErrorCase kErrors[] = {
      1, 52, "value longer than 64 bytes", smallTokens()},
 };
 
-INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLErrors, ::testing::ValuesIn(kErrors), nameOf<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLErrors, ::testing::ValuesIn(ERRORS), nameOf<ErrorCase>);
 
 // A document that asks for a local file's content through an external entity must be refused,
 // and the content must not leak into the graph or the message.

@@ -17,7 +17,8 @@ GraphData sample() {
   GraphData graph;
   graph.nodeLabels = {"a<b&\"c'>", "tab\there", "\xC3\xA9t\xC3\xA9", "plain"};
   graph.edges = {{0, 1}, {1, 2}, {2, 2}, {3, 0}};
-  graph.edgeAttributes = {{"weight", {0.1, 2, kNaN, 1e300}}, {"cap & more", {-kInf, 0, 1, 7}}};
+  graph.edgeAttributes = {{"weight", {0.1, 2, NOT_A_NUMBER, 1e300}},
+                          {"cap & more", {-INFINITE, 0, 1, 7}}};
   return graph;
 }
 

@@ -37,7 +37,7 @@ TEST_P(ReadGraphFile, PicksTheReaderByExtension) {
   EXPECT_EQ(graph.fileName, path);
 }
 
-const FileCase kFiles[] = {
+const FileCase FILES[] = {
     {"EdgeList", "g.txt", "a b\nb c\n", GraphFormat::EdgeList, 3, 2},
     {"Csv", "g.csv", "source,target\nx,y\n", GraphFormat::Csv, 2, 1},
     {"Tsv", "g.tsv", "from\tto\nx y\tz\n", GraphFormat::Tsv, 2, 1},
@@ -50,7 +50,7 @@ const FileCase kFiles[] = {
     {"Gml", "g.gml", "graph [ node [ id 1 ] edge [ source 1 target 1 ] ]", GraphFormat::Gml, 1, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadGraphFile, ::testing::ValuesIn(kFiles), nameOf<FileCase>);
+INSTANTIATE_TEST_SUITE_P(Files, ReadGraphFile, ::testing::ValuesIn(FILES), nameOf<FileCase>);
 
 TEST(ReadGraphFile, ExplicitFormatOverridesExtension) {
   ScratchDir dir;

@@ -23,15 +23,15 @@ class HugeCounts : public ::testing::TestWithParam<HugeCase> {};
 // A header may claim billions of nodes or edges; the reader must find out that the file does
 // not hold them before it spends memory on them.
 TEST_P(HugeCounts, AreRefusedWithoutAllocatingForThem) {
-  constexpr std::size_t kLimit = std::size_t{16} << 20;
+  constexpr std::size_t LIMIT = std::size_t{16} << 20;
   resetLargestAllocation();
   const ParseError error = parseErrorOf([&] { readText(GetParam().format, GetParam().text); });
-  EXPECT_LT(largestAllocation(), kLimit);
+  EXPECT_LT(largestAllocation(), LIMIT);
   EXPECT_EQ(error.line(), GetParam().line) << error.what();
   EXPECT_NE(error.message().find(GetParam().message), std::string::npos) << error.what();
 }
 
-const HugeCase kCases[] = {
+const HugeCase CASES[] = {
     {"MetisEdges", GraphFormat::Metis, "1 4294967295\n\n", 3, "announces 4294967295 edges"},
     {"MetisNodes", GraphFormat::Metis, "100000000 4294967295\n\n", 3, "100000000 nodes but only 1"},
     {"MetisFarNeighbour", GraphFormat::Metis, "100000000 10\n99999999\n", 3,
@@ -40,7 +40,7 @@ const HugeCase kCases[] = {
      "announces 4294967295 edges but 1 follow"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Headers, HugeCounts, ::testing::ValuesIn(kCases), nameOf<HugeCase>);
+INSTANTIATE_TEST_SUITE_P(Headers, HugeCounts, ::testing::ValuesIn(CASES), nameOf<HugeCase>);
 
 }  // namespace
 }  // namespace kestrin::io::test

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_TESTS_IO_IO_TEST_SUPPORT_H
+#define KESTRIN_TESTS_IO_IO_TEST_SUPPORT_H
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@
 
 namespace kestrin::io::test {
 
-inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
-inline const double kInf = std::numeric_limits<double>::infinity();
+inline const double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+inline const double INFINITE = std::numeric_limits<double>::infinity();
 
 // What a reader must produce, exactly.
 struct ExpectedGraph {
@@ -124,3 +125,5 @@ inline void expectError(GraphFormat format, const ErrorCase& c) {
 }
 
 }  // namespace kestrin::io::test
+
+#endif

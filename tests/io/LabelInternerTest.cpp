@@ -108,15 +108,15 @@ std::uint64_t probesFor(LabelInterner& interner, const std::vector<std::string>&
 // under one key must cost under another what any labels cost. Linear probing at a load of at
 // most 1/2 looks at about 1.5 slots per hit and 2.5 per miss.
 TEST(LabelInterner, LabelsCraftedToCollideUnderOneKeyDoNotCollideUnderAnother) {
-  constexpr std::uint64_t kSeed = 20240601;
-  const std::vector<std::string> labels = collidingLabels(kSeed, 2000, 12);
+  constexpr std::uint64_t SEED = 20240601;
+  const std::vector<std::string> labels = collidingLabels(SEED, 2000, 12);
   const std::uint64_t lookups = 2 * labels.size();
 
-  LabelInterner attacked(kSeed);
+  LabelInterner attacked(SEED);
   EXPECT_GT(probesFor(attacked, labels), labels.size() * labels.size() / 2)
       << "the crafted labels do not collide under the key they were made for";
 
-  LabelInterner otherSeed(kSeed + 1);
+  LabelInterner otherSeed(SEED + 1);
   EXPECT_LE(probesFor(otherSeed, labels), 4 * lookups);
   LabelInterner randomKey;
   EXPECT_LE(probesFor(randomKey, labels), 4 * lookups);

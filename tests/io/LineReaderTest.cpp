@@ -42,7 +42,7 @@ TEST_P(LineReaderLines, SplitsTheSameWhateverTheChunkSize) {
   }
 }
 
-const LinesCase kLines[] = {
+const LinesCase LINES[] = {
     {"Empty", "", {}, 1},
     {"FinalNewline", "ab\ncd\n", {"ab", "cd"}, 3},
     {"NoFinalNewline", "ab\r\ncd\n\nlast", {"ab", "cd", "", "last"}, 4},
@@ -54,7 +54,7 @@ const LinesCase kLines[] = {
     {"LoneCarriageReturnKept", "a\rb\n", {"a\rb"}, 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineReaderLines, ::testing::ValuesIn(kLines), nameOf<LinesCase>);
+INSTANTIATE_TEST_SUITE_P(Lines, LineReaderLines, ::testing::ValuesIn(LINES), nameOf<LinesCase>);
 
 class LineReaderRefuses : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -82,7 +82,7 @@ ReadOptions maxLine(std::size_t length) {
   return options;
 }
 
-const ErrorCase kRefused[] = {
+const ErrorCase REFUSED[] = {
     {"LineTooLong", "abcd\nabcde\n", 2, 0, "line longer than 4 bytes", maxLine(4)},
     {"LastLineTooLong", "abcd\nabcdefghij", 2, 0, "line longer than 4 bytes", maxLine(4)},
     {"CarriageReturnDoesNotHideLength", "abcde\r\n", 1, 0, "line longer than 4 bytes", maxLine(4)},
@@ -97,7 +97,7 @@ const ErrorCase kRefused[] = {
      "nul byte"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Refused, LineReaderRefuses, ::testing::ValuesIn(kRefused),
+INSTANTIATE_TEST_SUITE_P(Refused, LineReaderRefuses, ::testing::ValuesIn(REFUSED),
                          nameOf<ErrorCase>);
 
 }  // namespace

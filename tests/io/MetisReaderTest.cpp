@@ -11,7 +11,7 @@ TEST_P(MetisReads, GivesEachEdgeOnceInOrderOfFirstListing) {
   expectReads(GraphFormat::Metis, GetParam());
 }
 
-const ReadCase kReads[] = {
+const ReadCase READS[] = {
     {"TriangleWithIsolatedNodeAndComments",
      "% comment\n4 3\n2 3\n1 3\n% between\n1 2\n\n",
      {{"1", "2", "3", "4"}, {{0, 1}, {0, 2}, {1, 2}}, {}, {3, 3, 4}}},
@@ -34,7 +34,7 @@ const ReadCase kReads[] = {
     {"NoFinalNewline", "2 1\n2\n1", {{"1", "2"}, {{0, 1}}, {}, {2}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Metis, MetisReads, ::testing::ValuesIn(kReads), nameOf<ReadCase>);
+INSTANTIATE_TEST_SUITE_P(Metis, MetisReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
 
 class MetisErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -42,7 +42,7 @@ TEST_P(MetisErrors, ReportsFirstProblemWhereItIs) {
   expectError(GraphFormat::Metis, GetParam());
 }
 
-const ErrorCase kErrors[] = {
+const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"OnlyComment", "% x\n", 2, 0, "empty file"},
     {"HeaderCountNotANumber", "3 x\n", 1, 3, "edge count 'x' is not a number"},
@@ -79,7 +79,7 @@ const ErrorCase kErrors[] = {
     {"BinaryJunk", std::string("2 1\n\0\x01\n", 7), 2, 1, "nul byte"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Metis, MetisErrors, ::testing::ValuesIn(kErrors), nameOf<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Metis, MetisErrors, ::testing::ValuesIn(ERRORS), nameOf<ErrorCase>);
 
 }  // namespace
 }  // namespace kestrin::io::test

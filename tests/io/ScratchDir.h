@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_TESTS_IO_SCRATCH_DIR_H
+#define KESTRIN_TESTS_IO_SCRATCH_DIR_H
 
 #include <gtest/gtest.h>
 
@@ -55,3 +56,5 @@ inline std::string readFile(const std::string& path) {
 }
 
 }  // namespace kestrin::io::test
+
+#endif

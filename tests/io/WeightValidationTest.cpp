@@ -35,7 +35,7 @@ TEST_P(ValidateWeights, RefusesUnusableWeightsAtTheirLine) {
   EXPECT_NE(error.message().find(c.message), std::string::npos) << error.what();
 }
 
-const WeightCase kCases[] = {
+const WeightCase CASES[] = {
     {"ZeroAndPositiveAreFine", GraphFormat::EdgeList, "a b 1\nb c 0\nc a -0\n", "weight", 0, ""},
     {"NoWeightsAreFine", GraphFormat::EdgeList, "a b\n", "weight", 0, ""},
     {"Negative", GraphFormat::EdgeList, "a b 1\n\nb c -2\n", "weight", 3,
@@ -56,7 +56,7 @@ const WeightCase kCases[] = {
      "weight", 4, "missing or not a number"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Weights, ValidateWeights, ::testing::ValuesIn(kCases), nameOf<WeightCase>);
+INSTANTIATE_TEST_SUITE_P(Weights, ValidateWeights, ::testing::ValuesIn(CASES), nameOf<WeightCase>);
 
 }  // namespace
 }  // namespace kestrin::io::test

@@ -22,21 +22,21 @@ namespace {
 
 using ksn::PluginLister;
 
-const std::string kPluginFolder = REGISTRY_PLUGIN_FOLDER;
-const std::string kBrokenFolder = REGISTRY_BROKEN_FOLDER;
-const std::string kGood = kPluginFolder + "/" + REGISTRY_GOOD_FILE;
-const std::string kNothing = kPluginFolder + "/" + REGISTRY_NOTHING_FILE;
-const std::string kSameName = kPluginFolder + "/" + REGISTRY_SAME_NAME_FILE;
-const std::string kCorrupt = kBrokenFolder + "/" + REGISTRY_CORRUPT_FILE;
-const std::string kUnresolved = kBrokenFolder + "/" + REGISTRY_UNRESOLVED_FILE;
-const std::string kValid = kBrokenFolder + "/" + REGISTRY_VALID_FILE;
+const std::string PLUGIN_FOLDER = REGISTRY_PLUGIN_FOLDER;
+const std::string BROKEN_FOLDER = REGISTRY_BROKEN_FOLDER;
+const std::string GOOD = PLUGIN_FOLDER + "/" + REGISTRY_GOOD_FILE;
+const std::string NOTHING = PLUGIN_FOLDER + "/" + REGISTRY_NOTHING_FILE;
+const std::string SAME_NAME = PLUGIN_FOLDER + "/" + REGISTRY_SAME_NAME_FILE;
+const std::string CORRUPT = BROKEN_FOLDER + "/" + REGISTRY_CORRUPT_FILE;
+const std::string UNRESOLVED = BROKEN_FOLDER + "/" + REGISTRY_UNRESOLVED_FILE;
+const std::string VALID = BROKEN_FOLDER + "/" + REGISTRY_VALID_FILE;
 
-const std::string kResident = REGISTRY_RESIDENT;
-const std::string kResidentTwin = REGISTRY_RESIDENT_TWIN;
+const std::string RESIDENT = REGISTRY_RESIDENT;
+const std::string RESIDENT_TWIN = REGISTRY_RESIDENT_TWIN;
 
-const std::string kGoodName = "Registry Test Selection";
-const std::string kResidentName = "Registry Test Resident Selection";
-const std::string kValidName = "Registry Test Other Selection";
+const std::string GOOD_NAME = "Registry Test Selection";
+const std::string RESIDENT_NAME = "Registry Test Resident Selection";
+const std::string VALID_NAME = "Registry Test Other Selection";
 
 std::string fileName(const std::string& path) {
   return path.substr(path.rfind('/') + 1);
@@ -66,16 +66,16 @@ class PluginListerTest : public ::testing::Test {
 };
 
 TEST_F(PluginListerTest, GoodPluginIsListedWithItsIdentityParametersAndLibrary) {
-  const ksn::PluginLoadReport report = PluginLister::loadPluginLibrary(kGood);
-  EXPECT_EQ(report.plugins, std::vector<std::string>{kGoodName});
-  EXPECT_EQ(report.libraries, std::vector<std::string>{kGood});
+  const ksn::PluginLoadReport report = PluginLister::loadPluginLibrary(GOOD);
+  EXPECT_EQ(report.plugins, std::vector<std::string>{GOOD_NAME});
+  EXPECT_EQ(report.libraries, std::vector<std::string>{GOOD});
   EXPECT_TRUE(report.problems.empty());
-  EXPECT_TRUE(PluginLister::pluginExists(kGoodName));
-  EXPECT_TRUE(listed(kGoodName));
+  EXPECT_TRUE(PluginLister::pluginExists(GOOD_NAME));
+  EXPECT_TRUE(listed(GOOD_NAME));
 
-  const ksn::PluginInfo* info = PluginLister::pluginInformation(kGoodName);
+  const ksn::PluginInfo* info = PluginLister::pluginInformation(GOOD_NAME);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->name, kGoodName);
+  EXPECT_EQ(info->name, GOOD_NAME);
   EXPECT_EQ(info->group, "Tests");
   EXPECT_EQ(info->category, "Selection");
   EXPECT_EQ(info->author, "registry tests");
@@ -85,7 +85,7 @@ TEST_F(PluginListerTest, GoodPluginIsListedWithItsIdentityParametersAndLibrary) 
   EXPECT_EQ(info->kestrinRelease, "5.0.0");
   EXPECT_EQ(info->icon, ":/kestrin/gui/icons/32/plugin_algorithm.png");
   EXPECT_EQ(info->programmingLanguage, "C++");
-  EXPECT_EQ(info->library, kGood);
+  EXPECT_EQ(info->library, GOOD);
   EXPECT_EQ(fileName(info->library), "libregistry-good.so");
   EXPECT_TRUE(info->dependencies.empty());
 
@@ -101,54 +101,54 @@ TEST_F(PluginListerTest, GoodPluginIsListedWithItsIdentityParametersAndLibrary) 
 }
 
 TEST_F(PluginListerTest, FolderReportsTheEmptyLibraryAndRefusesTheDuplicateName) {
-  const ksn::PluginLoadReport report = PluginLister::loadPluginsFromDirectory(kPluginFolder);
-  EXPECT_EQ(report.plugins, std::vector<std::string>{kGoodName});
-  EXPECT_EQ(report.libraries, std::vector<std::string>{kGood});
+  const ksn::PluginLoadReport report = PluginLister::loadPluginsFromDirectory(PLUGIN_FOLDER);
+  EXPECT_EQ(report.plugins, std::vector<std::string>{GOOD_NAME});
+  EXPECT_EQ(report.libraries, std::vector<std::string>{GOOD});
   ASSERT_EQ(report.problems.size(), 2u);
 
-  EXPECT_EQ(report.problems[0].file, kNothing);
+  EXPECT_EQ(report.problems[0].file, NOTHING);
   EXPECT_EQ(report.problems[0].reason, "registers no plugin");
 
-  EXPECT_EQ(report.problems[1].file, kSameName);
-  EXPECT_TRUE(contains(report.problems[1].reason, "\"" + kGoodName + "\""))
+  EXPECT_EQ(report.problems[1].file, SAME_NAME);
+  EXPECT_TRUE(contains(report.problems[1].reason, "\"" + GOOD_NAME + "\""))
       << report.problems[1].reason;
-  EXPECT_TRUE(contains(report.problems[1].reason, kGood)) << "names where the name is taken";
+  EXPECT_TRUE(contains(report.problems[1].reason, GOOD)) << "names where the name is taken";
 
   // The first one stays.
-  const ksn::PluginInfo* info = PluginLister::pluginInformation(kGoodName);
+  const ksn::PluginInfo* info = PluginLister::pluginInformation(GOOD_NAME);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->author, "registry tests");
-  EXPECT_EQ(info->library, kGood);
+  EXPECT_EQ(info->library, GOOD);
   EXPECT_EQ(errors.str(), "") << "problems of a load go into its report";
 }
 
 TEST_F(PluginListerTest, BrokenLibrariesAreReportedWhileTheOthersStillLoad) {
-  const ksn::PluginLoadReport report = PluginLister::loadPluginsFromDirectory(kBrokenFolder);
+  const ksn::PluginLoadReport report = PluginLister::loadPluginsFromDirectory(BROKEN_FOLDER);
   ASSERT_EQ(report.problems.size(), 2u);
-  EXPECT_EQ(report.problems[0].file, kCorrupt);
+  EXPECT_EQ(report.problems[0].file, CORRUPT);
   EXPECT_FALSE(report.problems[0].reason.empty());
   EXPECT_NE(report.problems[0].reason, "unknown loader error");
-  EXPECT_EQ(report.problems[1].file, kUnresolved);
+  EXPECT_EQ(report.problems[1].file, UNRESOLVED);
   EXPECT_TRUE(contains(report.problems[1].reason, "registryTestsSymbolNobodyDefines"))
       << report.problems[1].reason;
 
   // Sorted after both broken files, and loaded all the same.
-  EXPECT_EQ(report.plugins, std::vector<std::string>{kValidName});
-  EXPECT_EQ(report.libraries, std::vector<std::string>{kValid});
-  EXPECT_TRUE(PluginLister::pluginExists(kValidName));
+  EXPECT_EQ(report.plugins, std::vector<std::string>{VALID_NAME});
+  EXPECT_EQ(report.libraries, std::vector<std::string>{VALID});
+  EXPECT_TRUE(PluginLister::pluginExists(VALID_NAME));
 }
 
 TEST_F(PluginListerTest, OneUnloadableFileIsReportedWithTheLoadersReason) {
-  const ksn::PluginLoadReport report = PluginLister::loadPluginLibrary(kUnresolved);
+  const ksn::PluginLoadReport report = PluginLister::loadPluginLibrary(UNRESOLVED);
   EXPECT_TRUE(report.plugins.empty());
   EXPECT_TRUE(report.libraries.empty());
   ASSERT_EQ(report.problems.size(), 1u);
-  EXPECT_EQ(report.problems[0].file, kUnresolved);
+  EXPECT_EQ(report.problems[0].file, UNRESOLVED);
   EXPECT_TRUE(contains(report.problems[0].reason, "undefined symbol")) << report.problems[0].reason;
 }
 
 TEST_F(PluginListerTest, MissingFolderIsReported) {
-  const std::string missing = kPluginFolder + "/no-such-folder";
+  const std::string missing = PLUGIN_FOLDER + "/no-such-folder";
   const ksn::PluginLoadReport report = PluginLister::loadPluginsFromDirectory(missing);
   EXPECT_TRUE(report.plugins.empty());
   ASSERT_EQ(report.problems.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(PluginListerTest, MissingFolderIsReported) {
 }
 
 TEST_F(PluginListerTest, MissingFileIsReported) {
-  const std::string missing = kPluginFolder + "/libregistry-absent.so";
+  const std::string missing = PLUGIN_FOLDER + "/libregistry-absent.so";
   const ksn::PluginLoadReport report = PluginLister::loadPluginLibrary(missing);
   ASSERT_EQ(report.problems.size(), 1u);
   EXPECT_EQ(report.problems[0].file, missing);
@@ -166,19 +166,19 @@ TEST_F(PluginListerTest, MissingFileIsReported) {
 }
 
 TEST_F(PluginListerTest, GetPluginObjectMakesADistinctObjectForEachCall) {
-  PluginLister::loadPluginLibrary(kGood);
-  std::unique_ptr<ksn::Plugin> first(PluginLister::getPluginObject(kGoodName, nullptr));
-  std::unique_ptr<ksn::Plugin> second(PluginLister::getPluginObject(kGoodName, nullptr));
+  PluginLister::loadPluginLibrary(GOOD);
+  std::unique_ptr<ksn::Plugin> first(PluginLister::getPluginObject(GOOD_NAME, nullptr));
+  std::unique_ptr<ksn::Plugin> second(PluginLister::getPluginObject(GOOD_NAME, nullptr));
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first.get(), second.get());
-  EXPECT_EQ(first->name(), kGoodName);
+  EXPECT_EQ(first->name(), GOOD_NAME);
   EXPECT_EQ(PluginLister::getPluginObject("registry test selection", nullptr), nullptr);
   EXPECT_EQ(PluginLister::getPluginObject("No Such Plugin", nullptr), nullptr);
 }
 
 TEST_F(PluginListerTest, PluginObjectRunsOnTheGraphOfItsContext) {
-  PluginLister::loadPluginLibrary(kGood);
+  PluginLister::loadPluginLibrary(GOOD);
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   const ksn::node hub = graph->createNode();
   const ksn::node leaf1 = graph->createNode();
@@ -192,7 +192,7 @@ TEST_F(PluginListerTest, PluginObjectRunsOnTheGraphOfItsContext) {
   data.set("minimum degree", 2u);
   ksn::AlgorithmContext context(graph.get(), &data);
 
-  std::unique_ptr<ksn::Plugin> plugin(PluginLister::getPluginObject(kGoodName, &context));
+  std::unique_ptr<ksn::Plugin> plugin(PluginLister::getPluginObject(GOOD_NAME, &context));
   auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
   ASSERT_NE(algorithm, nullptr) << "the plugin's classes are the host's own";
   EXPECT_EQ(algorithm->graph, graph.get());
@@ -205,13 +205,13 @@ TEST_F(PluginListerTest, PluginObjectRunsOnTheGraphOfItsContext) {
 }
 
 TEST_F(PluginListerTest, UnloadForgetsTheLibrariesPluginsAndALaterLoadFindsThemAgain) {
-  PluginLister::loadPluginLibrary(kGood);
-  PluginLister::loadPluginsFromDirectory(kBrokenFolder);
-  ASSERT_TRUE(PluginLister::pluginExists(kGoodName));
-  ASSERT_TRUE(PluginLister::pluginExists(kValidName));
+  PluginLister::loadPluginLibrary(GOOD);
+  PluginLister::loadPluginsFromDirectory(BROKEN_FOLDER);
+  ASSERT_TRUE(PluginLister::pluginExists(GOOD_NAME));
+  ASSERT_TRUE(PluginLister::pluginExists(VALID_NAME));
 
   PluginLister::unloadPluginLibraries();
-  for (const std::string& name : {kGoodName, kValidName}) {
+  for (const std::string& name : {GOOD_NAME, VALID_NAME}) {
     EXPECT_FALSE(PluginLister::pluginExists(name));
     EXPECT_FALSE(listed(name));
     EXPECT_EQ(PluginLister::pluginInformation(name), nullptr);
@@ -219,54 +219,54 @@ TEST_F(PluginListerTest, UnloadForgetsTheLibrariesPluginsAndALaterLoadFindsThemA
   }
 
   // The library really left the process: loading it again runs its registration again.
-  const ksn::PluginLoadReport again = PluginLister::loadPluginLibrary(kGood);
-  EXPECT_EQ(again.plugins, std::vector<std::string>{kGoodName});
+  const ksn::PluginLoadReport again = PluginLister::loadPluginLibrary(GOOD);
+  EXPECT_EQ(again.plugins, std::vector<std::string>{GOOD_NAME});
   EXPECT_TRUE(again.problems.empty());
 }
 
 // --- Libraries the loader keeps mapped ------------------------------------------------------
 
 TEST_F(PluginListerTest, ResidentLibraryIsForgottenByUnloadingAndFoundByTheNextLoad) {
-  ASSERT_EQ(PluginLister::loadPluginLibrary(kResident).plugins,
-            std::vector<std::string>{kResidentName});
+  ASSERT_EQ(PluginLister::loadPluginLibrary(RESIDENT).plugins,
+            std::vector<std::string>{RESIDENT_NAME});
   PluginLister::unloadPluginLibraries();
-  EXPECT_FALSE(PluginLister::pluginExists(kResidentName));
+  EXPECT_FALSE(PluginLister::pluginExists(RESIDENT_NAME));
 
   // Its static initialisation does not run again; the registry brings the plugin back.
-  const ksn::PluginLoadReport again = PluginLister::loadPluginLibrary(kResident);
-  EXPECT_EQ(again.plugins, std::vector<std::string>{kResidentName});
-  EXPECT_EQ(again.libraries, std::vector<std::string>{kResident});
+  const ksn::PluginLoadReport again = PluginLister::loadPluginLibrary(RESIDENT);
+  EXPECT_EQ(again.plugins, std::vector<std::string>{RESIDENT_NAME});
+  EXPECT_EQ(again.libraries, std::vector<std::string>{RESIDENT});
   EXPECT_TRUE(again.problems.empty());
-  const ksn::PluginInfo* info = PluginLister::pluginInformation(kResidentName);
+  const ksn::PluginInfo* info = PluginLister::pluginInformation(RESIDENT_NAME);
   ASSERT_NE(info, nullptr);
-  EXPECT_EQ(info->library, kResident);
+  EXPECT_EQ(info->library, RESIDENT);
   EXPECT_EQ(info->parameters.size(), 1u);
-  std::unique_ptr<ksn::Plugin> plugin(PluginLister::getPluginObject(kResidentName, nullptr));
+  std::unique_ptr<ksn::Plugin> plugin(PluginLister::getPluginObject(RESIDENT_NAME, nullptr));
   ASSERT_NE(plugin, nullptr);
-  EXPECT_EQ(plugin->name(), kResidentName);
+  EXPECT_EQ(plugin->name(), RESIDENT_NAME);
 }
 
 TEST_F(PluginListerTest, ResidentLibraryRefusedForItsNameIsAcceptedOnceTheNameIsFree) {
-  PluginLister::loadPluginLibrary(kGood);
-  const ksn::PluginLoadReport refused = PluginLister::loadPluginLibrary(kResidentTwin);
+  PluginLister::loadPluginLibrary(GOOD);
+  const ksn::PluginLoadReport refused = PluginLister::loadPluginLibrary(RESIDENT_TWIN);
   EXPECT_TRUE(refused.plugins.empty());
   ASSERT_EQ(refused.problems.size(), 1u);
-  EXPECT_TRUE(contains(refused.problems[0].reason, "\"" + kGoodName + "\""));
+  EXPECT_TRUE(contains(refused.problems[0].reason, "\"" + GOOD_NAME + "\""));
 
   PluginLister::unloadPluginLibraries();
-  const ksn::PluginLoadReport accepted = PluginLister::loadPluginLibrary(kResidentTwin);
-  EXPECT_EQ(accepted.plugins, std::vector<std::string>{kGoodName});
+  const ksn::PluginLoadReport accepted = PluginLister::loadPluginLibrary(RESIDENT_TWIN);
+  EXPECT_EQ(accepted.plugins, std::vector<std::string>{GOOD_NAME});
   EXPECT_TRUE(accepted.problems.empty());
-  const ksn::PluginInfo* info = PluginLister::pluginInformation(kGoodName);
+  const ksn::PluginInfo* info = PluginLister::pluginInformation(GOOD_NAME);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->author, "the resident twin");
-  EXPECT_EQ(info->library, kResidentTwin);
+  EXPECT_EQ(info->library, RESIDENT_TWIN);
 
   // And once more refused while the good one holds the name again.
   PluginLister::unloadPluginLibraries();
-  PluginLister::loadPluginLibrary(kGood);
-  EXPECT_EQ(PluginLister::loadPluginLibrary(kResidentTwin).problems.size(), 1u);
-  EXPECT_EQ(PluginLister::pluginInformation(kGoodName)->library, kGood);
+  PluginLister::loadPluginLibrary(GOOD);
+  EXPECT_EQ(PluginLister::loadPluginLibrary(RESIDENT_TWIN).problems.size(), 1u);
+  EXPECT_EQ(PluginLister::pluginInformation(GOOD_NAME)->library, GOOD);
 }
 
 // --- Plugins registered outside a load (linked into the program) ------------------------------
@@ -303,12 +303,12 @@ FunctionFactory* linkedFactory(const std::string& name) {
   return new FunctionFactory([name](ksn::PluginContext* c) { return new LinkedPlugin(c, name); });
 }
 
-const std::string kLinkedName = "Registry Test Linked";
+const std::string LINKED_NAME = "Registry Test Linked";
 
 // Registers the linked plugin once per process, however often the tests run.
 void registerLinkedPluginOnce() {
   static FunctionFactory* const factory = [] {
-    FunctionFactory* f = linkedFactory(kLinkedName);
+    FunctionFactory* f = linkedFactory(LINKED_NAME);
     PluginLister::registerPlugin(f);
     return f;
   }();
@@ -317,13 +317,13 @@ void registerLinkedPluginOnce() {
 
 TEST_F(PluginListerTest, LinkedPluginHasNoLibraryAndSurvivesUnloading) {
   registerLinkedPluginOnce();
-  const ksn::PluginInfo* info = PluginLister::pluginInformation(kLinkedName);
+  const ksn::PluginInfo* info = PluginLister::pluginInformation(LINKED_NAME);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->library, "");
-  PluginLister::loadPluginLibrary(kGood);
+  PluginLister::loadPluginLibrary(GOOD);
   PluginLister::unloadPluginLibraries();
-  EXPECT_TRUE(PluginLister::pluginExists(kLinkedName));
-  EXPECT_FALSE(PluginLister::pluginExists(kGoodName));
+  EXPECT_TRUE(PluginLister::pluginExists(LINKED_NAME));
+  EXPECT_FALSE(PluginLister::pluginExists(GOOD_NAME));
   EXPECT_EQ(errors.str(), "");
 }
 
@@ -345,7 +345,7 @@ class PluginListerFaultyRegistration
 // Outside a load, every refusal is one line on the error stream and registerPlugin never throws.
 TEST_P(PluginListerFaultyRegistration, IsRefusedWithOneLineOnTheErrorStream) {
   registerLinkedPluginOnce();
-  PluginLister::loadPluginLibrary(kGood);
+  PluginLister::loadPluginLibrary(GOOD);
   const std::vector<std::string> before = PluginLister::availablePlugins();
   // Kept for the rest of the process: the registry may hold on to what it was given.
   static std::vector<std::unique_ptr<ksn::FactoryInterface>> keep;
@@ -370,12 +370,12 @@ const FaultyRegistrationCase faultyCases[] = {
     {"ConstructorThrowsSomethingElse",
      [] { return new FunctionFactory([](ksn::PluginContext*) -> ksn::Plugin* { throw 42; }); },
      "kestrin: plugin: registration failed with an unknown exception\n"},
-    {"NameOfALinkedPlugin", [] { return linkedFactory(kLinkedName); },
+    {"NameOfALinkedPlugin", [] { return linkedFactory(LINKED_NAME); },
      "kestrin: plugin: plugin \"Registry Test Linked\" is refused: the name is already taken\n"},
-    {"NameOfALoadedPlugin", [] { return linkedFactory(kGoodName); },
+    {"NameOfALoadedPlugin", [] { return linkedFactory(GOOD_NAME); },
      "kestrin: plugin: plugin \"Registry Test Selection\" is refused: the name is already taken "
      "by " +
-         kGood + "\n"},
+         GOOD + "\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(PluginLister, PluginListerFaultyRegistration,

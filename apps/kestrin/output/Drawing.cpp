@@ -57,7 +57,7 @@ std::string drawingFormatOf(const std::string& path) {
 
 void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount) {
   if (nodeCount > MAX_DRAWN_NODES || edgeCount > MAX_DRAWN_EDGES) {
-    throw OutputError(OutputError::Reason::TOO_LARGE,
+    throw OutputError(OutputError::Reason::TooLarge,
                       "the graph is too large to draw (" + std::to_string(nodeCount) + " nodes, " +
                           std::to_string(edgeCount) + " edges; a picture shows at most " +
                           std::to_string(MAX_DRAWN_NODES) + " nodes and " +
@@ -72,10 +72,10 @@ std::string drawCut(const DrawingInput& input, const std::string& format) {
   std::unique_ptr<GVC_t, ContextCloser> context;
   if (format != "dot") {
     context.reset(gvContext());
-    if (!context) throw OutputError(OutputError::Reason::RENDERER, "graphviz could not start");
+    if (!context) throw OutputError(OutputError::Reason::Renderer, "graphviz could not start");
   }
   std::unique_ptr<Agraph_t, GraphCloser> graph(agopen(text("cut"), Agundirected, nullptr));
-  if (!graph) throw OutputError(OutputError::Reason::RENDERER, "graphviz could not start");
+  if (!graph) throw OutputError(OutputError::Reason::Renderer, "graphviz could not start");
   set(graph.get(), "overlap", "false");
   set(graph.get(), "outputorder", "edgesfirst");
 
@@ -108,22 +108,22 @@ std::string drawCut(const DrawingInput& input, const std::string& format) {
     std::size_t size = 0;
     FILE* stream = open_memstream(&buffer, &size);
     if (stream == nullptr)
-      throw OutputError(OutputError::Reason::RENDERER, "cannot buffer the graph");
+      throw OutputError(OutputError::Reason::Renderer, "cannot buffer the graph");
     const int failed = agwrite(graph.get(), stream);
     std::fclose(stream);
     std::string bytes(buffer, size);
     std::free(buffer);
     if (failed != 0)
-      throw OutputError(OutputError::Reason::RENDERER, "graphviz could not write the graph");
+      throw OutputError(OutputError::Reason::Renderer, "graphviz could not write the graph");
     return bytes;
   }
   const char* engine = input.nodeCount > 300 ? "sfdp" : "neato";
   if (gvLayout(context.get(), graph.get(), engine) != 0)
-    throw OutputError(OutputError::Reason::RENDERER, "graphviz could not lay out the graph");
+    throw OutputError(OutputError::Reason::Renderer, "graphviz could not lay out the graph");
   const int failed = gvRenderData(context.get(), graph.get(), format.c_str(), &data, &length);
   gvFreeLayout(context.get(), graph.get());
   if (failed != 0)
-    throw OutputError(OutputError::Reason::RENDERER, "graphviz could not render " + format);
+    throw OutputError(OutputError::Reason::Renderer, "graphviz could not render " + format);
   std::string bytes(data, length);
   gvFreeRenderData(data);
   return bytes;

@@ -21,13 +21,13 @@ struct DrawingInput {
 constexpr std::uint32_t MAX_DRAWN_NODES = 2000;
 constexpr std::size_t MAX_DRAWN_EDGES = 10000;
 
-// Throws OutputError (TOO_LARGE) for a graph above the limits, so that a caller can refuse before
+// Throws OutputError (TooLarge) for a graph above the limits, so that a caller can refuse before
 // the work that the picture would follow.
 void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount);
 
 // The bytes of a picture of the graph: the two sides in two colours and the cut edges bold.
 // format is "svg", "png" or "dot" (the Graphviz source, without layout). Throws OutputError
-// (TOO_LARGE) for a graph above the limits and (RENDERER) when Graphviz fails.
+// (TooLarge) for a graph above the limits and (Renderer) when Graphviz fails.
 std::string drawCut(const DrawingInput& input, const std::string& format);
 
 // The format a picture file name asks for ("svg", "png", "dot"), or "" for an unknown extension.

@@ -11,8 +11,8 @@ namespace kestrin {
 class OutputError : public std::runtime_error {
  public:
   enum class Reason {
-    TOO_LARGE,  // the graph is beyond what a picture can show
-    RENDERER,   // the drawing library failed
+    TooLarge,  // the graph is beyond what a picture can show
+    Renderer,  // the drawing library failed
   };
 
   OutputError(Reason reason, const std::string& message)

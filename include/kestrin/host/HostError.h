@@ -12,9 +12,9 @@ namespace kestrin {
 class HostError : public std::runtime_error {
  public:
   enum class Reason {
-    BAD_PARAMETER,  // an unknown, missing or malformed parameter, or an absent attribute
-    BAD_INPUT,      // the plugin's check refused the graph
-    UNAVAILABLE,    // no such plugin, not a selection, or its run failed
+    BadParameter,  // an unknown, missing or malformed parameter, or an absent attribute
+    BadInput,      // the plugin's check refused the graph
+    Unavailable,   // no such plugin, not a selection, or its run failed
   };
 
   HostError(Reason reason, const std::string& message)

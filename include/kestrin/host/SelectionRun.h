@@ -49,9 +49,9 @@ std::string readableTypeName(const std::string& typeInfoName);
 // property per attribute, a data set of the parameter values with the result property under
 // "result", a context, an object from the registry. A parameter of a property type names an edge
 // attribute; other parameters are parsed from their text. Unknown parameters, missing mandatory
-// ones, values that do not parse and attributes that do not exist are HostErrors (BAD_PARAMETER);
-// a plugin whose check refuses the input is BAD_INPUT; a plugin that is not there, is no selection
-// plugin or answers false is UNAVAILABLE.
+// ones, values that do not parse and attributes that do not exist are HostErrors (BadParameter);
+// a plugin whose check refuses the input is BadInput; a plugin that is not there, is no selection
+// plugin or answers false is Unavailable.
 // whileRunning is called with the plugin's run, so that a caller can show progress around it.
 // progress (may be null; the caller keeps it) is the plugin's progress sink, through which a
 // caller can ask a plugin that polls it to stop.

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_ATOMIC_FILE_H
+#define KESTRIN_IO_ATOMIC_FILE_H
 
 #include <memory>
 #include <ostream>
@@ -42,3 +43,5 @@ class AtomicFile {
 };
 
 }  // namespace kestrin::io
+
+#endif

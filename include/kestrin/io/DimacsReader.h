@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_DIMACS_READER_H
+#define KESTRIN_IO_DIMACS_READER_H
 
 #include <istream>
 #include <string>
@@ -15,3 +16,5 @@ namespace kestrin::io {
 GraphData readDimacs(std::istream& in, std::string fileName, const ReadOptions& options = {});
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_EDGE_LIST_DIALECT_H
+#define KESTRIN_IO_EDGE_LIST_DIALECT_H
 
 namespace kestrin::io {
 
@@ -10,3 +11,5 @@ enum class EdgeListDialect {
 };
 
 }  // namespace kestrin::io
+
+#endif

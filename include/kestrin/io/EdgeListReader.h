@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_EDGE_LIST_READER_H
+#define KESTRIN_IO_EDGE_LIST_READER_H
 
 #include <istream>
 #include <string>
@@ -32,3 +33,5 @@ GraphData readEdgeList(std::istream& in, std::string fileName,
                        const ReadOptions& options = {});
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_ERRORS_H
+#define KESTRIN_IO_ERRORS_H
 
 #include <cstdint>
 #include <stdexcept>
@@ -48,3 +49,5 @@ class IoError : public Error {
 };
 
 }  // namespace kestrin::io
+
+#endif

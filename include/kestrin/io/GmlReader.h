@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_GML_READER_H
+#define KESTRIN_IO_GML_READER_H
 
 #include <istream>
 #include <string>
@@ -21,3 +22,5 @@ namespace kestrin::io {
 GraphData readGml(std::istream& in, std::string fileName, const ReadOptions& options = {});
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_GRAPH_DATA_H
+#define KESTRIN_IO_GRAPH_DATA_H
 
 #include <cstddef>
 #include <cstdint>
@@ -49,3 +50,5 @@ struct GraphData {
 };
 
 }  // namespace kestrin::io
+
+#endif

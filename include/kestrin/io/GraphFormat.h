@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_GRAPH_FORMAT_H
+#define KESTRIN_IO_GRAPH_FORMAT_H
 
 #include <optional>
 #include <string_view>
@@ -25,3 +26,5 @@ std::optional<GraphFormat> formatFromName(std::string_view name) noexcept;
 std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept;
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_GRAPHML_WRITER_H
+#define KESTRIN_IO_GRAPHML_WRITER_H
 
 #include <ostream>
 #include <string_view>
@@ -22,3 +23,5 @@ void writeGraphML(std::ostream& out, const GraphData& graph, std::string_view fl
                   const std::vector<bool>& flags);
 
 }  // namespace kestrin::io
+
+#endif

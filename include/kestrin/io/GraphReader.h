@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_GRAPH_READER_H
+#define KESTRIN_IO_GRAPH_READER_H
 
 #include <istream>
 #include <optional>
@@ -22,3 +23,5 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
                         const ReadOptions& options = {});
 
 }  // namespace kestrin::io
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_LABEL_INTERNER_H
+#define KESTRIN_IO_LABEL_INTERNER_H
 
 #include <cstdint>
 #include <string>
@@ -85,3 +86,5 @@ class LabelInterner {
 };
 
 }  // namespace kestrin::io
+
+#endif

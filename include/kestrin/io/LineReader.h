@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_LINE_READER_H
+#define KESTRIN_IO_LINE_READER_H
 
 #include <cstddef>
 #include <cstdint>
@@ -67,3 +68,5 @@ class LineReader {
 };
 
 }  // namespace kestrin::io
+
+#endif

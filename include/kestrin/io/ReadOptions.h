@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_READ_OPTIONS_H
+#define KESTRIN_IO_READ_OPTIONS_H
 
 #include <cstddef>
 #include <cstdint>
@@ -20,3 +21,5 @@ struct ReadOptions {
 };
 
 }  // namespace kestrin::io
+
+#endif

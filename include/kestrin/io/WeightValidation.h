@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_IO_WEIGHT_VALIDATION_H
+#define KESTRIN_IO_WEIGHT_VALIDATION_H
 
 #include <string_view>
 
@@ -13,3 +14,5 @@ namespace kestrin::io {
 void validateWeights(const GraphData& graph, std::string_view attribute = "weight");
 
 }  // namespace kestrin::io
+
+#endif

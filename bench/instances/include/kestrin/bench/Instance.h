@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_BENCH_INSTANCE_H
+#define KESTRIN_BENCH_INSTANCE_H
 // Benchmark inputs for the minimum-cut comparison, in a form no solver owns: every solver
 // (ours and each peer) converts an Instance into its own graph type.
 //
@@ -92,3 +93,5 @@ uint32_t componentCount(const Instance& instance);
 uint64_t fingerprint(const Instance& instance);
 
 }  // namespace kestrin::bench
+
+#endif

@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_BENCH_PLUGIN_RUNNER_H
+#define KESTRIN_BENCH_PLUGIN_RUNNER_H
 // Our minimum cut as a host runs it, for any benchmark that wants it on an instance of its own:
 // the Minimum Cut plugin is loaded from this build's plugin folder by the registry, the instance
 // becomes a host graph with a DoubleProperty of weights and a BooleanProperty for the answer, and
@@ -53,7 +54,7 @@ class PluginMinimumCut {
 
  private:
   struct Host;
-  std::unique_ptr<Host> host;
+  std::unique_ptr<Host> host_;
 };
 
 // Builds, runs once and answers the weight of the selected cut (0 for a disconnected graph).
@@ -62,3 +63,5 @@ double runPluginMinimumCut(uint32_t nodeCount,
                            const std::vector<double>& weights);
 
 }  // namespace kestrin::bench
+
+#endif

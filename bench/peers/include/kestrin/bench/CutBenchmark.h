@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_BENCH_CUT_BENCHMARK_H
+#define KESTRIN_BENCH_CUT_BENCHMARK_H
 // Google Benchmark registration for minimum-cut solvers, shared by the peers-only binary and any
 // binary that adds our own solver next to them.
 //
@@ -76,3 +77,5 @@ bool crossCheck(const Instance& instance, const std::vector<Solver>& solvers, st
 int benchmarkMain(int argc, char** argv, const std::vector<Solver>& extra = {});
 
 }  // namespace kestrin::bench
+
+#endif

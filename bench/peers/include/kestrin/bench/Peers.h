@@ -1,4 +1,5 @@
-#pragma once
+#ifndef KESTRIN_BENCH_PEERS_H
+#define KESTRIN_BENCH_PEERS_H
 // The general graph libraries we measure our minimum cut against. Each peer copies an
 // Instance into the library's own graph type once ("prepare"), then computes the weight of a
 // global minimum cut as often as asked ("solve"), so that a benchmark can time the algorithm
@@ -53,3 +54,5 @@ double lemonHaoOrlin(const Instance& instance);
 const std::vector<Solver>& peerSolvers();
 
 }  // namespace kestrin::bench
+
+#endif
