@@ -166,6 +166,87 @@ void GraphStorage::removeNode(const node n, bool) {
   dropFromList(nodeList, nodePosition, n.id);
 }
 
+edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends,
+                               std::size_t count) {
+  if (count == 0) return edge();
+  if (count > MAX_EDGES - edgeEnds.size()) throw std::length_error("createEdges: too many edges");
+  const auto bound = static_cast<unsigned int>(nodePosition.size());
+  // With no node removed, every id below the bound is a node: no lookup per end.
+  const bool everyIdIsANode = nodeList.size() == nodePosition.size();
+  // next[v]: the number of halves v will hold, counted first; reset below to hand out slots.
+  std::vector<unsigned int> next(bound);
+  for (unsigned int v = 0; v < bound; ++v) next[v] = static_cast<unsigned int>(adjacency[v].size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [source, target] = ends[i];
+    if (everyIdIsANode ? (source >= bound || target >= bound)
+                       : !(isElement(node(source)) && isElement(node(target)))) {
+      checkNode(node(source), "createEdges");
+      checkNode(node(target), "createEdges");
+    }
+    ++next[source];
+    ++next[target];
+  }
+  // Every allocation before the first change, so that a failure leaves the graph as it was.
+  for (unsigned int v = 0; v < bound; ++v) {
+    const std::size_t held = adjacency[v].size();
+    if (next[v] != held) ensureRoom(adjacency[v], next[v] - held);
+  }
+  ensureRoom(edgeEnds, count);
+  ensureRoom(edgeSlots, count);
+  ensureRoom(edgePosition, count);
+  ensureRoom(edgeList, count);
+  // Writing each half straight into its node's array misses the cache twice per half once the
+  // graph outgrows it (the node's vector, then its array). So the halves of a batch of edges are
+  // first grouped by blocks of 2^BLOCK_BITS consecutive node ids, whose vectors and arrays fit in
+  // a core's cache, and then appended block after block. Within a block the halves keep their
+  // order, so every node gets its halves in edge order, as from createEdge.
+  struct Half {
+    unsigned int node, half;
+  };
+  constexpr unsigned int BLOCK_BITS = 11;
+  constexpr std::size_t BATCH = std::size_t{1} << 22;  // edges; 2 halves of 8 bytes each
+  const std::size_t blocks = (std::size_t{bound} >> BLOCK_BITS) + 1;
+  std::vector<Half> grouped(2 * std::min(count, BATCH));
+  std::vector<std::size_t> blockStart(blocks + 1);
+
+  // Nothing below allocates or throws. First the edges' own records, each half's slot handed out
+  // in edge order; reading ahead hides the latency of the random counter updates.
+  for (unsigned int v = 0; v < bound; ++v) next[v] = static_cast<unsigned int>(adjacency[v].size());
+  const auto first = static_cast<unsigned int>(edgeEnds.size());
+  constexpr std::size_t AHEAD = 64;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + AHEAD < count) {
+      __builtin_prefetch(&next[ends[i + AHEAD].first], 1);
+      __builtin_prefetch(&next[ends[i + AHEAD].second], 1);
+    }
+    const auto [source, target] = ends[i];
+    const unsigned int sourceSlot = next[source]++;
+    const unsigned int targetSlot = next[target]++;
+    edgeEnds.push_back(EdgeEnds{{source, target}});
+    edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
+    edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
+    edgeList.push_back(static_cast<unsigned int>(first + i));
+  }
+  for (std::size_t from = 0; from < count; from += BATCH) {
+    const std::size_t to = std::min(count, from + BATCH);
+    std::fill(blockStart.begin(), blockStart.end(), 0);
+    for (std::size_t i = from; i < to; ++i) {
+      ++blockStart[(ends[i].first >> BLOCK_BITS) + 1];
+      ++blockStart[(ends[i].second >> BLOCK_BITS) + 1];
+    }
+    for (std::size_t k = 1; k <= blocks; ++k) blockStart[k] += blockStart[k - 1];
+    for (std::size_t i = from; i < to; ++i) {
+      const auto half = static_cast<unsigned int>(2 * (first + i));
+      const auto [source, target] = ends[i];
+      grouped[blockStart[source >> BLOCK_BITS]++] = Half{source, half};
+      grouped[blockStart[target >> BLOCK_BITS]++] = Half{target, half + 1};
+    }
+    const std::size_t halves = 2 * (to - from);
+    for (std::size_t k = 0; k < halves; ++k) adjacency[grouped[k].node].push_back(grouped[k].half);
+  }
+  return edge(first);
+}
+
 void GraphStorage::reserveNodes(unsigned int count) {
   adjacency.reserve(adjacency.size() + count);
   nodePosition.reserve(nodePosition.size() + count);

@@ -1,6 +1,8 @@
 #ifndef KESTRIN_CORE_GRAPH_STORAGE_H
 #define KESTRIN_CORE_GRAPH_STORAGE_H
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <kestrin/Graph.h>
@@ -24,6 +26,7 @@ class GraphStorage final : public Graph {
   void reconnectEdge(const edge e, const node newSource, const node newTarget) override;
   void reserveNodes(unsigned int count) override;
   void reserveEdges(unsigned int count) override;
+  edge createEdges(const std::pair<unsigned int, unsigned int>* ends, std::size_t count) override;
 
   Iterator<node>* nodeIterator() const override;
   Iterator<edge>* edgeIterator() const override;

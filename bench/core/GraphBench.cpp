@@ -146,6 +146,26 @@ void BM_CreateEdge(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateEdge)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same 1,000,000 edges in one createEdges call, beside BM_CreateEdge.
+void BM_CreateEdges(benchmark::State& state) {
+  const auto& ends = randomEnds();
+  std::uint64_t made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
+    graph->reserveNodes(kNodes);
+    for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+    state.ResumeTiming();
+    graph->createEdges(ends.data(), ends.size());
+    made += kEdges;
+    state.PauseTiming();
+    graph.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(made));
+}
+BENCHMARK(BM_CreateEdges)->Unit(benchmark::kMillisecond);
+
 // Removes 10,000 random nodes (mean degree 20) from a fresh copy of the graph.
 void BM_RemoveNode(benchmark::State& state) {
   constexpr unsigned int REMOVED = 10'000;

@@ -1,6 +1,8 @@
 #ifndef KESTRIN_GRAPH_H
 #define KESTRIN_GRAPH_H
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <kestrin/Edge.h>
@@ -16,8 +18,9 @@ class PropertyInterface;
 // end (source) and a second end (target). Algorithms that treat edges as undirected walk
 // incidentEdgeIterator, which yields every edge at a node whatever its direction.
 //
-// Costs: createNode, createEdge amortised O(1); reconnectEdge, removeEdge O(1); removeNode
-// O(degree); every query O(1); every iterator step O(1).
+// Costs: createNode, createEdge amortised O(1); createEdges O(edges + nodeIdBound());
+// reconnectEdge, removeEdge O(1); removeNode O(degree); every query O(1); every iterator step
+// O(1).
 //
 // Ids are handed out in increasing order from 0 and never reused.
 //
@@ -79,6 +82,21 @@ class KSN_API Graph {
   virtual node edgeTarget(const edge e) const = 0;
   // e's other end seen from n; n itself for a self-loop; the invalid node if n is not an end of e.
   virtual node oppositeEnd(const edge e, const node n) const = 0;
+
+  // Bulk creation (declared last, so that the slots of the functions above stay where plugins
+  // built against earlier headers expect them).
+  //
+  // count new edges, the i-th from node id ends[i].first to node id ends[i].second; returns the
+  // first of them (the invalid edge when count is 0), the others following with consecutive ids.
+  // The graph afterwards is the one that createEdge called on each pair in turn would leave: the
+  // same ids, ends and incidence orders. Cost O(count + nodeIdBound()): one allocation per node
+  // that gains edges (its storage grows once, geometrically as with createEdge), temporaries of 4
+  // bytes per node id and at most 64 MiB, and unlike a loop of createEdge it stays within the
+  // cache on a large graph by grouping the ends by node. Throws std::invalid_argument if an id is not a node of the graph and
+  // std::length_error past the edge limit; on any failure, also of an allocation, the graph is
+  // left as it was.
+  virtual edge createEdges(const std::pair<unsigned int, unsigned int>* ends,
+                           std::size_t count) = 0;
 
   // The properties attached to this graph, in creation order.
   const std::vector<PropertyInterface*>& properties() const { return attached; }
