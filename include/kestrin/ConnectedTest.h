@@ -10,8 +10,11 @@ namespace ksn {
 
 class Graph;
 
-// Connectivity of a graph with every edge taken as undirected. All operations are O(n + m),
-// iterative (no recursion, whatever the size of the graph) and use O(n) extra memory.
+// Connectivity of a graph with every edge taken as undirected. Each operation is one pass over
+// the edge sequence that joins the ends in a union-find forest (union by rank, path halving):
+// O(n + m a(n)), a the inverse Ackermann function, which is at most 4 for any graph that fits in
+// memory. Iterative (no recursion, whatever the size of the graph), O(n) extra memory;
+// isConnected stops as soon as every node is joined.
 //
 // The empty graph and a graph of one node count as connected: there is no pair of nodes that is
 // not joined.
