@@ -119,6 +119,13 @@ void ksn::MutableContainer<TYPE>::vectset(const unsigned int i,
     return;
   }
   // Grow first, then move the bounds: a failed allocation leaves the bounds describing the deque.
+  // The next index up is the common case (values set in id order) and needs no default fill.
+  if (i == maxIndex + 1) {
+    vData->push_back(value);
+    maxIndex = i;
+    ++elementInserted;
+    return;
+  }
   if (i > maxIndex) {
     vData->resize(vData->size() + (i - maxIndex), defaultValue);
     maxIndex = i;
