@@ -153,11 +153,11 @@ void BM_CreateEdges(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
-    graph->reserveNodes(kNodes);
-    for (unsigned int k = 0; k < kNodes; ++k) graph->createNode();
+    graph->reserveNodes(NODES);
+    for (unsigned int k = 0; k < NODES; ++k) graph->createNode();
     state.ResumeTiming();
     graph->createEdges(ends.data(), ends.size());
-    made += kEdges;
+    made += EDGES;
     state.PauseTiming();
     graph.reset();
     state.ResumeTiming();
