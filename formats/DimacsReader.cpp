@@ -5,13 +5,12 @@
 #include <kestrin/io/LineReader.h>
 
 #include "Numbers.h"
+#include "ReaderSupport.h"
 #include "Tokens.h"
 
 namespace kestrin::io {
 
 namespace {
-
-constexpr std::size_t RESERVE = std::size_t{1} << 16;
 
 class DimacsParser {
  public:
@@ -81,20 +80,11 @@ void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
   const std::string_view extra = nextToken(line, pos);
   if (mText.empty()) throw lines_.errorAtLine("problem line needs 'p cut N M'");
   if (!extra.empty()) throw lines_.errorAt(extra.data(), "problem line has more than 'p cut N M'");
-  if (const NumberStatus status = parseUnsigned(nText, nodes_); status != NumberStatus::Ok) {
-    throw lines_.errorAt(nText.data(), numberProblem("node count", nText, status));
-  }
-  if (nodes_ > options_.maxNodes) {
-    throw lines_.errorAt(nText.data(), "problem line announces " + std::to_string(nodes_) +
-                                           " nodes, more than the limit of " +
-                                           std::to_string(options_.maxNodes));
-  }
-  if (const NumberStatus status = parseUnsigned(mText, edges_); status != NumberStatus::Ok) {
-    throw lines_.errorAt(mText.data(), numberProblem("edge count", mText, status));
-  }
+  nodes_ = announcedNodeCount(nText, "problem line", lines_, options_);
+  edges_ = announcedEdgeCount(mText, lines_);
   haveProblem_ = true;
-  graph_.edges.reserve(std::min<std::uint64_t>(edges_, RESERVE));
-  graph_.edgeLines.reserve(std::min<std::uint64_t>(edges_, RESERVE));
+  graph_.edges.reserve(reserveFor(edges_));
+  graph_.edgeLines.reserve(reserveFor(edges_));
 }
 
 std::uint32_t DimacsParser::readNode(std::string_view text, const char* lineEnd) {

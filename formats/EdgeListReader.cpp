@@ -14,13 +14,12 @@
 
 #include "FieldSplitter.h"
 #include "Numbers.h"
+#include "ReaderSupport.h"
 #include "Tokens.h"
 
 namespace kestrin::io {
 
 namespace {
-
-constexpr std::size_t RESERVE = std::size_t{1} << 16;
 
 bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names) noexcept {
   return std::any_of(names.begin(), names.end(),
@@ -30,14 +29,7 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, 4>& names
 constexpr std::array<std::string_view, 4> SOURCE_NAMES{"source", "src", "from", "u"};
 constexpr std::array<std::string_view, 4> TARGET_NAMES{"target", "dst", "to", "v"};
 
-constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
-
-// What the values of an attribute column have shown so far.
-struct Column {
-  enum class Kind { Open, Numeric, Text } kind = Kind::Open;  // Open: only empty values yet
-  std::uint64_t numberLine = 0;         // where a header column first held a number
-  std::optional<ParseError> firstText;  // at its first value that is not a number
-};
+const char* const COLUMN = "column";
 
 // Which field of a line is what.
 struct Layout {
@@ -45,7 +37,7 @@ struct Layout {
   std::size_t source = 0;
   std::size_t target = 1;
   std::vector<std::size_t> attributeFields;  // field of each edge attribute, in attribute order
-  std::vector<Column> columns;               // by attribute
+  std::vector<NumericColumn> columns;        // by attribute
   std::uint64_t line = 0;                    // the line the layout was taken from
   std::string hint;  // added to the messages about that line when it may be a failed header
 };
@@ -119,7 +111,7 @@ Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, G
     }
     graph.edgeAttributes.push_back(EdgeAttribute{std::string(fields[i].text), {}});
     layout.attributeFields.push_back(i);
-    layout.columns.emplace_back();
+    layout.columns.emplace_back(COLUMN);
   }
   return layout;
 }
@@ -138,49 +130,31 @@ Layout plainLayout(const std::vector<Field>& fields, EdgeListDialect dialect,
     graph.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
     layout.attributeFields.push_back(2);
     // The third column is the weight by its place, so it is numeric whatever it holds.
-    layout.columns.push_back(Column{Column::Kind::Numeric, 0, std::nullopt});
+    layout.columns.push_back(NumericColumn::numeric(COLUMN));
   }
   return layout;
 }
 
-// Takes one value of attribute `a`. A column is numeric as soon as one of its values is a
-// number; from then on a value that is not one is an error, wherever it stands, so that a typo
-// cannot turn a weight column into text. Text columns are dropped when the file is read.
+// Takes one value of attribute `a` (NumericColumn has the rule). Text columns are dropped when
+// the file is read.
 void takeValue(const Field& field, std::size_t a, Layout& layout, const LineReader& lines,
                GraphData& graph) {
-  Column& column = layout.columns[a];
+  NumericColumn& column = layout.columns[a];
   EdgeAttribute& attribute = graph.edgeAttributes[a];
   if (field.text.empty()) {  // a quoted "": no value
-    if (column.kind != Column::Kind::Text) attribute.values.push_back(MISSING);
+    if (column.kind() != NumericColumn::Kind::Text) attribute.values.push_back(MISSING);
     return;
   }
-  const auto numbersOn = [](std::uint64_t line) {
-    return line == 0 ? std::string() : ", but the column has one on line " + std::to_string(line);
-  };
   double value;
   const NumberStatus status = parseDouble(field.text, value);
   if (status == NumberStatus::Invalid) {
-    if (column.kind == Column::Kind::Text) return;
-    std::string message = numberProblem(attribute.name, field.text, status);
-    if (column.kind == Column::Kind::Numeric) {
-      message += numbersOn(column.numberLine);
-      if (lines.lineNumber() == layout.line) message += layout.hint;
-      throw lines.errorAt(field.at, message);
-    }
-    column.kind = Column::Kind::Text;
-    column.firstText = lines.errorAt(field.at, message);
+    if (column.kind() == NumericColumn::Kind::Text) return;
+    column.text(lines.errorAt(field.at, numberProblem(attribute.name, field.text, status)),
+                lines.lineNumber() == layout.line ? layout.hint : std::string());
     attribute.values = {};
     return;
   }
-  if (column.kind == Column::Kind::Text) {
-    const ParseError& text = *column.firstText;
-    throw ParseError(text.file(), text.line(), text.column(),
-                     text.message() + numbersOn(lines.lineNumber()));
-  }
-  if (column.kind == Column::Kind::Open) {
-    column.kind = Column::Kind::Numeric;
-    column.numberLine = lines.lineNumber();
-  }
+  column.number(lines.lineNumber());
   if (status != NumberStatus::Ok) {
     throw lines.errorAt(field.at, numberProblem(attribute.name, field.text, status));
   }
@@ -191,7 +165,7 @@ void takeValue(const Field& field, std::size_t a, Layout& layout, const LineRead
 void dropTextColumns(const Layout& layout, GraphData& graph) {
   std::vector<EdgeAttribute> numeric;
   for (std::size_t a = 0; a < layout.columns.size(); ++a) {
-    if (layout.columns[a].kind == Column::Kind::Numeric) {
+    if (layout.columns[a].isNumeric()) {
       numeric.push_back(std::move(graph.edgeAttributes[a]));
     } else {
       graph.textAttributes.push_back(std::move(graph.edgeAttributes[a].name));
@@ -222,8 +196,8 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
   GraphData graph;
   graph.fileName = std::move(fileName);
   graph.format = formatOf(dialect);
-  graph.edges.reserve(RESERVE);
-  graph.edgeLines.reserve(RESERVE);
+  graph.edges.reserve(RESERVE_CAP);
+  graph.edgeLines.reserve(RESERVE_CAP);
 
   std::vector<Field> fields;
   Layout layout;

@@ -9,6 +9,7 @@
 
 #include "GmlLexer.h"
 #include "Numbers.h"
+#include "ReaderSupport.h"
 
 namespace kestrin::io {
 
@@ -17,14 +18,13 @@ namespace {
 using Token = GmlLexer::Token;
 using Kind = GmlLexer::Kind;
 
-constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
-
 enum class Frame { Top, Graph, Node, Edge, Ignored };
 
-// An edge key seen without a number so far.
-struct TextKey {
+// An edge key and what its values have shown.
+struct EdgeKey {
   std::string name;
-  std::optional<ParseError> firstText;  // at its first value that is not a number; none for ""
+  NumericColumn column{"key"};
+  std::size_t attribute = 0;  // its index in GraphData::edgeAttributes once it is numeric
 };
 
 struct OpenList {
@@ -49,7 +49,7 @@ class GmlParser {
   std::int64_t integer(const Token& value, const char* what) const;
   double number(const Token& key, const Token& value) const;
   void edgeValue(const Token& key, const Token& value);
-  TextKey* textKey(std::string_view name);
+  EdgeKey& edgeKey(std::string_view name);
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
   void finishEdge(const Token& opened);
@@ -66,8 +66,7 @@ class GmlParser {
 
   std::unordered_map<std::int64_t, std::uint32_t> ids_;
   std::vector<std::int64_t> nodeIds_;
-  std::vector<std::uint64_t> definedOn_;  // by node: the line of its node [...], 0 if none yet
-  std::vector<Token> firstReference_;     // by node: where an edge first named it
+  NodeDefinitions<Token> definitions_;
 
   // The node or edge being read.
   bool hasId_ = false, hasSource_ = false, hasTarget_ = false, hasLabel_ = false;
@@ -76,8 +75,7 @@ class GmlParser {
   Token sourceAt_, targetAt_;
   std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
 
-  std::vector<std::uint64_t> numberLine_;  // by attribute: where the key first held a number
-  std::vector<TextKey> textKeys_;
+  std::vector<EdgeKey> edgeKeys_;  // in the order first seen
 };
 
 GraphData GmlParser::run() {
@@ -190,9 +188,7 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         targetAt_ = Token{value.kind, {}, value.line, value.column};
       } else if (key.text == "label") {
         // Names an edge, even when it reads as a number.
-        if (textKey(key.text) == nullptr) {
-          textKeys_.push_back(TextKey{std::string(key.text), std::nullopt});
-        }
+        edgeKey(key.text);
       } else {
         edgeValue(key, value);
       }
@@ -203,55 +199,34 @@ void GmlParser::scalar(const Token& key, const Token& value) {
   }
 }
 
-TextKey* GmlParser::textKey(std::string_view name) {
-  for (TextKey& key : textKeys_) {
-    if (key.name == name) return &key;
+EdgeKey& GmlParser::edgeKey(std::string_view name) {
+  for (EdgeKey& key : edgeKeys_) {
+    if (key.name == name) return key;
   }
-  return nullptr;
+  edgeKeys_.push_back(EdgeKey{std::string(name)});
+  return edgeKeys_.back();
 }
 
+// The key's values follow NumericColumn's rule; a numeric key becomes an edge attribute.
 void GmlParser::edgeValue(const Token& key, const Token& value) {
-  std::size_t attribute = 0;
-  while (attribute < graph_.edgeAttributes.size() &&
-         graph_.edgeAttributes[attribute].name != key.text) {
-    ++attribute;
-  }
-  const bool numericKey = attribute < graph_.edgeAttributes.size();
-  const auto numbersOn = [](std::uint64_t line) {
-    return ", but the key has one on line " + std::to_string(line);
-  };
+  EdgeKey& edgeKey = this->edgeKey(key.text);
   const bool quoted = value.kind == Kind::String;
-  if (quoted && value.text.empty()) {  // "": no value
-    if (!numericKey && textKey(key.text) == nullptr) {
-      textKeys_.push_back(TextKey{std::string(key.text), std::nullopt});
-    }
-    return;
-  }
+  if (quoted && value.text.empty()) return;  // "": no value
   // Writers often quote numbers, so a string that reads as one is that number.
   if (quoted && !isNumber(value.text)) {
-    const std::string problem = numberProblem(key.text, value.text, NumberStatus::Invalid);
-    if (numericKey) throw lexer_.errorAt(value, problem + numbersOn(numberLine_[attribute]));
-    TextKey* text = textKey(key.text);
-    if (text == nullptr) {
-      textKeys_.push_back(TextKey{std::string(key.text), lexer_.errorAt(value, problem)});
-    } else if (!text->firstText) {
-      text->firstText = lexer_.errorAt(value, problem);
-    }
+    edgeKey.column.text(
+        lexer_.errorAt(value, numberProblem(key.text, value.text, NumberStatus::Invalid)));
     return;
   }
   const double parsed = number(key, value);
-  if (!numericKey) {
-    if (const TextKey* text = textKey(key.text); text != nullptr && text->firstText) {
-      const ParseError& first = *text->firstText;
-      throw ParseError(first.file(), first.line(), first.column(),
-                       first.message() + numbersOn(value.line));
-    }
+  if (!edgeKey.column.isNumeric()) {
+    edgeKey.column.number(value.line);
     // Edges read before this key was first seen lack it.
+    edgeKey.attribute = graph_.edgeAttributes.size();
     graph_.edgeAttributes.push_back(
         EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), MISSING)});
-    numberLine_.push_back(value.line);
   }
-  values_.emplace_back(attribute, parsed);
+  values_.emplace_back(edgeKey.attribute, parsed);
 }
 
 std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
@@ -261,8 +236,7 @@ std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
       throw lexer_.errorAt(at, "more than " + std::to_string(options_.maxNodes) + " nodes");
     }
     nodeIds_.push_back(id);
-    definedOn_.push_back(0);
-    firstReference_.push_back(at);
+    definitions_.add();
     graph_.nodeLabels.emplace_back();
   }
   return it->second;
@@ -270,18 +244,19 @@ std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
 
 void GmlParser::finishNode(const Token& opened) {
   const std::uint32_t index = nodeIndex(id_, opened);
-  if (definedOn_[index] != 0) {
+  if (const std::uint64_t first = definitions_.define(index, opened.line); first != 0) {
     throw lexer_.errorAt(opened, "node id " + std::to_string(id_) +
-                                     " defined twice (first on line " +
-                                     std::to_string(definedOn_[index]) + ")");
+                                     " defined twice (first on line " + std::to_string(first) +
+                                     ")");
   }
-  definedOn_[index] = opened.line;
   graph_.nodeLabels[index] = hasLabel_ ? label_ : std::to_string(id_);
 }
 
 void GmlParser::finishEdge(const Token& opened) {
   const std::uint32_t u = nodeIndex(source_, sourceAt_);
+  definitions_.reference(u, sourceAt_);
   const std::uint32_t v = nodeIndex(target_, targetAt_);
+  definitions_.reference(v, targetAt_);
   graph_.edges.emplace_back(u, v);
   graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
   for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(MISSING);
@@ -296,16 +271,13 @@ void GmlParser::finish(const Token& end) {
                                   std::to_string(stack_.back().opened.line) + " is not closed");
   }
   if (!sawGraph_) throw lexer_.errorAt(end, "no graph [ ... ] in the file");
-  for (std::size_t i = 0; i < definedOn_.size(); ++i) {
-    if (definedOn_[i] == 0) {
-      throw lexer_.errorAt(firstReference_[i], "edge names node id " + std::to_string(nodeIds_[i]) +
-                                                   ", which is never defined");
-    }
+  if (const auto undefined = definitions_.firstUndefined()) {
+    throw lexer_.errorAt(undefined->second, "edge names node id " +
+                                                std::to_string(nodeIds_[undefined->first]) +
+                                                ", which is never defined");
   }
-  for (TextKey& key : textKeys_) {
-    // A key that had only "" before its first number is numeric.
-    if (graph_.findAttribute(key.name) == nullptr)
-      graph_.textAttributes.push_back(std::move(key.name));
+  for (EdgeKey& key : edgeKeys_) {
+    if (!key.column.isNumeric()) graph_.textAttributes.push_back(std::move(key.name));
   }
   graph_.shrinkToFit();
 }

@@ -16,6 +16,7 @@
 #include <kestrin/io/LineReader.h>
 
 #include "Numbers.h"
+#include "ReaderSupport.h"
 
 namespace kestrin::io {
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr std::string_view NAMESPACE = "http://graphml.graphdrawing.org/xmlns";
 constexpr XML_Char NAMESPACE_SEPARATOR = ' ';
-constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
 
 enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
 
@@ -123,8 +123,7 @@ class GraphMLParser {
   XML_Parser parser_;
   GraphData graph_;
   LabelInterner labels_;
-  std::vector<std::uint32_t> definedOn_;  // by node: line of its <node>, 0 while only referenced
-  std::vector<Position> firstReference_;  // by node: where an edge first named it
+  NodeDefinitions<Position> definitions_;
   std::unordered_map<std::string, Key> keys_;
   std::vector<Element> stack_;
   bool sawGraph_ = false;
@@ -360,12 +359,11 @@ void GraphMLParser::startKey(const XML_Char** attributes) {
 
 std::uint32_t GraphMLParser::nodeIndex(std::string_view label) {
   const std::uint32_t index = labels_.intern(label);
-  if (index == definedOn_.size()) {
+  if (index == definitions_.size()) {
     if (labels_.size() > options_.maxNodes) {
       throw errorHere("more than " + std::to_string(options_.maxNodes) + " nodes");
     }
-    definedOn_.push_back(0);
-    firstReference_.push_back(Position{});
+    definitions_.add();
   }
   return index;
 }
@@ -374,11 +372,11 @@ void GraphMLParser::startNode(const XML_Char** attributes) {
   const XML_Char* id = findAttribute(attributes, "id");
   if (id == nullptr) throw errorHere("node without an id");
   const std::uint32_t index = nodeIndex(id);
-  if (definedOn_[index] != 0) {
+  const std::uint64_t line = std::max<std::uint32_t>(1, LineReader::clampLine(here().line));
+  if (const std::uint64_t first = definitions_.define(index, line); first != 0) {
     throw errorHere("node " + quoted(id) + " defined twice (first on line " +
-                    std::to_string(definedOn_[index]) + ")");
+                    std::to_string(first) + ")");
   }
-  definedOn_[index] = std::max<std::uint32_t>(1, LineReader::clampLine(here().line));
 }
 
 void GraphMLParser::startEdge(const XML_Char** attributes) {
@@ -387,9 +385,7 @@ void GraphMLParser::startEdge(const XML_Char** attributes) {
   if (source == nullptr || target == nullptr) throw errorHere("edge without a source and a target");
   const Position at = here();
   std::uint32_t ends[2] = {nodeIndex(source), nodeIndex(target)};
-  for (std::uint32_t end : ends) {
-    if (definedOn_[end] == 0 && firstReference_[end].line == 0) firstReference_[end] = at;
-  }
+  for (std::uint32_t end : ends) definitions_.reference(end, at);
   graph_.edges.emplace_back(ends[0], ends[1]);
   graph_.edgeLines.push_back(LineReader::clampLine(at.line));
   for (const Key* key : edgeKeys_) {
@@ -441,18 +437,13 @@ void GraphMLParser::end() {
 void GraphMLParser::finish() {
   if (!sawGraph_) throw ParseError(graph_.fileName, here().line, 0, "no graph element");
   // The earliest edge that names an undefined node is the one to blame.
-  std::size_t worst = definedOn_.size();
-  for (std::size_t i = 0; i < definedOn_.size(); ++i) {
-    if (definedOn_[i] != 0) continue;
-    if (worst == definedOn_.size() || firstReference_[i].line < firstReference_[worst].line ||
-        (firstReference_[i].line == firstReference_[worst].line &&
-         firstReference_[i].column < firstReference_[worst].column)) {
-      worst = i;
-    }
-  }
-  if (worst != definedOn_.size()) {
-    throw errorAt(firstReference_[worst],
-                  "edge names node " + quoted(labels_.label(static_cast<std::uint32_t>(worst))) +
+  const auto earlier = [](const Position& a, const Position& b) {
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+  };
+  if (const auto undefined = definitions_.firstUndefined(earlier)) {
+    throw errorAt(undefined->second,
+                  "edge names node " +
+                      quoted(labels_.label(static_cast<std::uint32_t>(undefined->first))) +
                       ", which is never defined");
   }
   graph_.nodeLabels = labels_.release();

@@ -8,14 +8,13 @@
 #include <kestrin/io/LineReader.h>
 
 #include "Numbers.h"
+#include "ReaderSupport.h"
 #include "Tokens.h"
 
 namespace kestrin::io {
 
 namespace {
 
-// Never reserve more than this up front, whatever the header claims.
-constexpr std::size_t RESERVE = std::size_t{1} << 16;
 constexpr std::uint32_t NONE = 0xFFFFFFFFu;
 
 struct Header {
@@ -37,19 +36,8 @@ Header parseHeader(std::string_view line, const LineReader& lines, const ReadOpt
   if (mText.empty()) throw lines.errorAtLine("header needs at least 'n m'");
 
   Header header;
-  std::uint64_t n;
-  if (const NumberStatus status = parseUnsigned(nText, n); status != NumberStatus::Ok) {
-    throw lines.errorAt(nText.data(), numberProblem("node count", nText, status));
-  }
-  if (n > options.maxNodes) {
-    throw lines.errorAt(nText.data(), "header announces " + std::to_string(n) +
-                                          " nodes, more than the limit of " +
-                                          std::to_string(options.maxNodes));
-  }
-  header.nodes = static_cast<std::uint32_t>(n);
-  if (const NumberStatus status = parseUnsigned(mText, header.edges); status != NumberStatus::Ok) {
-    throw lines.errorAt(mText.data(), numberProblem("edge count", mText, status));
-  }
+  header.nodes = static_cast<std::uint32_t>(announcedNodeCount(nText, "header", lines, options));
+  header.edges = announcedEdgeCount(mText, lines);
   if (header.edges > 0xFFFFFFFFull) {
     throw lines.errorAt(mText.data(), "header announces more than 4294967295 edges");
   }
@@ -180,8 +168,8 @@ GraphData MetisParser::run() {
   if (!haveHeader) throw lines_.errorAtEnd("empty file: no 'n m [fmt [ncon]]' header");
   header_ = parseHeader(line, lines_, options_);
 
-  const std::size_t nodes = std::min<std::size_t>(header_.nodes, RESERVE);
-  const std::size_t edges = std::min<std::size_t>(header_.edges, RESERVE);
+  const std::size_t nodes = reserveFor(header_.nodes);
+  const std::size_t edges = reserveFor(header_.edges);
   graph_.nodeLabels.reserve(nodes);
   nodeLines_.reserve(nodes);
   graph_.edges.reserve(edges);

@@ -1,0 +1,175 @@
+#ifndef KESTRIN_FORMATS_READER_SUPPORT_H
+#define KESTRIN_FORMATS_READER_SUPPORT_H
+
+// The rules every reader shares, so that each reader keeps only its grammar: how much to reserve
+// from a count a file announces, what an absent value is, when an attribute is numeric, which
+// nodes were named but never defined, and the announced node count's limit.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <kestrin/io/Errors.h>
+#include <kestrin/io/LineReader.h>
+#include <kestrin/io/ReadOptions.h>
+
+#include "Numbers.h"
+
+namespace kestrin::io {
+
+// The most elements reserved up front from a count the file announces: a header may lie, and a
+// wrong count must not cost more than the file itself.
+inline constexpr std::size_t RESERVE_CAP = std::size_t{1} << 16;
+
+inline std::size_t reserveFor(std::uint64_t announced) noexcept {
+  return static_cast<std::size_t>(std::min<std::uint64_t>(announced, RESERVE_CAP));
+}
+
+// The value of an edge attribute that an edge does not give (and that has no default).
+inline constexpr double MISSING = std::numeric_limits<double>::quiet_NaN();
+
+// Whether an attribute (an edge-list column, a GML key) holds numbers. It does as soon as one of
+// its values is a number; from then on a value that is not a number is an error, and a number
+// after text is an error at the first text. So the first mismatch is the error, wherever it
+// stands, and a typo cannot turn a weight into text. Absent values change nothing.
+class NumericColumn {
+ public:
+  enum class Kind { Open, Numeric, Text };  // Open: only absent values yet
+
+  // noun names the attribute in messages: "column", "key".
+  explicit NumericColumn(const char* noun) noexcept : noun_(noun) {}
+
+  // A column that is numeric by its place whatever it holds, e.g. a plain edge list's third one.
+  static NumericColumn numeric(const char* noun) noexcept {
+    NumericColumn column(noun);
+    column.kind_ = Kind::Numeric;
+    return column;
+  }
+
+  Kind kind() const noexcept { return kind_; }
+  bool isNumeric() const noexcept { return kind_ == Kind::Numeric; }
+
+  // A value that is not a number; problem is the error at that value. Throws it, with where the
+  // column had its first number and then `hint`, when the column is numeric; otherwise the column
+  // is text and keeps the first such error.
+  void text(ParseError problem, std::string_view hint = {}) {
+    if (kind_ == Kind::Numeric) {
+      throw ParseError(problem.file(), problem.line(), problem.column(),
+                       problem.message() + numbersOn(numberLine_) + std::string(hint));
+    }
+    if (kind_ == Kind::Open) {
+      kind_ = Kind::Text;
+      firstText_.emplace(std::move(problem));
+    }
+  }
+
+  // A number on `line`. Throws the first text's error when the column is text.
+  void number(std::uint64_t line) {
+    if (kind_ == Kind::Text) {
+      const ParseError& first = *firstText_;
+      throw ParseError(first.file(), first.line(), first.column(),
+                       first.message() + numbersOn(line));
+    }
+    if (kind_ == Kind::Open) {
+      kind_ = Kind::Numeric;
+      numberLine_ = line;
+    }
+  }
+
+ private:
+  std::string numbersOn(std::uint64_t line) const {
+    if (line == 0) return {};
+    return ", but the " + std::string(noun_) + " has one on line " + std::to_string(line);
+  }
+
+  const char* noun_;
+  Kind kind_ = Kind::Open;
+  std::uint64_t numberLine_ = 0;         // where the first number stood; 0: by its place
+  std::optional<ParseError> firstText_;  // set when Text
+};
+
+// Which nodes a file has defined, and where an edge first named each node that is not (yet).
+// Where is the reader's position type. Nodes are indexes 0..size()-1, added as the file names
+// them.
+template <typename Where>
+class NodeDefinitions {
+ public:
+  std::size_t size() const noexcept { return definedOn_.size(); }
+
+  // One more node, neither defined nor named by an edge.
+  void add() {
+    definedOn_.push_back(0);
+    firstReference_.emplace_back();
+  }
+
+  // Records the definition of `node` on `line` (at least 1). Answers the line of an earlier
+  // definition, or 0 when this is the first.
+  std::uint64_t define(std::size_t node, std::uint64_t line) {
+    const std::uint64_t earlier = definedOn_[node];
+    if (earlier == 0) definedOn_[node] = line;
+    return earlier;
+  }
+
+  // An edge names `node` at `at`; only the first reference to an undefined node is kept.
+  void reference(std::size_t node, const Where& at) {
+    if (definedOn_[node] == 0 && !firstReference_[node]) firstReference_[node] = at;
+  }
+
+  // The undefined node to blame, with where it was first named: the first in node order among
+  // those whose reference no other is `earlier` than. None when every node is defined.
+  template <typename Earlier>
+  std::optional<std::pair<std::size_t, Where>> firstUndefined(Earlier earlier) const {
+    std::optional<std::size_t> blamed;
+    for (std::size_t i = 0; i < definedOn_.size(); ++i) {
+      if (definedOn_[i] != 0) continue;
+      if (!blamed || earlier(*firstReference_[i], *firstReference_[*blamed])) blamed = i;
+    }
+    if (!blamed) return std::nullopt;
+    return std::make_pair(*blamed, *firstReference_[*blamed]);
+  }
+
+  // The first undefined node in node order.
+  std::optional<std::pair<std::size_t, Where>> firstUndefined() const {
+    return firstUndefined([](const Where&, const Where&) { return false; });
+  }
+
+ private:
+  std::vector<std::uint64_t> definedOn_;              // by node: line of its definition, or 0
+  std::vector<std::optional<Where>> firstReference_;  // by node: where an edge first named it
+};
+
+// The node count a header announces (text, as written); `announcer` names the line in the
+// message ("header", "problem line"). Refuses a malformed count and one above options.maxNodes,
+// before anything is allocated for it.
+inline std::uint64_t announcedNodeCount(std::string_view text, const char* announcer,
+                                        const LineReader& lines, const ReadOptions& options) {
+  std::uint64_t nodes = 0;
+  if (const NumberStatus status = parseUnsigned(text, nodes); status != NumberStatus::Ok) {
+    throw lines.errorAt(text.data(), numberProblem("node count", text, status));
+  }
+  if (nodes > options.maxNodes) {
+    throw lines.errorAt(text.data(), std::string(announcer) + " announces " +
+                                         std::to_string(nodes) + " nodes, more than the limit of " +
+                                         std::to_string(options.maxNodes));
+  }
+  return nodes;
+}
+
+// The edge count a header announces; refuses a malformed one.
+inline std::uint64_t announcedEdgeCount(std::string_view text, const LineReader& lines) {
+  std::uint64_t edges = 0;
+  if (const NumberStatus status = parseUnsigned(text, edges); status != NumberStatus::Ok) {
+    throw lines.errorAt(text.data(), numberProblem("edge count", text, status));
+  }
+  return edges;
+}
+
+}  // namespace kestrin::io
+
+#endif
