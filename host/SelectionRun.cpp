@@ -56,21 +56,23 @@ bool parseBool(const std::string& parameter, const std::string& text) {
                   "parameter '" + parameter + "': '" + text + "' is not a boolean (true or false)");
 }
 
-// Puts one parameter's value into the data set, making the property it names if needed.
-void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const std::vector<ksn::edge>& edges,
-                   const SelectionInput& input, const std::string& name, const std::string& type,
-                   const std::string& value) {
+// Puts one parameter's value into the data set, making the property it names if needed. The
+// graph's edges are the input's, in input order, with the ids 0..m-1: values are stored in id
+// order, which is the property's fast path.
+void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const SelectionInput& input,
+                   const std::string& name, const std::string& type, const std::string& value) {
+  const auto edgeCount = static_cast<unsigned int>(input.edges->size());
   if (type == typeid(ksn::DoubleProperty).name()) {
     const EdgeAttributeView& attribute = findAttribute(input, name, value);
     auto* property = new ksn::DoubleProperty(graph, attribute.name);  // owned by the graph
-    for (std::size_t i = 0; i < edges.size(); ++i)
-      property->setEdgeValue(edges[i], (*attribute.values)[i]);
+    for (unsigned int i = 0; i < edgeCount; ++i)
+      property->setEdgeValue(ksn::edge(i), (*attribute.values)[i]);
     dataSet.set(name, property);
   } else if (type == typeid(ksn::BooleanProperty).name()) {
     const EdgeAttributeView& attribute = findAttribute(input, name, value);
     auto* property = new ksn::BooleanProperty(graph, attribute.name);  // owned by the graph
-    for (std::size_t i = 0; i < edges.size(); ++i)
-      property->setEdgeValue(edges[i], (*attribute.values)[i] != 0);
+    for (unsigned int i = 0; i < edgeCount; ++i)
+      property->setEdgeValue(ksn::edge(i), (*attribute.values)[i] != 0);
     dataSet.set(name, property);
   } else if (type == typeid(double).name()) {
     dataSet.set(name, parseNumber<double>(name, value));
@@ -140,16 +142,12 @@ SelectionResult runSelectionPlugin(
     }
   }
 
+  // A fresh graph hands out the ids 0, 1, ... in order: node i is input node i, edge i input
+  // edge i, and the whole edge list goes in with one call.
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
   graph->reserveNodes(input.nodeCount);
-  graph->reserveEdges(static_cast<unsigned int>(input.edges->size()));
-  std::vector<ksn::node> nodes;
-  nodes.reserve(input.nodeCount);
-  for (std::uint32_t i = 0; i < input.nodeCount; ++i) nodes.push_back(graph->createNode());
-  std::vector<ksn::edge> edges;
-  edges.reserve(input.edges->size());
-  for (const auto& [source, target] : *input.edges)
-    edges.push_back(graph->createEdge(nodes[source], nodes[target]));
+  for (std::uint32_t i = 0; i < input.nodeCount; ++i) graph->createNode();
+  graph->createEdges(input.edges->data(), input.edges->size());
 
   SelectionResult outcome;
   ksn::DataSet dataSet;
@@ -163,7 +161,7 @@ SelectionResult runSelectionPlugin(
     }
     if (!use.given && !isPropertyType(parameter.type)) use.value = parameter.defaultValue;
     if (use.given || !use.value.empty()) {
-      bindParameter(dataSet, graph.get(), edges, input, parameter.name, parameter.type, use.value);
+      bindParameter(dataSet, graph.get(), input, parameter.name, parameter.type, use.value);
     } else if (parameter.mandatory) {
       throw HostError(HostError::Reason::BadParameter,
                       "parameter '" + parameter.name + "' of '" + pluginName +
@@ -193,9 +191,10 @@ SelectionResult runSelectionPlugin(
   if (!succeeded)
     throw HostError(HostError::Reason::Unavailable, "'" + pluginName + "' failed to run");
 
-  outcome.selected.resize(edges.size());
-  for (std::size_t i = 0; i < edges.size(); ++i)
-    outcome.selected[i] = result->getEdgeValue(edges[i]);
+  const auto edgeCount = static_cast<unsigned int>(input.edges->size());
+  outcome.selected.resize(edgeCount);
+  for (unsigned int i = 0; i < edgeCount; ++i)
+    outcome.selected[i] = result->getEdgeValue(ksn::edge(i));
   return outcome;
 }
 

@@ -21,7 +21,8 @@ struct EdgeAttributeView {
   const std::vector<double>* values;
 };
 
-// The graph as the host hands it to a plugin: nodes 0..nodeCount-1, edges in input order.
+// The graph as the host hands it to a plugin: nodes 0..nodeCount-1, edges in input order (an end
+// that is not below nodeCount is a std::invalid_argument of the run).
 struct SelectionInput {
   std::uint32_t nodeCount = 0;
   const std::vector<std::pair<std::uint32_t, std::uint32_t>>* edges = nullptr;
