@@ -1,8 +1,4 @@
-#include <kestrin/Algorithm.h>
-#include <kestrin/FactoryInterface.h>
 #include <kestrin/Plugin.h>
-#include <kestrin/PluginContext.h>
-#include <kestrin/PluginProgress.h>
 
 namespace ksn {
 namespace {
@@ -18,12 +14,7 @@ std::string afterFirstDot(const std::string& release) {
 
 }  // namespace
 
-WithParameter::~WithParameter() = default;
 Plugin::~Plugin() = default;
-FactoryInterface::~FactoryInterface() = default;
-PluginContext::~PluginContext() = default;
-AlgorithmContext::~AlgorithmContext() = default;
-PluginProgress::~PluginProgress() = default;
 
 std::string Plugin::icon() const {
   return ":/kestrin/gui/icons/32/plugin.png";
@@ -46,23 +37,6 @@ int Plugin::id() const {
 }
 std::string Plugin::programmingLanguage() const {
   return "C++";
-}
-
-Algorithm::Algorithm(const PluginContext* context)
-    : graph(nullptr), pluginProgress(nullptr), dataSet(nullptr) {
-  if (const auto* algorithmContext = dynamic_cast<const AlgorithmContext*>(context)) {
-    graph = algorithmContext->graph;
-    pluginProgress = algorithmContext->pluginProgress;
-    dataSet = algorithmContext->dataSet;
-  }
-}
-
-std::string Algorithm::icon() const {
-  return ":/kestrin/gui/icons/32/plugin_algorithm.png";
-}
-
-bool Algorithm::check(std::string&) {
-  return true;
 }
 
 }  // namespace ksn
