@@ -1,6 +1,12 @@
 #include <kestrin/host/CutCheck.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
+
+#include "ExactSum.h"
 
 namespace kestrin {
 namespace {
@@ -36,16 +42,30 @@ CutSummary checkCut(std::uint32_t nodeCount,
   Components whole(nodeCount);
   Components kept(nodeCount);
   unsigned int wholeCount = nodeCount;
+  // Summed exactly: a plain running sum drops small weights next to large ones, so that two cuts
+  // of different weight could be reported as equal.
+  host::ExactSum weight;
   for (std::size_t i = 0; i < edges.size(); ++i) {
     if (whole.unite(edges[i].first, edges[i].second)) --wholeCount;
     if (!selected[i]) kept.unite(edges[i].first, edges[i].second);
     if (selected[i]) {
       ++summary.edgeCount;
-      summary.weight += weights != nullptr ? (*weights)[i] : 1.0;
+      weight.add(weights != nullptr ? (*weights)[i] : 1.0);
     }
   }
+  summary.weight = weight.value();
   summary.components = wholeCount;
   summary.graphConnected = wholeCount <= 1;
+  if (!summary.graphConnected) {
+    summary.component.assign(nodeCount, 0);
+    std::vector<std::uint32_t> numberOfRoot(nodeCount, UINT32_MAX);
+    std::uint32_t next = 0;
+    for (std::uint32_t v = 0; v < nodeCount; ++v) {
+      std::uint32_t& number = numberOfRoot[whole.find(v)];
+      if (number == UINT32_MAX) number = next++;
+      summary.component[v] = number;
+    }
+  }
 
   if (!summary.graphConnected || nodeCount < 2) {
     summary.isCut = summary.edgeCount == 0;
@@ -95,6 +115,19 @@ CutSummary checkCut(std::uint32_t nodeCount,
   summary.isCut = summary.sideSize[0] > 0 && summary.sideSize[1] > 0;
   if (!summary.isCut) summary.problem = "the selection does not split the nodes into two sides";
   return summary;
+}
+
+bool sumsMayLoseEdges(const std::vector<double>& weights) {
+  host::ExactSum total;
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const double weight : weights) {
+    if (!(weight > 0)) continue;
+    total.add(weight);
+    smallest = std::min(smallest, weight);
+  }
+  if (!std::isfinite(smallest)) return false;
+  // 2^53 * smallest overflows only for a smallest weight beyond 2^971, and then so does the test.
+  return total.value() >= std::ldexp(smallest, 53);
 }
 
 }  // namespace kestrin

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include <kestrin/BooleanAlgorithm.h>
 #include <kestrin/BooleanProperty.h>
@@ -93,6 +94,24 @@ void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const SelectionInpu
   }
 }
 
+// Calls into the plugin: whatever it throws, std::exception or not, becomes a HostError that
+// names the plugin and the step, instead of ending the process in std::terminate.
+template <typename Call>
+auto intoPlugin(const std::string& pluginName, const char* step, Call&& call) -> decltype(call()) {
+  const std::string who = "'" + pluginName + "' ";
+  try {
+    return call();
+  } catch (const std::bad_alloc&) {
+    throw HostError(HostError::Reason::PluginFailed, who + "ran out of memory " + step);
+  } catch (const std::exception& failure) {
+    throw HostError(HostError::Reason::PluginFailed,
+                    who + "failed " + step + ": " + failure.what());
+  } catch (...) {
+    throw HostError(HostError::Reason::PluginFailed,
+                    who + "failed " + step + ": it threw something that is not an exception");
+  }
+}
+
 bool isPropertyType(const std::string& type) {
   return type == typeid(ksn::DoubleProperty).name() || type == typeid(ksn::BooleanProperty).name();
 }
@@ -173,20 +192,25 @@ SelectionResult runSelectionPlugin(
   dataSet.set("result", result);
 
   ksn::AlgorithmContext context(graph.get(), &dataSet, progress);
-  std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(pluginName, &context));
+  std::unique_ptr<ksn::Plugin> plugin(intoPlugin(pluginName, "when it was created", [&]() {
+    return ksn::PluginLister::getPluginObject(pluginName, &context);
+  }));
   auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
   if (algorithm == nullptr)
     throw HostError(HostError::Reason::Unavailable,
                     "'" + pluginName + "' is not a selection algorithm");
 
   std::string message;
-  if (!algorithm->check(message))
+  if (!intoPlugin(pluginName, "while it checked the input",
+                  [&]() { return algorithm->check(message); }))
     throw HostError(HostError::Reason::BadInput,
                     "'" + pluginName + "' cannot run on this input: " + message);
 
   bool succeeded = false;
   const auto start = std::chrono::steady_clock::now();
-  whileRunning([&]() { succeeded = algorithm->run(); });
+  whileRunning([&]() {
+    succeeded = intoPlugin(pluginName, "while it ran", [&]() { return algorithm->run(); });
+  });
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!succeeded)
     throw HostError(HostError::Reason::Unavailable, "'" + pluginName + "' failed to run");

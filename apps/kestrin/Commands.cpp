@@ -23,6 +23,7 @@
 #include <kestrin/io/GraphReader.h>
 #include <kestrin/io/WeightValidation.h>
 
+#include "Diagnostics.h"
 #include "ExitCode.h"
 #include "Progress.h"
 #include "output/CutReport.h"
@@ -40,7 +41,7 @@ void loadAllPlugins(const CommonOptions& common) {
     // dlerror() starts with the file name, which the message already begins with.
     std::string reason = problem.reason;
     if (reason.rfind(problem.file + ": ", 0) == 0) reason.erase(0, problem.file.size() + 2);
-    std::cerr << "kestrin: " << problem.file << ": warning: " << reason << '\n';
+    diagnose(problem.file + ": warning: " + reason);
   }
 }
 
@@ -191,6 +192,11 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
     // A minimum cut is only defined for non-negative weights.
     io::validateWeights(data, attribute.name);
     report.weights = &attribute.values;
+    if (sumsMayLoseEdges(attribute.values))
+      diagnose(data.fileName + ": warning: the weights of '" + attribute.name +
+               "' add up to 2^53 times their smallest non-zero value or more, where sums of "
+               "doubles drop whole edges: the cut found may not be the lightest, although the "
+               "weight shown is its exact one");
   }
   // -o adds the answer as the edge attribute 'selected'; one already there cannot be kept beside
   // it, and dropping it would lose data. Known before the plugin runs, so nothing is wasted.
@@ -214,6 +220,11 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
     throw CommandError(EXIT_SOFTWARE, "the answer of '" + plugin + "' is not a cut (" +
                                           report.cut.problem + "); nothing is reported");
   }
+  if (!std::isfinite(report.cut.weight))
+    throw CommandError(EXIT_DATA, data.fileName +
+                                      ": the selected edges weigh more than the largest "
+                                      "number a double holds (about 1.8e308), so no "
+                                      "weight can be reported; scale the weights down");
   writeOutputs(report, output, out);
   return EXIT_OK;
 }

@@ -10,6 +10,8 @@ ExitCode exitCodeOf(HostError::Reason reason) {
       return EXIT_DATA;
     case HostError::Reason::Unavailable:
       return EXIT_UNAVAILABLE;
+    case HostError::Reason::PluginFailed:
+      return EXIT_SOFTWARE;
   }
   return EXIT_SOFTWARE;
 }

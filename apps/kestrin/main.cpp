@@ -17,6 +17,7 @@
 #include <kestrin/io/Errors.h>
 
 #include "Commands.h"
+#include "Diagnostics.h"
 #include "ExitCode.h"
 #include "output/OutputError.h"
 
@@ -145,10 +146,12 @@ int run(int argc, char** argv) {
                     : "unknown command '" + extra.front() +
                           "' (commands: list, describe, check, run, mincut)";
     }
-    std::cerr << "kestrin: " << message << "\nTry 'kestrin --help' for more.\n";
+    kestrin::diagnose(message);
+    std::cerr << "Try 'kestrin --help' for more.\n";
     return kestrin::EXIT_USAGE;
   } catch (const CLI::ParseError& failure) {
-    std::cerr << "kestrin: " << failure.what() << "\nTry 'kestrin --help' for more.\n";
+    kestrin::diagnose(failure.what());
+    std::cerr << "Try 'kestrin --help' for more.\n";
     return kestrin::EXIT_USAGE;
   }
 
@@ -168,29 +171,29 @@ int run(int argc, char** argv) {
     if (mincut->parsed())
       return kestrin::minimumCut(common, cutInput, weight, unweighted, cutOutput, std::cout);
   } catch (const kestrin::CommandError& failure) {
-    std::cerr << "kestrin: " << failure.what() << '\n';
+    kestrin::diagnose(failure.what());
     return failure.code;
   } catch (const kestrin::HostError& failure) {
-    std::cerr << "kestrin: " << failure.what() << '\n';
+    kestrin::diagnose(failure.what());
     return kestrin::exitCodeOf(failure.reason);
   } catch (const kestrin::OutputError& failure) {
-    std::cerr << "kestrin: " << failure.what() << '\n';
+    kestrin::diagnose(failure.what());
     return kestrin::exitCodeOf(failure.reason);
   } catch (const kestrin::io::ParseError& failure) {
-    std::cerr << "kestrin: " << failure.what() << '\n';
+    kestrin::diagnose(failure.what());
     return kestrin::EXIT_DATA;
   } catch (const kestrin::io::IoError& failure) {
-    std::cerr << "kestrin: " << failure.what() << '\n';
+    kestrin::diagnose(failure.what());
     return kestrin::EXIT_IO_ERROR;
   } catch (const kestrin::io::Error& failure) {
     // The input cannot be read as asked, e.g. an extension no reader knows.
-    std::cerr << "kestrin: " << failure.what() << '\n';
+    kestrin::diagnose(failure.what());
     return kestrin::EXIT_USAGE;
   } catch (const std::bad_alloc&) {
     std::cerr << "kestrin: out of memory\n";
     return kestrin::EXIT_SOFTWARE;
   } catch (const std::exception& failure) {
-    std::cerr << "kestrin: internal error: " << failure.what() << '\n';
+    kestrin::diagnose(std::string("internal error: ") + failure.what());
     return kestrin::EXIT_SOFTWARE;
   }
   return kestrin::EXIT_USAGE;

@@ -168,14 +168,32 @@ TEST(JsonAnswer, ChosenColumnAndUnitWeightsShowInParameters) {
   EXPECT_EQ(unit.at("cut").at("edges")[0].at("weight"), 1.0);
 }
 
-TEST(JsonAnswer, DisconnectedGraphHasNoCutEdges) {
+// No cut: "cut" is null and "reason" says why; a graph in pieces lists them (each piece against
+// the rest is the zero-weight split users of other libraries expect), while the plugin's
+// selection stays empty.
+TEST(JsonAnswer, DisconnectedGraphSaysWhyAndListsItsComponents) {
   ScratchFolder folder;
-  folder.write("d.txt", "a b 1\nb c 1\nx y 1\n");
+  folder.write("d.txt", "a b 1\nx y 1\nb c 1\nz z 2\n");
   const json document = parseJson(mustSucceed(folder, {"mincut", "d.txt", "--output", "json"}));
   EXPECT_EQ(document.at("connected"), false);
-  EXPECT_EQ(document.at("input").at("components"), 2);
-  EXPECT_EQ(document.at("cut").at("edges"), json::array());
-  EXPECT_EQ(document.at("cut").at("edge_count"), 0);
+  EXPECT_EQ(document.at("input").at("components"), 3);
+  EXPECT_TRUE(document.at("cut").is_null());
+  EXPECT_EQ(document.at("reason"), "disconnected");
+  EXPECT_EQ(document.at("components"), json::parse(R"([["a", "b", "c"], ["x", "y"], ["z"]])"));
+  EXPECT_EQ(document.at("selection").at("edges"), json::array());
+  EXPECT_EQ(document.at("selection").at("edge_count"), 0);
+  EXPECT_EQ(document.at("selection").at("weight"), 0.0);
+}
+
+TEST(JsonAnswer, SingleNodeSaysWhyThereIsNoCut) {
+  ScratchFolder folder;
+  folder.write("one.txt", "a a 4\n");
+  const json document = parseJson(mustSucceed(folder, {"mincut", "one.txt", "--output", "json"}));
+  EXPECT_EQ(document.at("connected"), true);
+  EXPECT_TRUE(document.at("cut").is_null());
+  EXPECT_EQ(document.at("reason"), "fewer than two nodes");
+  EXPECT_FALSE(document.contains("components"));
+  EXPECT_EQ(document.at("selection").at("edge_count"), 0);
 }
 
 // A graph whose cut has edges spread over the file, so that order and index mapping matter:

@@ -11,54 +11,13 @@
 #include <kestrin/Export.h>
 
 #include "CliSupport.h"
+#include "CommandCase.h"
 #include "Graphs.h"
 
 namespace kestrin::test {
 namespace {
 
 namespace g = graphs;
-
-// What must be true of a file once the command has run.
-struct FileAfter {
-  enum class Kind { Absent, Matches, Equals } kind;
-  std::string name;
-  std::string text;  // the pattern or the exact content
-};
-FileAfter absent(std::string name) {
-  return {FileAfter::Kind::Absent, std::move(name), ""};
-}
-FileAfter matching(std::string name, std::string pattern) {
-  return {FileAfter::Kind::Matches, std::move(name), std::move(pattern)};
-}
-FileAfter equal(std::string name, std::string content) {
-  return {FileAfter::Kind::Equals, std::move(name), std::move(content)};
-}
-
-using Files = std::vector<std::pair<std::string, std::string>>;
-
-struct Case {
-  std::string name;
-  std::vector<std::string> arguments;
-  std::string standardInput;
-  Files files;  // created in the folder first: name -> content
-  int exitCode;
-  std::string stdoutPattern;  // searched for, ECMAScript, ^ and $ match at lines
-  std::string stderrPattern;
-  std::vector<std::pair<std::string, std::string>> environment = {};
-  std::vector<FileAfter> after = {};
-  std::string neverSaid = {};  // a pattern that neither output may contain
-};
-
-const std::string NOTHING = "^$";  // the whole stream is empty
-const std::string ANY = "";
-
-// A path under a regular file: no user, root included, can create anything there.
-const Files BLOCKER = {{"blocker", "a regular file, not a folder\n"}};
-
-Files with(Files files, const Files& more) {
-  files.insert(files.end(), more.begin(), more.end());
-  return files;
-}
 
 std::string twoThousandAndOneNodePath() {
   std::string text;
@@ -81,7 +40,7 @@ const std::vector<Case>& cases() {
        "",
        {{"g.txt", g::EDGE_LIST}},
        0,
-       "^weight 1\nedges 1\nsides 3 3\nweights every edge weighs 1\nc d 1\n$",
+       "^weight 1\nedges 1\nsides 3 3\nweights every edge weighs 1\nside a b c\nc d 1\n$",
        NOTHING},
       {"CsvDefaultWeightColumn",
        {"mincut", "g.csv"},
@@ -95,7 +54,7 @@ const std::vector<Case>& cases() {
        "",
        {{"g.csv", g::CSV}},
        0,
-       "^weight 3\nedges 2\nsides 1 5\nweights edge attribute 'length'\na b 1\na c 2\n$",
+       "^weight 3\nedges 2\nsides 1 5\nweights edge attribute 'length'\nside a\na b 1\na c 2\n$",
        NOTHING},
       {"Tsv", {"mincut", "g.tsv"}, "", {{"g.tsv", g::TSV}}, 0, g::BRIDGE_CUT_TEXT, NOTHING},
       {"MetisWithEdgeWeights",
@@ -103,21 +62,21 @@ const std::vector<Case>& cases() {
        "",
        {{"g.graph", g::METIS_WEIGHTED}},
        0,
-       "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\n3 4 2\n$",
+       "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\nside 1 2 3\n3 4 2\n$",
        NOTHING},
       {"MetisWithoutWeights",
        {"mincut", "g.metis"},
        "",
        {{"g.metis", g::METIS_PLAIN}},
        0,
-       "^weight 1\nedges 1\nsides 3 3\nweights every edge weighs 1\n3 4 1\n$",
+       "^weight 1\nedges 1\nsides 3 3\nweights every edge weighs 1\nside 1 2 3\n3 4 1\n$",
        NOTHING},
       {"DimacsCut",
        {"mincut", "g.dimacs"},
        "",
        {{"g.dimacs", g::DIMACS}},
        0,
-       "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\n3 4 2\n$",
+       "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\nside 1 2 3\n3 4 2\n$",
        NOTHING},
       {"GraphMLTypedDoubleKey",
        {"mincut", "g.graphml"},
@@ -160,7 +119,7 @@ const std::vector<Case>& cases() {
        "",
        {{"g.csv", g::CSV}},
        0,
-       "^weight 1\nedges 1\n.*\nweights every edge weighs 1\nc d 1\n$",
+       "^weight 1\nedges 1\n.*\nweights every edge weighs 1\nside a b c\nc d 1\n$",
        NOTHING},
       {"PluginsOptionBeforeTheFile",
        {"mincut", "--plugins", "none", "g.txt"},
@@ -353,6 +312,14 @@ const std::vector<Case>& cases() {
        65,
        NOTHING,
        "^kestrin: w\\.graphml:6: .*infinite"},
+      // Exact sums in doubles: no warning that the cut may not be the lightest.
+      {"SmallTotalsGetNoPrecisionWarning",
+       {"mincut", "w.txt"},
+       "",
+       {{"w.txt", "a b 4503599627370496\nb c 4503599627370494\nc a 1\n"}},
+       0,
+       "^weight 4503599627370495$",
+       NOTHING},
       {"ZeroWeightIsFine",
        {"mincut", "w.txt"},
        "",
@@ -929,59 +896,10 @@ const std::vector<Case>& cases() {
   return all;
 }
 
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.name;
-}
-
 class Command : public testing::TestWithParam<Case> {};
 
-std::regex lines(const std::string& pattern) {
-  return std::regex(pattern, std::regex::ECMAScript | std::regex::multiline);
-}
-
 TEST_P(Command, BehavesAsExpected) {
-  const Case& c = GetParam();
-  ScratchFolder folder;
-  for (const auto& [name, content] : c.files) folder.write(name, content);
-
-  const Outcome outcome = runKestrin(folder, c.arguments, c.standardInput, c.environment);
-  const std::string account = describe(c.arguments, outcome);
-
-  ASSERT_FALSE(outcome.killed) << account;
-  EXPECT_EQ(outcome.signal, 0) << account;
-  EXPECT_EQ(outcome.exitCode, c.exitCode) << account;
-  if (!c.stdoutPattern.empty()) {
-    EXPECT_TRUE(std::regex_search(outcome.standardOutput, lines(c.stdoutPattern)))
-        << "stdout does not match /" << c.stdoutPattern << "/\n"
-        << account;
-  }
-  if (!c.stderrPattern.empty()) {
-    EXPECT_TRUE(std::regex_search(outcome.standardError, lines(c.stderrPattern)))
-        << "stderr does not match /" << c.stderrPattern << "/\n"
-        << account;
-  }
-  if (!c.neverSaid.empty()) {
-    EXPECT_FALSE(std::regex_search(outcome.standardOutput, lines(c.neverSaid))) << account;
-    EXPECT_FALSE(std::regex_search(outcome.standardError, lines(c.neverSaid))) << account;
-  }
-  for (const FileAfter& file : c.after) {
-    switch (file.kind) {
-      case FileAfter::Kind::Absent:
-        EXPECT_FALSE(folder.exists(file.name)) << file.name << " was made\n" << account;
-        break;
-      case FileAfter::Kind::Matches:
-        ASSERT_TRUE(folder.exists(file.name)) << file.name << " is missing\n" << account;
-        EXPECT_TRUE(std::regex_search(folder.read(file.name), lines(file.text)))
-            << file.name << " does not match /" << file.text << "/:\n"
-            << folder.read(file.name);
-        break;
-      case FileAfter::Kind::Equals:
-        EXPECT_EQ(folder.read(file.name), file.text) << file.name << " changed\n" << account;
-        break;
-    }
-  }
-  // Whatever happened, the atomic writer leaves no temporary file behind.
-  EXPECT_EQ(folder.temporaryLeftovers(), std::vector<std::string>()) << account;
+  expectCase(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kestrin, Command, testing::ValuesIn(cases()),

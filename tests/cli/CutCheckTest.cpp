@@ -2,6 +2,10 @@
 // not a cut and measure the ones that are.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +232,109 @@ TEST(CutCheckScale, LongPathIsCheckedWithoutRecursion) {
   EXPECT_EQ(summary.sideSize[0], n / 2 + 1);
   EXPECT_EQ(summary.sideSize[1], n - n / 2 - 1);
 }
+
+// The weight of a selection of every edge of a star, so that checkCut sums exactly `weights`.
+double summedByCheck(const std::vector<double>& weights) {
+  Edges edges;
+  for (std::uint32_t i = 0; i < weights.size(); ++i) edges.emplace_back(0, i + 1);
+  const std::vector<bool> selected(weights.size(), true);
+  return checkCut(static_cast<std::uint32_t>(weights.size() + 1), edges, selected, &weights).weight;
+}
+
+struct SumCase {
+  const char* name;
+  std::vector<double> weights;
+  double exact;  // the real sum rounded once to the nearest double, ties to even
+};
+
+const double TWO_53 = 9007199254740992.0;
+const double INF = std::numeric_limits<double>::infinity();
+
+// Where a running double sum goes wrong: small weights lost beside a large one, or rounding
+// errors that add up.
+const SumCase SUMS[] = {
+    {"OnesAfterALargeWeight", {TWO_53, 1, 1, 1}, TWO_53 + 4},
+    {"OnesAroundALargeWeight", {1, TWO_53, 1}, TWO_53 + 2},
+    {"HalfwayRoundsToEven", {TWO_53, 1}, TWO_53},
+    {"HalfwayPlusATinyBitRoundsUp", {TWO_53, 1, 1.0 / 1024}, TWO_53 + 2},
+    // 0.1 is a little above a tenth, so ten of them are a little above one: 1, not 0.99...9.
+    {"TenTenths", std::vector<double>(10, 0.1), 1.0},
+    {"SmallestSubnormals", {4.9e-324, 4.9e-324, 4.9e-324}, 1.48e-323},
+    {"BeyondTheLargestDouble", {1e308, 1e308}, INF},
+    {"LargestDoubleAndAHalfUlp", {1.7976931348623157e308, 9.9792015476736e291}, INF},
+    {"Nothing", {}, 0.0},
+};
+
+void PrintTo(const SumCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CutWeight : public testing::TestWithParam<SumCase> {};
+
+TEST_P(CutWeight, IsTheExactSumRoundedOnce) {
+  const SumCase& c = GetParam();
+  EXPECT_EQ(summedByCheck(c.weights), c.exact);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, CutWeight, testing::ValuesIn(SUMS),
+                         [](const testing::TestParamInfo<SumCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// GCC and Clang have it; -Wpedantic is told that it is meant.
+__extension__ typedef unsigned __int128 Wide;
+
+// Seeded weights m * 2^e, so that a 128-bit integer holds their exact sum after scaling and the
+// conversion to double, which rounds to nearest even, is the oracle.
+TEST(CutWeightRandom, MatchesIntegerArithmetic) {
+  std::mt19937_64 random(20240601);
+  for (int round = 0; round < 300; ++round) {
+    const int lowest = -30 + static_cast<int>(random() % 60);
+    const int spread = static_cast<int>(random() % 60);
+    std::vector<double> weights;
+    Wide scaled = 0;
+    const int count = 1 + static_cast<int>(random() % 50);
+    for (int i = 0; i < count; ++i) {
+      const std::uint64_t mantissa = random() >> (11 + random() % 40);  // at most 53 bits
+      const int shift = spread == 0 ? 0 : static_cast<int>(random() % spread);
+      weights.push_back(std::ldexp(static_cast<double>(mantissa), lowest + shift));
+      scaled += static_cast<Wide>(mantissa) << shift;
+    }
+    const double exact = std::ldexp(static_cast<double>(scaled), lowest);
+    EXPECT_EQ(summedByCheck(weights), exact) << "round " << round;
+  }
+}
+
+struct PrecisionCase {
+  const char* name;
+  std::vector<double> weights;
+  bool mayLoseEdges;
+};
+
+const PrecisionCase PRECISION[] = {
+    {"TotalJustBelow2To53", {1, TWO_53 - 2}, false},
+    {"TotalAt2To53", {1, TWO_53 - 1}, true},
+    {"ScaledDownTogether", {0.5, TWO_53 / 4}, false},
+    {"ScaledDownPastTheLimit", {0.5, TWO_53 / 2}, true},
+    {"ZerosAreNotTheSmallest", {0, 0, 1, 2}, false},
+    {"AllZero", {0, 0}, false},
+    {"NoWeights", {}, false},
+};
+
+void PrintTo(const PrecisionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SumPrecision : public testing::TestWithParam<PrecisionCase> {};
+
+TEST_P(SumPrecision, WarnsWhereDoubleSumsLoseWholeEdges) {
+  EXPECT_EQ(sumsMayLoseEdges(GetParam().weights), GetParam().mayLoseEdges);
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, SumPrecision, testing::ValuesIn(PRECISION),
+                         [](const testing::TestParamInfo<PrecisionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace kestrin

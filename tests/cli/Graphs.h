@@ -107,7 +107,7 @@ inline const char* const GML =
 
 // What kestrin prints for the weighted bridge cut, labels c and d.
 inline const char* const BRIDGE_CUT_TEXT =
-    "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\nc d 2\n$";
+    "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\nside a b c\nc d 2\n$";
 
 }  // namespace kestrin::test::graphs
 

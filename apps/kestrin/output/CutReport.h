@@ -24,9 +24,25 @@ struct CutReport {
   double readingSeconds = 0;
 };
 
-// Plain text: weight, edge count, side sizes, then one "source target weight" line per cut edge.
+// How many nodes of the smaller side a text answer lists.
+constexpr std::size_t MAX_LISTED_SIDE_NODES = 100;
+
+// Plain text, one item per line, labels written as quotedLabel() writes them:
+//   weight W                 the cut's weight
+//   edges K                  how many edges it has
+//   sides A B                how many nodes each side has (the first holds the first node)
+//   weights HOW              "edge attribute 'NAME'" or "every edge weighs 1"
+//   side L1 L2 ...           the first MAX_LISTED_SIDE_NODES nodes of the smaller side (of the
+//                            first node's side when both are as large), in input order
+//   SOURCE TARGET WEIGHT     one line per cut edge, in input order.
+// A graph without a cut gets one line saying why. A selection that is not a cut (possible only
+// for plugins other than Minimum Cut) starts with "selection (not a cut: WHY)", then "edges K",
+// "summed weight W", "weights HOW" and its edges: it is never called a cut.
 void writeText(std::ostream& out, const CutReport& report);
-// One JSON document with the plugin, the input, the parameters, the cut and the timings.
+// One JSON document with the plugin, the input, the parameters, the cut and the timings. When
+// there is no cut, "cut" is null, "reason" says why ("disconnected", "fewer than two nodes" or
+// "not a cut: ..."), "selection" holds what the plugin selected, and a graph that is not
+// connected has its "components" listed, each as the labels of its nodes.
 void writeJson(std::ostream& out, const CutReport& report);
 // The 0-based input indexes of the selected edges, one per line, ascending.
 void writeEdgeIndexes(std::ostream& out, const CutReport& report);

@@ -17,6 +17,11 @@ struct CutSummary {
   std::string problem;
   bool graphConnected = true;
   unsigned int components = 0;
+  // For a graph that is not connected, the component of every node, numbered 0, 1, ... in the
+  // order of their first nodes; empty for a connected graph.
+  std::vector<std::uint32_t> component;
+  // The selected edges' weights summed exactly and rounded once to the nearest double; infinity
+  // when that sum is beyond the largest double.
   double weight = 0;
   std::size_t edgeCount = 0;
   // The side (0 or 1) of every node; side 0 holds node 0. Empty when there is no cut.
@@ -29,6 +34,12 @@ struct CutSummary {
 CutSummary checkCut(std::uint32_t nodeCount,
                     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,
                     const std::vector<bool>& selected, const std::vector<double>* weights);
+
+// Whether sums of these weights in doubles can lose whole edges: their total reaches 2^53 times
+// the smallest positive weight, so adding that weight to a partial sum may change nothing and two
+// cuts of different weight can come out equal, or in the wrong order. Below that, integer weights
+// are summed exactly by any order of additions. NaN and negative values are ignored. O(m).
+bool sumsMayLoseEdges(const std::vector<double>& weights);
 
 }  // namespace kestrin
 

@@ -15,6 +15,7 @@ class HostError : public std::runtime_error {
     BadParameter,  // an unknown, missing or malformed parameter, or an absent attribute
     BadInput,      // the plugin's check refused the graph
     Unavailable,   // no such plugin, not a selection, or its run failed
+    PluginFailed,  // the plugin threw, whatever it threw
   };
 
   HostError(Reason reason, const std::string& message)

@@ -52,7 +52,8 @@ std::string readableTypeName(const std::string& typeInfoName);
 // attribute; other parameters are parsed from their text. Unknown parameters, missing mandatory
 // ones, values that do not parse and attributes that do not exist are HostErrors (BadParameter);
 // a plugin whose check refuses the input is BadInput; a plugin that is not there, is no selection
-// plugin or answers false is Unavailable.
+// plugin or answers false is Unavailable; anything the plugin throws while it is created, checks
+// or runs is PluginFailed, with the plugin's name.
 // whileRunning is called with the plugin's run, so that a caller can show progress around it.
 // progress (may be null; the caller keeps it) is the plugin's progress sink, through which a
 // caller can ask a plugin that polls it to stop.

@@ -1,0 +1,210 @@
+// Files, folders, plugins and labels as someone who means harm would hand them to a user. Each row
+// is a way in that was open: a crash, a lost or forged answer, a file replaced that should not
+// be, a plugin's failure taken for an answer. Rows are grouped by what they attack.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "CommandCase.h"
+#include "Graphs.h"
+
+namespace kestrin::test {
+namespace {
+
+namespace g = graphs;
+
+std::string pluginCutShort(std::size_t length) {
+  std::ifstream in(KESTRIN_PLUGIN_FILE, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return bytes.substr(0, length);
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // --- plugin libraries and plugins that misbehave ---
+      // An interrupted copy: dlopen died of SIGBUS on it, and with it every command.
+      {"TruncatedPluginIsAWarningAndTheCutStillRuns",
+       {"--plugins", "plugs", "mincut", "g.txt"},
+       "",
+       {{"g.txt", g::EDGE_LIST}, {"plugs/libcut.so", pluginCutShort(5000)}},
+       0,
+       "^weight 2$",
+       "^kestrin: plugs/libcut\\.so: warning: truncated.*5000 bytes$"},
+      // A selection of every edge was printed as "weight 7, edges 7, sides 0 0".
+      {"SelectionThatIsNoCutIsNotCalledOne",
+       {"--plugins", "{plugins}", "run", "Every Edge", "g.txt"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^selection \\(not a cut: .+\\)\nedges 7\nsummed weight 7\nweights every edge weighs 1\n"
+       "a b 1\n",
+       NOTHING,
+       {},
+       {},
+       "^sides|^weight "},
+      {"SelectionThatIsNoCutHasNoCutInJson",
+       {"--plugins", "{plugins}", "run", "Every Edge", "g.txt", "--output", "json"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^  \"cut\": null,\n  \"reason\": \"not a cut: .+\",\n  \"selection\": \\{\n"
+       "    \"weight\": 7\\.0,\n    \"edge_count\": 7,",
+       NOTHING},
+      // throw 42 ended kestrin in std::terminate (SIGABRT) with "terminate called...".
+      {"PluginThrowingAnIntIsExit70NamingIt",
+       {"--plugins", "{plugins}", "run", "Thrower", "g.txt"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       70,
+       NOTHING,
+       "^kestrin: 'Thrower' failed while it ran: it threw something that is not an exception$",
+       {},
+       {},
+       "terminate"},
+      {"PluginThrowingWhenCreatedIsExit70NamingIt",
+       {"--plugins", "{plugins}", "run", "Thrower", "g.txt", "--param", "where=create"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       70,
+       NOTHING,
+       "^kestrin: 'Thrower' failed when it was created: .*not an exception$"},
+      // A std::exception was an "internal error" that did not say whose.
+      {"PluginThrowingAnErrorInCheckIsExit70NamingIt",
+       {"--plugins", "{plugins}", "run", "Thrower", "g.txt", "--param", "where=check", "--param",
+        "throw=error"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       70,
+       NOTHING,
+       "^kestrin: 'Thrower' failed while it checked the input: the thrower gave up at check$",
+       {},
+       {},
+       "internal error"},
+      {"PluginOutOfMemoryIsExit70NamingIt",
+       {"--plugins", "{plugins}", "run", "Thrower", "g.txt", "--param", "throw=memory"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       70,
+       NOTHING,
+       "^kestrin: 'Thrower' ran out of memory while it ran$"},
+
+      // --- weights at the edge of what doubles hold ---
+      // The lightest cut is {c}, 2^53 + 2; the plugin, summing doubles, takes 2^53 + 1 + 1 + 1
+      // for 2^53 and may choose the a-b edges instead, and the weight shown was then 2^53. Either
+      // cut's exact weight is shown now: 2^53 + 2, or 2^53 + 3 rounded to even (2^53 + 4).
+      {"LargeWeightsAreSummedExactly",
+       {"mincut", "w.txt", "--output", "json"},
+       "",
+       {{"w.txt", "a b 9007199254740992\na b 1\na b 1\na b 1\nb c 9007199254740994\n"}},
+       0,
+       "^  \"cut\": \\{\n    \"weight\": 9\\.00719925474099[46]e\\+15,",
+       "^kestrin: w\\.txt: warning: .*2\\^53"},
+      // A triangle of 1e308 weights: any cut weighs 2e308, which no double holds. It was answered
+      // "weight inf" (text) or null (JSON) with exit 0.
+      {"CutWeightBeyondDoublesIsAnError",
+       {"mincut", "w.txt"},
+       "",
+       {{"w.txt", "a b 1e308\nb c 1e308\nc a 1e308\n"}},
+       65,
+       NOTHING,
+       "^kestrin: w\\.txt: the selected edges weigh more than the largest number a double holds"},
+      {"SelectionWeightBeyondDoublesIsAnError",
+       {"--plugins", "{plugins}", "run", "Every Edge", "w.txt", "--param", "metric=weight"},
+       "",
+       {{"w.txt", "a b 1e308\nb c 1e308\n"}},
+       65,
+       NOTHING,
+       "largest number a double holds"},
+      // --- labels that write to the terminal or forge report lines ---
+      // Raw ESC bytes went to the terminal as they were: a label could clear the screen or
+      // recolour what followed.
+      {"EscapeInAnEdgeListLabelIsEscaped",
+       {"mincut", "e.txt"},
+       "",
+       {{"e.txt", "a\x1b[2J b 1\nb c 2\n"}},
+       0,
+       "^side \"a\\\\x1b\\[2J\"\n\"a\\\\x1b\\[2J\" b 1$",
+       NOTHING,
+       {},
+       {},
+       "\x1b"},
+      {"CharacterReferenceInGmlIsEscaped",
+       {"mincut", "e.gml", "--unweighted"},
+       "",
+       {{"e.gml",
+         "graph [\n node [ id 1 label \"x&#27;]0;owned&#7;\" ]\n node [ id 2 label \"y\" ]\n"
+         " edge [ source 1 target 2 ]\n]\n"}},
+       0,
+       "^\"x\\\\x1b\\]0;owned\\\\x07\" y 1$",
+       NOTHING,
+       {},
+       {},
+       "\x1b|\x07"},
+      // U+009B is the one-character form of ESC [ on terminals that take C1 controls.
+      {"C1ControlInGraphMLIsEscaped",
+       {"mincut", "e.graphml"},
+       "",
+       {{"e.graphml",
+         "<?xml version=\"1.0\"?>\n<graphml><graph edgedefault=\"undirected\">"
+         "<node id=\"p\xc2\x9b"
+         "31mq\"/><node id=\"r\"/><edge source=\"p\xc2\x9b"
+         "31mq\" "
+         "target=\"r\"/></graph></graphml>\n"}},
+       0,
+       "^\"p\\\\u009b31mq\" r 1$",
+       NOTHING,
+       {},
+       {},
+       "\xc2\x9b"},
+      // A label with a newline printed a line of its own, here one that reads as the answer.
+      {"NewlineInALabelCannotForgeALine",
+       {"mincut", "e.gml", "--unweighted"},
+       "",
+       {{"e.gml",
+         "graph [\n node [ id 1 label \"a\nweight 0\" ]\n node [ id 2 label \"b\" ]\n"
+         " edge [ source 1 target 2 ]\n]\n"}},
+       0,
+       "^weight 1\n[\\s\\S]*^\"a\\\\nweight 0\" b 1$",
+       NOTHING,
+       {},
+       {},
+       "^weight 0"},
+      // Spaces made "Youngstown, OH Springfield, IL 534": no way to tell where a label ends.
+      {"LabelsWithSpacesAreQuoted",
+       {"mincut", "s.csv"},
+       "",
+       {{"s.csv",
+         "source,target,weight\n\"Youngstown, OH\",\"Springfield, IL\",534\n"
+         "\"Springfield, IL\",Erie,600\n"}},
+       0,
+       "^side \"Youngstown, OH\"\n\"Youngstown, OH\" \"Springfield, IL\" 534$",
+       NOTHING},
+      // Messages quote the file too.
+      {"EscapeInAMessageIsEscaped",
+       {"mincut", "e.txt"},
+       "",
+       {{"e.txt", "a b 1\nb c \x1b[2J\n"}},
+       65,
+       NOTHING,
+       "^kestrin: e\\.txt:2:5: .*\\\\x1b\\[2J",
+       {},
+       {},
+       "\x1b"},
+  };
+  return all;
+}
+
+class Security : public testing::TestWithParam<Case> {};
+
+TEST_P(Security, AttackFails) {
+  expectCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kestrin, Security, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kestrin::test
