@@ -21,6 +21,8 @@ class Components {
     while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
     return x;
   }
+  // Asks for x's entry ahead of its use: the entries of a large graph's ends are random reads.
+  void prefetch(std::uint32_t x) const { __builtin_prefetch(&parent_[x]); }
   bool unite(std::uint32_t a, std::uint32_t b) {
     a = find(a);
     b = find(b);
@@ -39,21 +41,34 @@ CutSummary checkCut(std::uint32_t nodeCount,
                     const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges,
                     const std::vector<bool>& selected, const std::vector<double>* weights) {
   CutSummary summary;
-  Components whole(nodeCount);
+  // One pass over the edges: the unselected ones join the nodes into the pieces that the sides
+  // must be made of; the selected ones, few in any answer, are counted, weighed and set aside.
   Components kept(nodeCount);
-  unsigned int wholeCount = nodeCount;
+  unsigned int keptCount = nodeCount;
+  std::vector<std::uint32_t> chosen;
   // Summed exactly: a plain running sum drops small weights next to large ones, so that two cuts
   // of different weight could be reported as equal.
   host::ExactSum weight;
   for (std::size_t i = 0; i < edges.size(); ++i) {
-    if (whole.unite(edges[i].first, edges[i].second)) --wholeCount;
-    if (!selected[i]) kept.unite(edges[i].first, edges[i].second);
-    if (selected[i]) {
-      ++summary.edgeCount;
+    if (i + 32 < edges.size()) {
+      kept.prefetch(edges[i + 32].first);
+      kept.prefetch(edges[i + 32].second);
+    }
+    if (!selected[i]) {
+      if (kept.unite(edges[i].first, edges[i].second)) --keptCount;
+    } else {
+      chosen.push_back(static_cast<std::uint32_t>(i));
       weight.add(weights != nullptr ? (*weights)[i] : 1.0);
     }
   }
   summary.weight = weight.value();
+  summary.edgeCount = chosen.size();
+  // The graph's own components: the pieces, joined along the selected edges too.
+  Components whole = kept;
+  unsigned int wholeCount = keptCount;
+  for (const std::uint32_t i : chosen) {
+    if (whole.unite(edges[i].first, edges[i].second)) --wholeCount;
+  }
   summary.components = wholeCount;
   summary.graphConnected = wholeCount <= 1;
   if (!summary.graphConnected) {
@@ -76,17 +91,33 @@ CutSummary checkCut(std::uint32_t nodeCount,
   // Two-colour the components of the unselected edges along the selected ones: the selection is
   // a cut exactly when every selected edge joins components of different colours. The graph is
   // connected, so the colouring is unique up to a swap and both colours are used.
-  std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> across(nodeCount);
-  for (std::size_t i = 0; i < edges.size(); ++i) {
-    if (!selected[i]) continue;
+  // The selected edges between pieces, by piece (compressed rows, in edge order): (other piece,
+  // edge index).
+  std::vector<std::uint32_t> piece(2 * chosen.size());
+  std::vector<std::uint32_t> rowStart(std::size_t{nodeCount} + 1, 0);
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const std::uint32_t i = chosen[k];
     const std::uint32_t a = kept.find(edges[i].first);
     const std::uint32_t b = kept.find(edges[i].second);
     if (a == b) {
       summary.problem = "selected edge " + std::to_string(i) + " does not cross the cut";
       return summary;
     }
-    across[a].emplace_back(b, static_cast<std::uint32_t>(i));
-    across[b].emplace_back(a, static_cast<std::uint32_t>(i));
+    piece[2 * k] = a;
+    piece[2 * k + 1] = b;
+    ++rowStart[a + 1];
+    ++rowStart[b + 1];
+  }
+  for (std::size_t v = 1; v <= nodeCount; ++v) rowStart[v] += rowStart[v - 1];
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> across(2 * chosen.size());
+  {
+    std::vector<std::uint32_t> next(rowStart.begin(), rowStart.end() - 1);
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+      const std::uint32_t a = piece[2 * k];
+      const std::uint32_t b = piece[2 * k + 1];
+      across[next[a]++] = {b, chosen[k]};
+      across[next[b]++] = {a, chosen[k]};
+    }
   }
   std::vector<std::uint8_t> colour(nodeCount, 2);
   std::vector<std::uint32_t> queue;
@@ -95,7 +126,8 @@ CutSummary checkCut(std::uint32_t nodeCount,
   queue.push_back(root);
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const std::uint32_t current = queue[head];
-    for (const auto& [other, edgeIndex] : across[current]) {
+    for (std::uint32_t r = rowStart[current]; r < rowStart[current + 1]; ++r) {
+      const auto [other, edgeIndex] = across[r];
       if (colour[other] == 2) {
         colour[other] = static_cast<std::uint8_t>(1 - colour[current]);
         queue.push_back(other);
