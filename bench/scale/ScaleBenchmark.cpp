@@ -36,24 +36,15 @@
 
 #include <kestrin/io/GraphReader.h>
 
+#include "LargeGraph.h"
+
 namespace {
 
-// Resident memory figures of this process from /proc/self/status, in bytes.
-long statusBytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  const std::size_t length = std::strlen(field);
-  while (std::getline(status, line)) {
-    if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-      return std::stol(line.substr(length + 1)) * 1024;
-  }
-  return -1;
-}
-
-// Starts a new peak: VmHWM is reset to the current resident size.
-void resetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
+// A ring through every node, so that the graph is connected, and random edges for the rest.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> randomEdges(std::uint32_t nodes,
+                                                                 std::size_t edges,
+                                                                 std::uint64_t seed) {
+  return kestrin::bench::randomLargeGraph(nodes, edges, seed).edges;
 }
 
 class StringView : public std::streambuf {
@@ -64,30 +55,16 @@ class StringView : public std::streambuf {
   }
 };
 
-// A ring through every node, so that the graph is connected, and random edges for the rest.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> randomEdges(std::uint32_t nodes,
-                                                                 std::size_t edges,
-                                                                 std::uint64_t seed) {
-  std::mt19937_64 random(seed);
-  std::uniform_int_distribution<std::uint32_t> node(0, nodes - 1);
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> ends;
-  ends.reserve(edges);
-  for (std::uint32_t i = 0; i < nodes && ends.size() < edges; ++i)
-    ends.emplace_back(i, (i + 1) % nodes);
-  while (ends.size() < edges) ends.emplace_back(node(random), node(random));
-  return ends;
-}
-
+// LargeGraph.h's graph of 10^7 edges as a weighted edge list.
 const std::string& largeText() {
   static const std::string text = [] {
-    const auto ends = randomEdges(1000000, 10000000, 7);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> weight(1, 100);
+    const kestrin::bench::LargeGraph& graph = kestrin::bench::graphOfTenMillionEdges();
     std::string out;
-    out.reserve(ends.size() * 18);
+    out.reserve(graph.edges.size() * 18);
     char line[48];
-    for (const auto& [u, v] : ends) {
-      const int n = std::snprintf(line, sizeof line, "%u %u %d\n", u, v, weight(random));
+    for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+      const int n = std::snprintf(line, sizeof line, "%u %u %d\n", graph.edges[i].first,
+                                  graph.edges[i].second, static_cast<int>(graph.weights[i]));
       out.append(line, static_cast<std::size_t>(n));
     }
     return out;
@@ -98,8 +75,8 @@ const std::string& largeText() {
 void ReadBuildConnect(benchmark::State& state) {
   const std::string& text = largeText();
   for (auto _ : state) {
-    resetPeak();
-    const long before = statusBytes("VmRSS");
+    kestrin::bench::resetPeak();
+    const long before = kestrin::bench::statusBytes("VmRSS");
     const auto t0 = std::chrono::steady_clock::now();
 
     StringView view(text);
@@ -108,25 +85,20 @@ void ReadBuildConnect(benchmark::State& state) {
         kestrin::io::readGraph(in, "scale.txt", kestrin::io::GraphFormat::EdgeList);
     const auto t1 = std::chrono::steady_clock::now();
 
-    // As kestrin's SelectionRun builds it: nodes, edges in input order, one property per attribute.
+    // As the host builds it: nodes, the edges in one call, one property per attribute.
     std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
     graph->reserveNodes(static_cast<unsigned>(data.nodeCount()));
-    graph->reserveEdges(static_cast<unsigned>(data.edgeCount()));
-    std::vector<ksn::node> nodes;
-    nodes.reserve(data.nodeCount());
-    for (std::size_t i = 0; i < data.nodeCount(); ++i) nodes.push_back(graph->createNode());
-    std::vector<ksn::edge> edges;
-    edges.reserve(data.edgeCount());
-    for (const auto& [u, v] : data.edges) edges.push_back(graph->createEdge(nodes[u], nodes[v]));
+    for (std::size_t i = 0; i < data.nodeCount(); ++i) graph->createNode();
+    graph->createEdges(data.edges.data(), data.edges.size());
     auto* weight = new ksn::DoubleProperty(graph.get(), "weight");
     const std::vector<double>& values = data.findAttribute("weight")->values;
-    for (std::size_t i = 0; i < edges.size(); ++i) weight->setEdgeValue(edges[i], values[i]);
+    for (unsigned int i = 0; i < values.size(); ++i) weight->setEdgeValue(ksn::edge(i), values[i]);
     const auto t2 = std::chrono::steady_clock::now();
 
     const bool connected = ksn::ConnectedTest::isConnected(graph.get());
     const auto t3 = std::chrono::steady_clock::now();
     if (!connected) state.SkipWithError("the generated graph is not connected");
-    const long peak = statusBytes("VmHWM");
+    const long peak = kestrin::bench::statusBytes("VmHWM");
 
     using seconds = std::chrono::duration<double>;
     state.counters["read_s"] = seconds(t1 - t0).count();
