@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <kestrin/ConnectedTest.h>
@@ -12,34 +13,14 @@
 #include <kestrin/FactoryInterface.h>
 #include <kestrin/ForEach.h>
 #include <kestrin/Graph.h>
-#include <kestrin/MutableContainer.h>
 #include <kestrin/PluginLister.h>
-#include <kestrin/StableIterator.h>
+
+#include "EdgeConnectivity.h"
+#include "MergedGraph.h"
+#include "WorkingGraph.h"
 
 using ksn::edge;
 using ksn::node;
-
-// A node not yet taken in the current phase, with the summed weight of its edges to the nodes
-// taken so far. One is made per node per phase, all of a phase's in one vector. Not from
-// ksn::MemoryPool: its per-thread free list registers a thread-exit destructor in this library,
-// which keeps the library loaded after PluginLister::unloadPluginLibraries(), so that loading it
-// again registers nothing.
-struct NotSelectedElement {
-  explicit NotSelectedElement(node n) : n(n), degSelected(0) {}
-  node n;
-  double degSelected;
-  // Where the record stands in NotSelectedSet: finding it costs no search.
-  std::size_t place = 0;
-};
-
-// Heaviest first; values within 1e-9 of each other (or not a number) count as equal and go to the
-// smaller node id, so no two records are ever equivalent.
-struct LessNotSelectedElement {
-  bool operator()(const NotSelectedElement* a, const NotSelectedElement* b) const {
-    if (std::fabs(a->degSelected - b->degSelected) > 1e-9) return a->degSelected > b->degSelected;
-    return a->n.id < b->n.id;
-  }
-};
 
 namespace {
 
@@ -53,87 +34,114 @@ const char* const METRIC_HELP =
     "td><b>value</b><td class=\"b\">An existing edge metric</td></tr></table><p class=\"hel"
     "p\">An existing edge metric property</p></body></html>";
 
-// The records of the nodes not yet taken, ordered by LessNotSelectedElement: first() is the node
-// to take next. Stored as an indexed 4-ary heap, because a phase only ever needs the first
-// record and the repositioning of a record whose value changed: O(1) to read the first, O(log n)
-// to take it or to reposition one, no allocation after reserve(), and every record knows its
-// place, so finding one is O(1). Not a search tree: with the 1e-9 tolerance the comparison is not
-// transitive (a chain of near-equal values), and a tree's search can then miss a record that is
-// there, whose weight would be lost (a cut of 7 reported where 5 exists). The heap never searches.
-class NotSelectedSet {
- public:
-  void reserve(std::size_t count) { heap.reserve(count); }
-  std::size_t size() const { return heap.size(); }
-  NotSelectedElement* first() const { return heap.front(); }
-  bool contains(const NotSelectedElement* record) const {
-    return record->place < heap.size() && heap[record->place] == record;
-  }
-
-  void insert(NotSelectedElement* record) {
-    record->place = heap.size();
-    heap.push_back(record);
-    siftUp(record->place);
-  }
-
-  void eraseFirst() {
-    NotSelectedElement* last = heap.back();
-    heap.pop_back();
-    if (heap.empty()) return;
-    heap[0] = last;
-    last->place = 0;
-    siftDown(0);
-  }
-
-  // Moves record to its place under its changed value: the same as removing and inserting it.
-  void reposition(NotSelectedElement* record) {
-    const std::size_t at = record->place;
-    siftUp(at);
-    if (record->place == at) siftDown(at);
-  }
-
- private:
-  static constexpr std::size_t ARITY = 4;
-
-  void put(std::size_t at, NotSelectedElement* record) {
-    heap[at] = record;
-    record->place = at;
-  }
-
-  void siftUp(std::size_t at) {
-    NotSelectedElement* record = heap[at];
-    while (at > 0) {
-      const std::size_t parent = (at - 1) / ARITY;
-      if (!before(record, heap[parent])) break;
-      put(at, heap[parent]);
-      at = parent;
-    }
-    put(at, record);
-  }
-
-  void siftDown(std::size_t at) {
-    NotSelectedElement* record = heap[at];
-    const std::size_t count = heap.size();
-    for (;;) {
-      const std::size_t firstChild = at * ARITY + 1;
-      if (firstChild >= count) break;
-      std::size_t best = firstChild;
-      const std::size_t end = std::min(firstChild + ARITY, count);
-      for (std::size_t child = firstChild + 1; child < end; ++child) {
-        if (before(heap[child], heap[best])) best = child;
-      }
-      if (!before(heap[best], record)) break;
-      put(at, heap[best]);
-      at = best;
-    }
-    put(at, record);
-  }
-
-  static bool before(const NotSelectedElement* a, const NotSelectedElement* b) {
-    return LessNotSelectedElement()(a, b);
-  }
-
-  std::vector<NotSelectedElement*> heap;
+// An input edge between two working nodes (never a self-loop), with its weight.
+struct InputEdge {
+  uint32_t a;
+  uint32_t b;
+  double weight;
 };
+
+// The power of two 2^-k that makes every weight an integer, when there is one with k <= 29 and
+// the scaled weights total at most 2^53: then every sum the phases form is exact, and sums that
+// differ do so by more than the 1e-9 tie tolerance (2^-29 > 1e-9 > 2^-30). Negative, infinite
+// and not-a-number weights never qualify.
+std::optional<int> exactScale(const std::vector<InputEdge>& edges) {
+  int scale = 0;
+  for (const InputEdge& e : edges) {
+    const double w = e.weight;
+    if (!(w >= 0) || !std::isfinite(w)) return std::nullopt;
+    if (w == 0) continue;
+    int exponent = 0;
+    const double fraction = std::frexp(w, &exponent);  // w = fraction * 2^exponent, 53 bits
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int lowestBit = exponent - 53 + __builtin_ctzll(mantissa);  // w = odd * 2^lowestBit
+    if (-lowestBit > scale) scale = -lowestBit;
+    if (scale > 29) return std::nullopt;
+  }
+  const uint64_t limit = uint64_t(1) << 53;
+  uint64_t total = 0;
+  for (const InputEdge& e : edges) {
+    const double scaled = std::ldexp(e.weight, scale);
+    if (scaled > static_cast<double>(limit)) return std::nullopt;
+    total += static_cast<uint64_t>(scaled);
+    if (total > limit) return std::nullopt;
+  }
+  return scale;
+}
+
+// What the phases leave for the selection: the kept phase (the first strictly lightest), and
+// every merge up to there.
+struct PhaseChoice {
+  bool found = false;
+  uint32_t kept = 0;  // index of the kept phase
+  uint32_t t = 0;     // its last node: the kept cut is the edges around t's group then
+  uint32_t ran = 0;   // phases run
+  bool stoppedEarly = false;
+  std::vector<uint32_t> mergedInto;  // by phase: s, which t joined
+  std::vector<uint32_t> mergedNode;  // by phase: t
+};
+
+PhaseChoice generalPhases(WorkingGraph& contractG) {
+  PhaseChoice choice;
+  const uint32_t phases = contractG.nodeCount() - 1;
+  choice.mergedInto.reserve(phases);
+  choice.mergedNode.reserve(phases);
+  double mincutSize = 0;
+  while (contractG.nodeCount() > 1) {
+    const WorkingGraph::Phase phase = contractG.minCutPhase();
+    // Only a strictly lighter cut replaces the best, so among equally light cuts the first found
+    // wins; a weight that is not a number never becomes the best.
+    if ((!choice.found && !std::isnan(phase.weight)) || phase.weight < mincutSize) {
+      choice.found = true;
+      choice.kept = choice.ran;
+      choice.t = phase.t;
+      mincutSize = phase.weight;
+    }
+    choice.mergedInto.push_back(phase.s);
+    choice.mergedNode.push_back(phase.t);
+    ++choice.ran;
+  }
+  return choice;
+}
+
+// The first phase that weighs lightest (every phase weighs at least that) is the one kept, and
+// none after it can be strictly lighter: the phases stop there.
+PhaseChoice exactPhases(MergedGraph& contractG, std::optional<uint64_t> lightest) {
+  PhaseChoice choice;
+  uint64_t mincutSize = 0;
+  while (contractG.nodeCount() > 1) {
+    const MergedGraph::Phase phase = contractG.minCutPhase();
+    if (!choice.found || phase.weight < mincutSize) {
+      choice.found = true;
+      choice.kept = choice.ran;
+      choice.t = phase.t;
+      mincutSize = phase.weight;
+    }
+    choice.mergedInto.push_back(phase.s);
+    choice.mergedNode.push_back(phase.t);
+    ++choice.ran;
+    if (lightest && phase.weight == *lightest) {
+      choice.stoppedEarly = contractG.nodeCount() > 1;
+      break;
+    }
+  }
+  return choice;
+}
+
+// Whether each working node lay in t's group when the kept phase ran: the merges before it,
+// replayed.
+std::vector<bool> keptSide(uint32_t nodeCount, const PhaseChoice& choice) {
+  std::vector<uint32_t> leader(nodeCount);
+  for (uint32_t v = 0; v < nodeCount; ++v) leader[v] = v;
+  for (uint32_t p = 0; p < choice.kept; ++p) leader[choice.mergedNode[p]] = choice.mergedInto[p];
+  std::vector<bool> side(nodeCount);
+  for (uint32_t v = 0; v < nodeCount; ++v) {
+    uint32_t x = v;
+    while (leader[x] != x) x = leader[x];
+    side[v] = x == choice.t;
+  }
+  return side;
+}
 
 }  // namespace
 
@@ -161,121 +169,78 @@ bool MinimumCut::run() {
     // A property of another graph is keyed by that graph's edge ids: its values mean nothing here.
     if (originalMetric != nullptr && originalMetric->getGraph() != graph) return false;
   }
-  if (!ksn::ConnectedTest::isConnected(graph)) return true;
+  std::string* report = nullptr;
+  if (dataSet != nullptr) dataSet->get("engine report", report);
+  if (!ksn::ConnectedTest::isConnected(graph)) {
+    if (report != nullptr) *report = "not connected";
+    return true;
+  }
 
-  // The working graph owns the working weight property, so both go on every way out of run.
-  std::unique_ptr<ksn::Graph> workingGraph(ksn::newGraph());
-  struct FieldsGuard {
-    MinimumCut& self;
-    ~FieldsGuard() {
-      self.contractG = nullptr;
-      self.metric = nullptr;
-    }
-  } fieldsGuard{*this};
-  contractG = workingGraph.get();
-
-  std::map<node, node> mapNodes;
-  contractG->reserveNodes(graph->nodeCount());
+  // Working nodes are numbered in the order the host iterates the input's nodes, and working
+  // edges follow its edge order: the numbers decide ties, the orders the lists.
+  std::vector<uint32_t> workingId(graph->nodeIdBound());
+  uint32_t nodeCount = 0;
   node n;
-  ksnForEach(n, graph->nodeIterator()) mapNodes.emplace(n, contractG->createNode());
-
-  metric = new ksn::DoubleProperty(contractG, "");
-
-  std::map<edge, edge> mapEdges;
-  contractG->reserveEdges(graph->edgeCount());
+  ksnForEach(n, graph->nodeIterator()) workingId[n.id] = nodeCount++;
+  std::vector<InputEdge> edges;
+  edges.reserve(graph->edgeCount());
   edge e;
   ksnForEach(e, graph->edgeIterator()) {
     const node source = graph->edgeSource(e);
     const node target = graph->edgeTarget(e);
     // Self-loops never cross a cut, so the working copy leaves them out.
     if (source == target) continue;
-    const edge ce = contractG->createEdge(mapNodes.at(source), mapNodes.at(target));
-    mapEdges.emplace(ce, e);
-    metric->setEdgeValue(ce, originalMetric == nullptr ? 1.0 : originalMetric->getEdgeValue(e));
+    edges.push_back(InputEdge{workingId[source.id], workingId[target.id],
+                              originalMetric == nullptr ? 1.0 : originalMetric->getEdgeValue(e)});
+  }
+  if (nodeCount < 2) {
+    if (report != nullptr) *report = "fewer than two nodes";
+    return true;
   }
 
-  std::vector<edge> mincut;
-  double mincutSize = 0;
-  bool haveCut = false;
-  while (contractG->nodeCount() > 1) {
-    std::vector<edge> newcut;
-    const double newcutsize = minCutPhase(newcut);
-    // Only a strictly lighter cut replaces the best, so among equally light cuts the first found
-    // wins; a weight that is not a number never becomes the best.
-    if ((!haveCut && !std::isnan(newcutsize)) || newcutsize < mincutSize) {
-      mincut = newcut;
-      mincutSize = newcutsize;
-      haveCut = true;
+  PhaseChoice choice;
+  const std::optional<int> scale = exactScale(edges);
+  if (scale) {
+    std::vector<MergedGraph::Edge> scaled;
+    scaled.reserve(edges.size());
+    for (const InputEdge& input : edges) {
+      scaled.push_back(MergedGraph::Edge{input.a, input.b,
+                                         static_cast<uint64_t>(std::ldexp(input.weight, *scale))});
     }
+    std::vector<InputEdge>().swap(edges);
+    MergedGraph contractG(nodeCount, scaled);
+    std::vector<MergedGraph::Edge>().swap(scaled);
+    // The certificate is worth its cost only while it is a small share of the phases it saves.
+    const std::optional<uint64_t> lightest =
+        edgeConnectivity(nodeCount, contractG.edges(), std::max(16u, nodeCount / 32));
+    choice = exactPhases(contractG, lightest);
+  } else {
+    std::vector<uint32_t> degree(nodeCount, 0);
+    for (const InputEdge& input : edges) {
+      ++degree[input.a];
+      ++degree[input.b];
+    }
+    WorkingGraph contractG(nodeCount, degree);
+    for (const InputEdge& input : edges) contractG.addEdge(input.a, input.b, input.weight);
+    std::vector<InputEdge>().swap(edges);
+    choice = generalPhases(contractG);
   }
+  if (report != nullptr) {
+    *report = std::string(scale ? "exact" : "general") + " path, " +
+              (choice.stoppedEarly ? "stopped after phase " + std::to_string(choice.ran) + " of " +
+                                         std::to_string(nodeCount - 1)
+                                   : "all " + std::to_string(choice.ran) + " phases");
+  }
+  if (!choice.found) return true;
 
-  for (const edge ce : mincut) result->setEdgeValue(mapEdges.at(ce), true);
+  // The kept cut is every input edge with one end in t's group and one outside; each parallel
+  // edge is selected on its own, a self-loop never.
+  const std::vector<bool> side = keptSide(nodeCount, choice);
+  ksnForEach(e, graph->edgeIterator()) {
+    if (side[workingId[graph->edgeSource(e).id]] != side[workingId[graph->edgeTarget(e).id]])
+      result->setEdgeValue(e, true);
+  }
   return true;
-}
-
-double MinimumCut::minCutPhase(std::vector<edge>& cut) {
-  std::vector<NotSelectedElement> records;
-  records.reserve(contractG->nodeCount());
-  node n;
-  ksnForEach(n, contractG->nodeIterator()) records.emplace_back(n);
-  // Pointers into records are taken once it is complete, so no growth can move what they name.
-  NotSelectedSet notSelected;
-  notSelected.reserve(records.size());
-  ksn::MutableContainer<NotSelectedElement*> mapNsE;
-  for (NotSelectedElement& record : records) {
-    notSelected.insert(&record);
-    mapNsE.set(record.n.id, &record);
-  }
-
-  while (notSelected.size() > 2) {
-    // A taken node's entry is reset, so its record is never looked at again.
-    const node x = notSelected.first()->n;
-    notSelected.eraseFirst();
-    mapNsE.set(x.id, nullptr);
-
-    edge e;
-    ksnForEach(e, contractG->incidentEdgeIterator(x)) {
-      NotSelectedElement* neighbour = mapNsE.get(contractG->oppositeEnd(e, x).id);
-      if (neighbour == nullptr || !notSelected.contains(neighbour)) continue;
-      neighbour->degSelected += metric->getEdgeValue(e);
-      notSelected.reposition(neighbour);
-    }
-  }
-
-  const node s = notSelected.first()->n;
-  notSelected.eraseFirst();
-  const node t = notSelected.first()->n;
-
-  // The cut holds exactly the edges that t's iterator yields, even if degreeOf disagreed: never
-  // an element past the end, never an invalid edge left over.
-  cut.resize(contractG->degreeOf(t));
-  double sizeCut = 0.0;
-  std::size_t i = 0;
-  edge e;
-  ksnForEach(e, contractG->incidentEdgeIterator(t)) {
-    if (i < cut.size())
-      cut[i] = e;
-    else
-      cut.push_back(e);
-    ++i;
-    sizeCut += metric->getEdgeValue(e);
-  }
-  cut.resize(i);
-
-  contract(s, t);
-  return sizeCut;
-}
-
-void MinimumCut::contract(node u, node v) {
-  // Walk a snapshot: reconnecting edges changes the very list being walked.
-  edge e;
-  ksnForEach(e, new ksn::StableIterator<edge>(contractG->incidentEdgeIterator(v), 0, true, false)) {
-    const node w = contractG->oppositeEnd(e, v);
-    // Edges between u and v stay on v and go with it, so they never become self-loops of u.
-    if (w == u) continue;
-    contractG->reconnectEdge(e, u, w);
-  }
-  contractG->removeNode(v, false);
 }
 
 // The host finds the plugin through this object alone: constructing it, while the library loads,

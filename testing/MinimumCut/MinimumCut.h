@@ -2,15 +2,10 @@
 #define KESTRIN_TESTING_MINIMUM_CUT_H
 
 #include <string>
-#include <vector>
 
 #include <kestrin/BooleanAlgorithm.h>
-#include <kestrin/Edge.h>
-#include <kestrin/Node.h>
 
 namespace ksn {
-class DoubleProperty;
-class Graph;
 class PluginContext;
 }  // namespace ksn
 
@@ -21,6 +16,12 @@ class PluginContext;
 //
 // Which of several equally light cuts is reported follows from the host's iteration orders and the
 // tie rules of the phases: the earliest phase with the lightest weight wins.
+//
+// run reads the input once and then works on a private copy, in one of two engines that select
+// the same edges: WorkingGraph (every input edge on its own, in the host graph's list orders, sums
+// rounding as they would there) and, for weights whose sums are all exact, MergedGraph (integer
+// weights, parallel edges merged, phases stopped once one reaches the certified lightest weight).
+// Each phase is a minCutPhase, a maximum-adjacency order ended by contract(s, t).
 class MinimumCut : public ksn::BooleanAlgorithm {
  public:
   explicit MinimumCut(const ksn::PluginContext* context);
@@ -38,19 +39,13 @@ class MinimumCut : public ksn::BooleanAlgorithm {
   // nowhere to answer (no graph or no result property) or when "metric" holds something that is
   // not a DoubleProperty of the input graph: such a weight cannot be read, and weighing every edge
   // 1.0 instead would report a cut of weights the caller did not ask for.
+  //
+  // A host that puts a std::string* under "engine report" into the data set gets a line there
+  // saying which of the two engines ran and how many phases it needed (for benchmarks); nothing
+  // else in the data set is read or written.
   bool run() override;
   // Accepts every graph and every parameter value; clears erreurMsg.
   bool check(std::string& erreurMsg) override;
-
- private:
-  // One maximum-adjacency phase on contractG: fills cut with the edges of its last node t, answers
-  // their summed weight and merges t into the node taken before it.
-  double minCutPhase(std::vector<ksn::edge>& cut);
-  // Merges v into u: v's edges to other nodes move to u, the edges between u and v go with v.
-  void contract(ksn::node u, ksn::node v);
-
-  ksn::Graph* contractG;
-  ksn::DoubleProperty* metric;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <unordered_set>
@@ -310,7 +311,27 @@ std::vector<std::string> suiteNames(const std::string& suiteName) {
   return out;
 }
 
+namespace {
+
+const std::string DIVIDED_BY_7 = "-div7";
+
+// The name without its "-div7", when it has one.
+std::optional<std::string> dividedBy7(const std::string& name) {
+  if (name.size() <= DIVIDED_BY_7.size() ||
+      name.compare(name.size() - DIVIDED_BY_7.size(), DIVIDED_BY_7.size(), DIVIDED_BY_7) != 0)
+    return std::nullopt;
+  return name.substr(0, name.size() - DIVIDED_BY_7.size());
+}
+
+}  // namespace
+
 Instance instanceByName(const std::string& name) {
+  if (const auto base = dividedBy7(name)) {
+    Instance instance = make(recipe(*base));
+    instance.name = name;
+    for (double& w : instance.weights) w /= 7;
+    return instance;
+  }
   return make(recipe(name));
 }
 
@@ -327,6 +348,10 @@ std::vector<std::string> resolveNames(const std::string& selection) {
     if (word.empty()) continue;
     if (word == "full" || word == "smoke") {
       for (const auto& name : suiteNames(word)) keep(name);
+    } else if (word == "full" + DIVIDED_BY_7 || word == "smoke" + DIVIDED_BY_7) {
+      for (const auto& name : suiteNames(*dividedBy7(word))) keep(name + DIVIDED_BY_7);
+    } else if (const auto base = dividedBy7(word)) {
+      keep(recipe(*base).name + DIVIDED_BY_7);
     } else {
       keep(recipe(word).name);
     }

@@ -92,6 +92,17 @@ TEST(Instances, GenerationIsReproducible) {
   }
 }
 
+TEST(Instances, DividedBy7VariantIsTheSameGraphWithWeightsOverSeven) {
+  const Instance base = instanceByName("multigraph-200");
+  const Instance divided = instanceByName("multigraph-200-div7");
+  EXPECT_EQ(divided.name, "multigraph-200-div7");
+  EXPECT_EQ(divided.nodeCount, base.nodeCount);
+  EXPECT_EQ(divided.edges, base.edges);
+  ASSERT_EQ(divided.weights.size(), base.weights.size());
+  for (size_t e = 0; e < base.weights.size(); ++e)
+    EXPECT_EQ(divided.weights[e], base.weights[e] / 7) << "edge " << e;
+}
+
 TEST(Instances, SeedsGiveDifferentGraphs) {
   EXPECT_NE(fingerprint(randomConnected(100, 300, 1)), fingerprint(randomConnected(100, 300, 2)));
   EXPECT_NE(fingerprint(grid(10, 10, 1)), fingerprint(grid(10, 10, 2)));
@@ -121,9 +132,14 @@ TEST(Instances, SelectionsResolveInOrderWithoutDuplicates) {
       {"smoke", smoke},
       {"smoke,grid-100x100,grid-15x15", smokeThenGrid},
       {"full", suiteNames("full")},
+      {"grid-15x15-div7,grid-15x15", {"grid-15x15-div7", "grid-15x15"}},
   };
   for (const auto& c : cases) EXPECT_EQ(resolveNames(c.selection), c.names) << c.selection;
+  std::vector<std::string> smokeDividedBy7;
+  for (const auto& name : smoke) smokeDividedBy7.push_back(name + "-div7");
+  EXPECT_EQ(resolveNames("smoke-div7"), smokeDividedBy7);
   EXPECT_THROW(resolveNames("smoke,no-such-graph"), std::invalid_argument);
+  EXPECT_THROW(resolveNames("no-such-graph-div7"), std::invalid_argument);
   EXPECT_THROW(suiteNames("huge"), std::invalid_argument);
 }
 

@@ -64,9 +64,13 @@ std::vector<Instance> smokeSuite();
 // for another suite name.
 std::vector<std::string> suiteNames(const std::string& suiteName);
 // Builds one instance of either suite by name; throws std::invalid_argument for an unknown one.
+// "<name>-div7" is instance <name> with every weight divided by 7: the same graph and the same
+// cuts, but weights that are not integers and sums that round, which keeps solvers with a
+// special path for exact sums on their general one.
 Instance instanceByName(const std::string& name);
-// A comma-separated list of suite names ("full", "smoke") and instance names, in order,
-// without duplicates. Throws std::invalid_argument for an unknown word.
+// A comma-separated list of suite names ("full", "smoke", and "full-div7", "smoke-div7" for
+// their -div7 variants) and instance names, in order, without duplicates. Throws
+// std::invalid_argument for an unknown word.
 std::vector<std::string> resolveNames(const std::string& selection);
 
 // ---- small graphs with a minimum cut worked out by hand ------------------------------------

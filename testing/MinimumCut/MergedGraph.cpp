@@ -1,0 +1,193 @@
+#include "MergedGraph.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t TAKEN = ~0u;
+constexpr std::size_t ARITY = 4;
+
+}  // namespace
+
+MergedGraph::MergedGraph(uint32_t nodeCount, const std::vector<Edge>& edges)
+    : incidence(nodeCount),
+      alive(nodeCount),
+      place(nodeCount),
+      position(nodeCount),
+      mark(nodeCount, 0) {
+  for (uint32_t v = 0; v < nodeCount; ++v) alive[v] = v;
+  heap.reserve(nodeCount);
+
+  // Edges bucketed by their smaller end, so that all the edges of one pair meet while that end
+  // is handled and are merged there.
+  std::vector<uint32_t> start(static_cast<std::size_t>(nodeCount) + 1, 0);
+  for (const Edge& e : edges) ++start[std::min(e.a, e.b) + 1];
+  for (uint32_t v = 0; v < nodeCount; ++v) start[v + 1] += start[v];
+  std::vector<uint32_t> order(edges.size());
+  {
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (uint32_t j = 0; j < edges.size(); ++j) order[next[std::min(edges[j].a, edges[j].b)]++] = j;
+  }
+  // Two passes over the buckets: the first counts each node's merged edges, so that every list
+  // is allocated once at its final size; the second fills them.
+  std::vector<uint32_t> degree(nodeCount, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      for (uint32_t v = 0; v < nodeCount; ++v) incidence[v].reserve(degree[v]);
+    }
+    for (uint32_t a = 0; a < nodeCount; ++a) {
+      ++stamp;
+      for (uint32_t k = start[a]; k < start[a + 1]; ++k) {
+        const Edge& e = edges[order[k]];
+        // A weight of 0 adds nothing to any sum: such an edge never changes a phase.
+        if (e.weight == 0) continue;
+        const uint32_t b = e.a == a ? e.b : e.a;
+        if (mark[b] != stamp) {
+          mark[b] = stamp;
+          position[b] = static_cast<uint32_t>(incidence[a].size());
+          if (pass == 0) {
+            ++degree[a];
+            ++degree[b];
+          } else {
+            append(a, b, e.weight);
+          }
+        } else if (pass == 1) {
+          Incidence& there = incidence[a][position[b]];
+          there.weight += e.weight;
+          incidence[b][there.twin].weight += e.weight;
+        }
+      }
+    }
+  }
+}
+
+std::vector<MergedGraph::Edge> MergedGraph::edges() const {
+  std::vector<Edge> out;
+  for (const uint32_t a : alive) {
+    for (const Incidence& e : incidence[a])
+      if (a < e.other) out.push_back(Edge{a, e.other, e.weight});
+  }
+  return out;
+}
+
+void MergedGraph::append(uint32_t a, uint32_t b, uint64_t weight) {
+  const auto atA = static_cast<uint32_t>(incidence[a].size());
+  const auto atB = static_cast<uint32_t>(incidence[b].size());
+  incidence[a].push_back(Incidence{b, atB, weight});
+  incidence[b].push_back(Incidence{a, atA, weight});
+}
+
+void MergedGraph::removeAt(uint32_t node, uint32_t at) {
+  std::vector<Incidence>& list = incidence[node];
+  if (at + 1 != list.size()) {
+    list[at] = list.back();
+    incidence[list[at].other][list[at].twin].twin = at;
+  }
+  list.pop_back();
+}
+
+MergedGraph::Phase MergedGraph::minCutPhase() {
+  // All keys start at 0, so the nodes in increasing order already form a heap.
+  heap.resize(alive.size());
+  for (std::size_t i = 0; i < alive.size(); ++i) {
+    heap[i] = Untaken{0, alive[i]};
+    place[alive[i]] = static_cast<uint32_t>(i);
+  }
+
+  while (heap.size() > 2) {
+    const uint32_t x = heap.front().n;
+    place[x] = TAKEN;
+    heap.front() = heap.back();
+    heap.pop_back();
+    place[heap.front().n] = 0;
+    siftDown(0);
+    for (const Incidence& edge : incidence[x]) {
+      const uint32_t at = place[edge.other];
+      if (at == TAKEN) continue;
+      heap[at].key += edge.weight;
+      siftUp(at);
+    }
+  }
+
+  const uint32_t s = heap[0].n;
+  const uint32_t t = heap[1].n;
+  uint64_t cut = 0;
+  for (const Incidence& edge : incidence[t]) cut += edge.weight;
+
+  contract(s, t);
+  return Phase{cut, s, t};
+}
+
+void MergedGraph::contract(uint32_t u, uint32_t v) {
+  // The edge between u and v (at most one, merged) disappears with v.
+  std::vector<Incidence>& fromV = incidence[v];
+  for (const Incidence& edge : fromV) {
+    if (edge.other == u) {
+      removeAt(u, edge.twin);
+      break;
+    }
+  }
+  ++stamp;
+  for (uint32_t i = 0; i < incidence[u].size(); ++i) {
+    mark[incidence[u][i].other] = stamp;
+    position[incidence[u][i].other] = i;
+  }
+  for (const Incidence& edge : fromV) {
+    const uint32_t w = edge.other;
+    if (w == u) continue;
+    if (mark[w] == stamp) {
+      // u already reaches w: one edge carries both weights.
+      Incidence& there = incidence[u][position[w]];
+      there.weight += edge.weight;
+      incidence[w][there.twin].weight += edge.weight;
+      removeAt(w, edge.twin);
+    } else {
+      // w's end now names u.
+      Incidence& end = incidence[w][edge.twin];
+      end.other = u;
+      end.twin = static_cast<uint32_t>(incidence[u].size());
+      mark[w] = stamp;
+      position[w] = end.twin;
+      incidence[u].push_back(Incidence{w, edge.twin, edge.weight});
+    }
+  }
+  std::vector<Incidence>().swap(fromV);
+  alive.erase(std::lower_bound(alive.begin(), alive.end(), v));
+}
+
+void MergedGraph::siftUp(std::size_t at) {
+  const Untaken record = heap[at];
+  while (at > 0) {
+    const std::size_t parent = (at - 1) / ARITY;
+    const Untaken& above = heap[parent];
+    if (record.key < above.key || (record.key == above.key && record.n > above.n)) break;
+    heap[at] = above;
+    place[above.n] = static_cast<uint32_t>(at);
+    at = parent;
+  }
+  heap[at] = record;
+  place[record.n] = static_cast<uint32_t>(at);
+}
+
+void MergedGraph::siftDown(std::size_t at) {
+  const Untaken record = heap[at];
+  const std::size_t count = heap.size();
+  for (;;) {
+    const std::size_t firstChild = at * ARITY + 1;
+    if (firstChild >= count) break;
+    std::size_t best = firstChild;
+    const std::size_t end = std::min(firstChild + ARITY, count);
+    for (std::size_t child = firstChild + 1; child < end; ++child) {
+      if (heap[child].key > heap[best].key ||
+          (heap[child].key == heap[best].key && heap[child].n < heap[best].n))
+        best = child;
+    }
+    if (record.key > heap[best].key || (record.key == heap[best].key && record.n < heap[best].n))
+      break;
+    heap[at] = heap[best];
+    place[heap[at].n] = static_cast<uint32_t>(at);
+    at = best;
+  }
+  heap[at] = record;
+  place[record.n] = static_cast<uint32_t>(at);
+}

@@ -1,0 +1,78 @@
+#ifndef MINIMUMCUT_MERGED_GRAPH_H
+#define MINIMUMCUT_MERGED_GRAPH_H
+
+#include <cstdint>
+#include <vector>
+
+// The working copy of the exact path, for weights that are whole multiples of one power of two
+// 2^-k (k <= 29) and whose scaled total is at most 2^53. Weights are held scaled, as integers.
+//
+// Why the phases may work differently here and still take the nodes in the same order, pick the
+// same s and t and weigh the same cuts: every partial sum is a multiple of 2^-k no larger than
+// the total, so it is exact in a double, whatever the order of the additions; and two sums that
+// differ differ by at least 2^-29 > 1e-9, so "heaviest first, within 1e-9 the smaller node" is
+// the strict total order (weight, then node). Any priority queue then takes the same node next,
+// edges between the same two nodes may be merged into one (their summed weight, exact), and the
+// cut of a phase is the same number.
+//
+// Nodes are 0..nodeCount-1 and keep their numbers through every contraction; the node that
+// remains keeps its number.
+class MergedGraph {
+ public:
+  struct Phase {
+    uint64_t weight;  // scaled weight of the cut around t
+    uint32_t s;
+    uint32_t t;
+  };
+  struct Edge {
+    uint32_t a;
+    uint32_t b;
+    uint64_t weight;
+  };
+
+  // The edges need not be distinct pairs: parallel ones are merged. No self-loops.
+  MergedGraph(uint32_t nodeCount, const std::vector<Edge>& edges);
+
+  uint32_t nodeCount() const { return static_cast<uint32_t>(alive.size()); }
+  // The merged edges now in the graph, each once.
+  std::vector<Edge> edges() const;
+
+  // One maximum-adjacency phase, then contract(s, t). Needs nodeCount() >= 2.
+  // O((n + m') log n) for the m' merged edges.
+  Phase minCutPhase();
+  // Merges v into u, summing the weights of edges that come to join the same two nodes.
+  // O(degree(u) + degree(v)).
+  void contract(uint32_t u, uint32_t v);
+
+ private:
+  // One end of a merged edge, inline in its node's list; twin is the index of the other end in
+  // the list of `other`, so either end is found from the other in O(1).
+  struct Incidence {
+    uint32_t other;
+    uint32_t twin;
+    uint64_t weight;
+  };
+  struct Untaken {
+    uint64_t key;
+    uint32_t n;
+  };
+
+  void append(uint32_t a, uint32_t b, uint64_t weight);
+  // Removes the entry at index `at` of node's list by moving the last entry into it.
+  void removeAt(uint32_t node, uint32_t at);
+
+  void siftUp(std::size_t at);
+  void siftDown(std::size_t at);
+
+  std::vector<std::vector<Incidence>> incidence;  // by node
+  std::vector<uint32_t> alive;                    // in increasing order
+
+  std::vector<Untaken> heap;
+  std::vector<uint32_t> place;  // by node: index in heap, or TAKEN
+  // By node, during a contraction: 1 + the index of u's edge to it, valid while mark[..] == stamp.
+  std::vector<uint32_t> position;
+  std::vector<uint32_t> mark;
+  uint32_t stamp = 0;
+};
+
+#endif

@@ -1,0 +1,177 @@
+#include "WorkingGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t TAKEN = ~0u;
+constexpr std::size_t ARITY = 4;
+
+// Heaviest first; values within 1e-9 of each other (or not a number) count as equal and go to the
+// smaller node, so no two records are ever equivalent. Written without branches: which way a
+// comparison goes is data the processor cannot guess, and a wrong guess costs more than working
+// out both answers. d > 1e-9 and d < -1e-9 are both false for a d that is not a number.
+template <typename Record>
+inline bool lessNotSelectedElement(const Record& a, const Record& b) {
+  const double d = a.degSelected - b.degSelected;
+  return (d > 1e-9) | (!(d < -1e-9) & (a.n < b.n));
+}
+
+}  // namespace
+
+WorkingGraph::WorkingGraph(uint32_t nodeCount, const std::vector<uint32_t>& degree)
+    : incidence(nodeCount), nodeList(nodeCount), nodePosition(nodeCount), place(nodeCount) {
+  for (uint32_t v = 0; v < nodeCount; ++v) {
+    incidence[v].reserve(degree[v]);
+    nodeList[v] = v;
+    nodePosition[v] = v;
+  }
+  heap.reserve(nodeCount);
+}
+
+void WorkingGraph::addEdge(uint32_t source, uint32_t target, double weight) {
+  const auto e = static_cast<uint32_t>(slot.size() / 2);
+  slot.resize(slot.size() + 2);
+  attach(2 * e, source, target, weight);
+  attach(2 * e + 1, target, source, weight);
+}
+
+void WorkingGraph::attach(uint32_t half, uint32_t node, uint32_t other, double weight) {
+  std::vector<Incidence>& list = incidence[node];
+  slot[half] = static_cast<uint32_t>(list.size());
+  list.push_back(Incidence{other, half, weight});
+}
+
+void WorkingGraph::detach(uint32_t half, uint32_t node) {
+  std::vector<Incidence>& list = incidence[node];
+  const uint32_t at = slot[half];
+  list[at] = list.back();
+  slot[list[at].half] = at;
+  list.pop_back();
+}
+
+WorkingGraph::Phase WorkingGraph::minCutPhase() {
+  // Inserted in node-list order, as the host's node iterator yields them: the order shapes the
+  // heap, and the heap decides among chains of near-ties.
+  heap.clear();
+  for (const uint32_t v : nodeList) insert(v);
+
+  while (heap.size() > 2) {
+    const uint32_t x = heap.front().n;
+    eraseFirst();
+    place[x] = TAKEN;
+    // Each edge on its own, in x's order: parallel edges add their weights one by one.
+    const std::size_t count = heap.size();
+    const std::vector<Incidence>& list = incidence[x];
+    if (pending.size() < list.size()) pending.resize(list.size());
+    std::size_t k = 0;
+    for (const Incidence& edge : list) {
+      pending[k] = edge;
+      k += place[edge.other] != TAKEN;
+    }
+    for (std::size_t i = 0; i < k; ++i) {
+      const Incidence& edge = pending[i];
+      const uint32_t at = place[edge.other];
+      heap[at].degSelected += edge.weight;
+      // reposition(at), with its most common outcome inline: not above its parent, and a leaf.
+      if (at > 0 && lessNotSelectedElement(heap[at], heap[(at - 1) / ARITY])) {
+        reposition(at);
+      } else if (std::size_t(at) * ARITY + 1 < count) {
+        siftDown(at);
+      }
+    }
+  }
+
+  const uint32_t s = heap.front().n;
+  eraseFirst();
+  const uint32_t t = heap.front().n;
+  double sizeCut = 0.0;
+  for (const Incidence& edge : incidence[t]) sizeCut += edge.weight;
+
+  contract(s, t);
+  return Phase{sizeCut, s, t};
+}
+
+void WorkingGraph::contract(uint32_t u, uint32_t v) {
+  // Walk a snapshot: reconnecting edges changes the very list being walked, and what is left of
+  // it afterwards (the edges to u, in swapped order) fixes the order they leave u's list in.
+  snapshot.assign(incidence[v].begin(), incidence[v].end());
+  for (const Incidence& edge : snapshot) {
+    const uint32_t w = edge.other;
+    // Edges between u and v stay on v and go with it, so they never become self-loops of u.
+    if (w == u) continue;
+    // As reconnectEdge(e, u, w): both ends detached, then the first end attached to u and the
+    // second to w, whichever way the edge ran before.
+    const uint32_t first = edge.half & ~1u;
+    detach(edge.half, v);
+    detach(edge.half ^ 1u, w);
+    attach(first, u, w, edge.weight);
+    attach(first + 1, w, u, edge.weight);
+  }
+
+  // As removeNode(v): each remaining edge leaves u in v's order, then v leaves the node list.
+  std::vector<Incidence> rest;
+  rest.swap(incidence[v]);
+  for (const Incidence& edge : rest) detach(edge.half ^ 1u, u);
+  const uint32_t hole = nodePosition[v];
+  nodeList[hole] = nodeList.back();
+  nodePosition[nodeList[hole]] = hole;
+  nodeList.pop_back();
+}
+
+void WorkingGraph::insert(uint32_t node) {
+  heap.push_back(NotSelectedElement{0.0, node});
+  place[node] = static_cast<uint32_t>(heap.size() - 1);
+  siftUp(heap.size() - 1);
+}
+
+void WorkingGraph::eraseFirst() {
+  const NotSelectedElement last = heap.back();
+  heap.pop_back();
+  if (heap.empty()) return;
+  put(0, last);
+  siftDown(0);
+}
+
+void WorkingGraph::reposition(std::size_t at) {
+  const uint32_t n = heap[at].n;
+  siftUp(at);
+  if (place[n] == at) siftDown(at);
+}
+
+void WorkingGraph::siftUp(std::size_t at) {
+  const NotSelectedElement record = heap[at];
+  while (at > 0) {
+    const std::size_t parent = (at - 1) / ARITY;
+    if (!lessNotSelectedElement(record, heap[parent])) break;
+    put(at, heap[parent]);
+    at = parent;
+  }
+  put(at, record);
+}
+
+void WorkingGraph::siftDown(std::size_t at) {
+  const NotSelectedElement record = heap[at];
+  const std::size_t count = heap.size();
+  for (;;) {
+    const std::size_t firstChild = at * ARITY + 1;
+    if (firstChild >= count) break;
+    std::size_t best = firstChild;
+    if (firstChild + ARITY <= count) {
+      // A full family, compared left to right as below, with selects instead of jumps.
+      static_assert(ARITY == 4);
+      best = lessNotSelectedElement(heap[firstChild + 1], heap[best]) ? firstChild + 1 : best;
+      best = lessNotSelectedElement(heap[firstChild + 2], heap[best]) ? firstChild + 2 : best;
+      best = lessNotSelectedElement(heap[firstChild + 3], heap[best]) ? firstChild + 3 : best;
+    } else {
+      for (std::size_t child = firstChild + 1; child < count; ++child) {
+        if (lessNotSelectedElement(heap[child], heap[best])) best = child;
+      }
+    }
+    if (!lessNotSelectedElement(heap[best], record)) break;
+    put(at, heap[best]);
+    at = best;
+  }
+  put(at, record);
+}

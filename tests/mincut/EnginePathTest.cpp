@@ -1,0 +1,152 @@
+// Which of the plugin's two engines a run takes, read from its "engine report": the exact one only
+// where every sum the phases form is exact (weights in units of 2^-k, k <= 29, totalling at most
+// 2^53), the general one everywhere else; and the exact one's early stop, on graphs where the
+// reference's selection is also checked. Without these, the identity tests could pass with one
+// engine never running, or with the early stop never taken.
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <kestrin/DataSet.h>
+#include <kestrin/PluginContext.h>
+
+#include "CutOracle.h"
+#include "PluginHarness.h"
+#include "RandomMultigraph.h"
+#include "ReferenceMinimumCut.h"
+
+namespace mincut {
+namespace {
+
+struct Reported {
+  RunOutcome outcome;
+  std::string report;
+};
+
+Reported runReporting(HostGraph& host, Metric metric) {
+  ksn::DataSet dataSet = dataSetFor(host, metric);
+  std::string report = "(nothing written)";
+  dataSet.set("engine report", &report);
+  ksn::AlgorithmContext context(host.graph.get(), &dataSet);
+  Reported r;
+  const std::unique_ptr<ksn::BooleanAlgorithm> algorithm = createMinimumCut(&context);
+  if (algorithm == nullptr) return r;
+  r.outcome.ran = algorithm->run();
+  r.outcome.selected = readSelection(host);
+  r.report = report;
+  return r;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+struct PathCase {
+  const char* name;
+  std::vector<double> weights;  // of the edges 0-1, 1-2, 2-3, 3-0, 0-2 and the loop 1-1
+  Metric metric;
+  const char* path;  // "exact" or "general"
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double INF = std::numeric_limits<double>::infinity();
+const double UNIT29 = std::ldexp(1, -29);
+const double UNIT30 = std::ldexp(1, -30);
+const double TWO53 = std::ldexp(1, 53);
+
+const PathCase PATH_CASES[] = {
+    {"UnitWeightsWithoutMetric", {NaN, NaN, NaN, NaN, NaN, NaN}, Metric::Absent, "exact"},
+    {"Integers", {1, 2, 3, 4, 5, 6}, Metric::Weights, "exact"},
+    {"ZerosAndIntegers", {0, 2, 0, 4, 0, 6}, Metric::Weights, "exact"},
+    {"Halves", {0.5, 1, 1.5, 2, 2.5, 0.5}, Metric::Weights, "exact"},
+    {"UnitsOf2ToMinus29", {UNIT29, 3 * UNIT29, 1 + UNIT29, 2, UNIT29, 7}, Metric::Weights, "exact"},
+    {"UnitsOf2ToMinus30",
+     {UNIT30, 3 * UNIT30, 1 + UNIT30, 2, UNIT30, 7},
+     Metric::Weights,
+     "general"},
+    {"OneUnitOf2ToMinus30", {1, 2, 3, 4, 5 + UNIT30, 6}, Metric::Weights, "general"},
+    {"Tenths", {0.1, 0.2, 0.3, 0.4, 0.5, 1}, Metric::Weights, "general"},
+    // A self-loop's weight never enters a sum, so whatever it holds the exact engine may run.
+    {"LoopOfATenth", {1, 2, 3, 4, 5, 0.1}, Metric::Weights, "exact"},
+    {"LoopOfNotANumber", {1, 2, 3, 4, 5, NaN}, Metric::Weights, "exact"},
+    {"TotalOf2To53",
+     {TWO53 / 4, TWO53 / 4, TWO53 / 4, TWO53 / 8, TWO53 / 8, 1},
+     Metric::Weights,
+     "exact"},
+    {"TotalOf2To53PlusTwo",
+     {TWO53 / 4, TWO53 / 4, TWO53 / 4, TWO53 / 8, TWO53 / 8 + 2, 1},
+     Metric::Weights,
+     "general"},
+    {"OneWeightOf2To54", {1, 2, 3, std::ldexp(1, 54), 5, 6}, Metric::Weights, "general"},
+    {"NotANumber", {1, 2, NaN, 4, 5, 6}, Metric::Weights, "general"},
+    {"Infinite", {1, 2, INF, 4, 5, 6}, Metric::Weights, "general"},
+    {"Negative", {1, 2, -3, 4, 5, 6}, Metric::Weights, "general"},
+    {"NegativeZero", {1, 2, -0.0, 4, 5, 6}, Metric::Weights, "exact"},
+};
+
+class EnginePath : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(EnginePath, FollowsTheWeights) {
+  const PathCase& c = GetParam();
+  CutGraph graph{4, {{0, 1, 0}, {1, 2, 0}, {2, 3, 0}, {3, 0, 0}, {0, 2, 0}, {1, 1, 0}}};
+  for (std::size_t j = 0; j < graph.edges.size(); ++j) graph.edges[j].w = c.weights[j];
+  HostGraph host(graph);
+  const Reported run = runReporting(host, c.metric);
+  ASSERT_TRUE(run.outcome.ran);
+  EXPECT_TRUE(startsWith(run.report, std::string(c.path) + " path")) << run.report;
+
+  HostGraph again(graph);
+  for (const ksn::edge e : again.edges) again.result->setEdgeValue(e, true);
+  ksn::DataSet dataSet = dataSetFor(again, c.metric);
+  ksn::AlgorithmContext context(again.graph.get(), &dataSet);
+  reference::ReferenceMinimumCut expected(&context);
+  ASSERT_TRUE(expected.run());
+  EXPECT_EQ(selectedIndexes(run.outcome.selected), selectedIndexes(readSelection(again)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, EnginePath, ::testing::ValuesIn(PATH_CASES),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(EngineReport, SaysWhyNoPhaseRan) {
+  HostGraph apart(CutGraph{4, {{0, 1, 1}, {2, 3, 1}}});
+  EXPECT_EQ(runReporting(apart, Metric::Weights).report, "not connected");
+  HostGraph single(CutGraph{1, {{0, 0, 1}}});
+  EXPECT_EQ(runReporting(single, Metric::Weights).report, "fewer than two nodes");
+}
+
+// The exact engine stops at the first phase that weighs as little as the certified lightest cut;
+// its selection must still be the reference's, which runs every phase.
+TEST(EarlyStop, KeepsTheReferencesSelection) {
+  const Family family{"Medium", 150, 300, 12, 10, 2, Weights::Integers, Metric::Weights, true, 0};
+  unsigned stopped = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    const CutGraph drawn = drawGraph(family, 2 * seed - 1);  // odd seeds: connected
+    HostGraph host(drawn, family.idGaps, seed);
+    const Reported run = runReporting(host, family.metric);
+    ASSERT_TRUE(run.outcome.ran);
+    ASSERT_TRUE(startsWith(run.report, "exact path")) << run.report;
+    if (run.report.find("stopped after phase") != std::string::npos) ++stopped;
+
+    for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);
+    ksn::DataSet dataSet = dataSetFor(host, family.metric);
+    ksn::AlgorithmContext context(host.graph.get(), &dataSet);
+    reference::ReferenceMinimumCut expected(&context);
+    ASSERT_TRUE(expected.run());
+    EXPECT_EQ(selectedIndexes(run.outcome.selected), selectedIndexes(readSelection(host)))
+        << "seed " << seed << ", " << run.report;
+  }
+  EXPECT_GT(stopped, 0u) << "no graph stopped early: the test checks less than its name says";
+}
+
+}  // namespace
+}  // namespace mincut
