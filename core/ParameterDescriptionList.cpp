@@ -32,35 +32,6 @@ bool isWholeDocument(const std::string& help) {
   return startsWith("<!DOCTYPE") || startsWith("<!doctype") || startsWith("<html");
 }
 
-const char* directionText(ParameterDirection direction) {
-  switch (direction) {
-    case IN_PARAM:
-      return "input";
-    case OUT_PARAM:
-      return "output";
-    case INOUT_PARAM:
-      return "input/output";
-  }
-  return "input";
-}
-
-// Type names are type-information names ("N3ksn14DoublePropertyE"); a reader wants
-// "DoubleProperty". Only the simple nested-name form is decoded; anything else is shown as is.
-std::string readableType(const std::string& type) {
-  if (type.size() < 3 || type.front() != 'N' || type.back() != 'E') return type;
-  std::string last;
-  std::size_t i = 1;
-  while (i + 1 < type.size()) {
-    std::size_t length = 0;
-    while (i < type.size() && type[i] >= '0' && type[i] <= '9')
-      length = length * 10 + (type[i++] - '0');
-    if (length == 0 || i + length > type.size() - 1) return type;
-    last = type.substr(i, length);
-    i += length;
-  }
-  return last;
-}
-
 }  // namespace
 
 const ParameterDescription* ParameterDescriptionList::find(const std::string& name) const {
@@ -78,12 +49,12 @@ std::string ParameterDescriptionList::generateParameterHTMLDocumentation(
   std::string page = "<!DOCTYPE html><html><head><title>" + escapeHtml(name) +
                      "</title></head><body><table class=\"paramtable\">"
                      "<tr><td><b>type</b></td><td>" +
-                     escapeHtml(readableType(type)) + "</td></tr>";
+                     escapeHtml(readableTypeName(type)) + "</td></tr>";
   if (!valuesDescription.empty())
     page += "<tr><td><b>values</b></td><td>" + escapeHtml(valuesDescription) + "</td></tr>";
   if (!defaultValue.empty())
     page += "<tr><td><b>default</b></td><td>" + escapeHtml(defaultValue) + "</td></tr>";
-  page += "<tr><td><b>direction</b></td><td>" + std::string(directionText(direction)) +
+  page += "<tr><td><b>direction</b></td><td>" + std::string(directionName(direction)) +
           "</td></tr></table>";
   if (!help.empty()) page += "<p class=\"help\">" + escapeHtml(help) + "</p>";
   page += "</body></html>";

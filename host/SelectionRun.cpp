@@ -1,7 +1,5 @@
 #include <kestrin/host/SelectionRun.h>
 
-#include <cxxabi.h>
-
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -89,7 +87,7 @@ void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const SelectionInpu
     dataSet.set(name, value);
   } else {
     throw HostError(HostError::Reason::BadParameter,
-                    "parameter '" + name + "' has the type " + readableTypeName(type) +
+                    "parameter '" + name + "' has the type " + ksn::readableTypeName(type) +
                         ", which this host cannot give from the command line");
   }
 }
@@ -117,17 +115,6 @@ bool isPropertyType(const std::string& type) {
 }
 
 }  // namespace
-
-std::string readableTypeName(const std::string& typeInfoName) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(typeInfoName.c_str(), nullptr, nullptr, &status), std::free);
-  if (status != 0 || !demangled) return typeInfoName;
-  std::string name = demangled.get();
-  if (name.rfind("ksn::", 0) == 0) name = name.substr(5);
-  if (name.rfind("std::__cxx11::basic_string", 0) == 0) name = "string";
-  return name;
-}
 
 SelectionResult runSelectionPlugin(
     const std::string& pluginName, const SelectionInput& input,
@@ -171,7 +158,7 @@ SelectionResult runSelectionPlugin(
   SelectionResult outcome;
   ksn::DataSet dataSet;
   for (const ksn::ParameterDescription& parameter : info->parameters.getParameters()) {
-    ParameterUse use{parameter.name, readableTypeName(parameter.type), "", false};
+    ParameterUse use{parameter.name, ksn::readableTypeName(parameter.type), "", false};
     for (const auto& [key, value] : params) {
       if (key == parameter.name) {
         use.value = value;

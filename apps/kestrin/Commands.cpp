@@ -281,14 +281,13 @@ int describePlugin(const CommonOptions& common, const std::string& name, bool ht
     out << "\nno parameters\n";
     return EXIT_OK;
   }
-  static const char* const directions[] = {"in", "out", "in/out"};
   for (const ksn::ParameterDescription& parameter : parameters) {
     out << "\nparameter " << parameter.name << '\n'
-        << "  type      " << readableTypeName(parameter.type) << '\n'
+        << "  type      " << ksn::readableTypeName(parameter.type) << '\n'
         << "  default   " << (parameter.defaultValue.empty() ? "(none)" : parameter.defaultValue)
         << '\n'
         << "  mandatory " << (parameter.mandatory ? "yes" : "no") << '\n'
-        << "  direction " << directions[parameter.direction % 3] << '\n';
+        << "  direction " << ksn::directionName(parameter.direction) << '\n';
     if (html) {
       out << "  help (html)\n" << parameter.help << '\n';
     } else {

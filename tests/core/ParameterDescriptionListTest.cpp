@@ -108,4 +108,43 @@ TEST(ParameterDescriptionList, GeneratedPageNamesTheTypeAndDefault) {
   EXPECT_NE(page.find("1.5"), std::string::npos);
 }
 
+// The generated page and every host name a type and a direction the same way.
+struct ShownParameter {
+  const char* name;
+  std::string typeInfoName;
+  ksn::ParameterDirection direction;
+  const char* type;
+  const char* directionWord;
+};
+
+class ShownAlike : public ::testing::TestWithParam<ShownParameter> {};
+
+TEST_P(ShownAlike, InThePageAsInTheListing) {
+  const ShownParameter& c = GetParam();
+  EXPECT_EQ(ksn::readableTypeName(c.typeInfoName), c.type);
+  EXPECT_STREQ(ksn::directionName(c.direction), c.directionWord);
+  const std::string page = ParameterDescriptionList::generateParameterHTMLDocumentation(
+      "p", "", c.typeInfoName, "", "", c.direction);
+  EXPECT_NE(page.find(std::string("<td><b>type</b></td><td>") + c.type + "</td>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find(std::string("<td><b>direction</b></td><td>") + c.directionWord + "</td>"),
+            std::string::npos)
+      << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParameterDescriptionList, ShownAlike,
+    ::testing::Values(ShownParameter{"UnsignedIn", typeid(unsigned int).name(), ksn::IN_PARAM,
+                                     "unsigned int", "in"},
+                      ShownParameter{"DoublePropertyIn", typeid(ksn::DoubleProperty).name(),
+                                     ksn::IN_PARAM, "DoubleProperty", "in"},
+                      ShownParameter{"BooleanPointerInOut", typeid(ksn::BooleanProperty*).name(),
+                                     ksn::INOUT_PARAM, "BooleanProperty*", "in/out"},
+                      ShownParameter{"StringOut", typeid(std::string).name(), ksn::OUT_PARAM,
+                                     "string", "out"},
+                      ShownParameter{"Undecodable", "not a mangled name", ksn::IN_PARAM,
+                                     "not a mangled name", "in"}),
+    [](const ::testing::TestParamInfo<ShownParameter>& info) { return info.param.name; });
+
 }  // namespace

@@ -43,9 +43,6 @@ struct SelectionResult {
   double seconds = 0;
 };
 
-// A readable form of a type-information name ("N3ksn14DoublePropertyE" -> "DoubleProperty").
-std::string readableTypeName(const std::string& typeInfoName);
-
 // Runs the selection plugin pluginName on input the way any host does: a host graph with one
 // property per attribute, a data set of the parameter values with the result property under
 // "result", a context, an object from the registry. A parameter of a property type names an edge
