@@ -1,0 +1,238 @@
+"""Exact global minimum cuts of undirected graphs, computed by the Kestrin plugins.
+
+    >>> import kestrin
+    >>> kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)]).weight
+    1.0
+
+The cut is found by a selection plugin, run through the Kestrin host exactly as the command line
+``kestrin mincut`` runs it: the plugin registry, a host graph, the weights as the plugin's edge
+property ``metric`` and the host's own check that the answer is a cut. Plugins are loaded from
+the plugin folder beside this package's native library (the build tree's, or the installed one)
+and from every folder of ``KESTRIN_PLUGIN_PATH``; never from the current directory.
+
+Edges are undirected; parallel edges and self-loops are allowed (a self-loop never crosses a
+cut). Weights are numbers >= 0, zero included. A graph that is not connected, or has fewer than
+two nodes, has no cut: the answer then has weight 0, no edges and says why.
+
+``kestrin.networkx`` has the same cuts for networkx graphs, as a drop-in for
+``networkx.stoer_wagner``.
+"""
+
+from __future__ import annotations
+
+import operator
+from dataclasses import dataclass, field
+
+__all__ = [
+    "Cut",
+    "FormatError",
+    "Graph",
+    "PluginError",
+    "default_plugin",
+    "minimum_cut",
+    "minimum_cut_file",
+    "plugin_folders",
+    "plugins",
+    "read_graph",
+]
+
+
+class FormatError(ValueError):
+    """A graph file that is not well-formed.
+
+    ``str(error)`` reads ``FILE:LINE[:COLUMN]: message``. ``file``, ``line`` (1-based) and
+    ``column`` (1-based byte column, or None when the problem concerns the whole line) say where;
+    ``message`` says what, without the place.
+    """
+
+    def __init__(self, text, file, line, column, message):
+        super().__init__(text)
+        self.file = file
+        self.line = line
+        self.column = column
+        self.message = message
+
+
+class PluginError(RuntimeError):
+    """A plugin that is not there, is no selection plugin, fails, or answers with edges that
+    are not a cut."""
+
+
+# After the exceptions: the native part raises them.
+from . import _kestrin  # noqa: E402
+
+
+@dataclass(frozen=True)
+class Cut:
+    """A minimum cut.
+
+    weight
+        The total weight of the cut edges (a float), as the host adds it up from the input.
+    edges
+        The positions of the cut edges in the input, ascending (a NumPy int64 array).
+    sides
+        The two sides: NumPy int64 arrays of node ids, ascending, when the nodes were ids; lists
+        of labels, in node order, when they were labels (``nodes=...``, or a file's). The first
+        side holds the first node. Both are empty when the graph has no cut.
+    plugin
+        The plugin that found the cut.
+    connected, components
+        Whether the graph is connected, and its number of connected components.
+    reason
+        Why the graph has no cut (not connected, or fewer than two nodes), or None.
+    timings
+        Seconds spent reading the input (``input``), in the host before the run (``host``), in
+        the plugin (``plugin``) and in the host's check of the answer (``check``).
+    """
+
+    weight: float
+    edges: object
+    sides: tuple
+    plugin: str
+    connected: bool
+    components: int
+    reason: str | None
+    timings: dict = field(repr=False, compare=False)
+
+    @classmethod
+    def _of(cls, answer):
+        weight, edges, side_a, side_b, plugin, connected, components, reason, timings = answer
+        return cls(weight, edges, (side_a, side_b), plugin, connected, components, reason, timings)
+
+
+@dataclass(frozen=True, repr=False)
+class Graph:
+    """A graph read from a file by ``read_graph``.
+
+    nodes
+        The node labels as the file writes them (strings), in node order; node i of ``edges``
+        is ``nodes[i]``.
+    edges
+        An (m, 2) NumPy uint32 array of node ids, in file order: parallel edges and self-loops
+        are kept, so a position leads back to the file.
+    weights, weight
+        The values of the edge attribute that weighs the edges (a NumPy float64 array) and its
+        name; None and None for unit weights.
+    attributes
+        Every numeric edge attribute of the file: name -> NumPy float64 array (NaN where an edge
+        has no value).
+    directed
+        Whether the file declares its edges directed; cuts take every edge as undirected.
+    format, file
+        The format the file was read as, and its name.
+    """
+
+    nodes: list
+    edges: object
+    weights: object
+    weight: str | None
+    attributes: dict
+    directed: bool
+    format: str
+    file: str
+
+    def minimum_cut(self, *, plugin=None, threads=None) -> Cut:
+        """The minimum cut of this graph, weighed by ``weights``; the sides are lists of
+        labels. ``plugin`` and ``threads`` are those of ``kestrin.minimum_cut``."""
+        answer = _kestrin.minimum_cut(
+            self.edges, self.weights, len(self.nodes), _plugin(plugin), _threads(threads)
+        )
+        weight, edges, side_a, side_b, *rest = answer
+        labels = self.nodes
+        return Cut._of(
+            (weight, edges, [labels[v] for v in side_a], [labels[v] for v in side_b], *rest)
+        )
+
+    def __repr__(self):
+        return (
+            f"Graph(file={self.file!r}, format={self.format!r}, nodes={len(self.nodes)}, "
+            f"edges={len(self.edges)}, weight={self.weight!r})"
+        )
+
+
+def _plugin(plugin):
+    if plugin is not None and not isinstance(plugin, str):
+        raise TypeError(f"plugin must be a plugin name (a str) or None, not {plugin!r}")
+    return plugin
+
+
+def _threads(threads):
+    if threads is None:
+        return None
+    if isinstance(threads, bool):
+        raise TypeError("threads must be a whole number of threads, not a bool")
+    count = operator.index(threads)
+    if count < 1:
+        raise ValueError(f"threads must be at least 1, not {count}")
+    return count
+
+
+def minimum_cut(edges, weights=None, *, nodes=None, plugin=None, threads=None) -> Cut:
+    """The minimum cut of an undirected graph given by its edges.
+
+    edges
+        An (m, 2) NumPy array of integer node ids (any integer type; read in place, never
+        copied), or any iterable of pairs. Without ``nodes`` the ends are ids 0..n-1, where n is
+        the largest id plus one; with ``nodes`` they are labels of ``nodes``.
+    weights
+        None for unit weights, or m numbers >= 0 (a NumPy array is read in place).
+    nodes
+        The number of nodes n, for ids 0..n-1 (nodes without edges count, and make the graph
+        disconnected); or an iterable of distinct hashable labels in node order, which the ends
+        of ``edges`` then are.
+    plugin
+        The selection plugin to run; None for the one ``kestrin mincut`` runs ("Fast Minimum
+        Cut" when it is there, else "Minimum Cut"). ``plugins()`` lists them.
+    threads
+        How many threads the plugin may use, for a plugin with a ``threads`` parameter; ignored
+        by the others.
+
+    The GIL is released while the plugin runs. Ctrl-C raises KeyboardInterrupt as soon as the
+    plugin stops, which a plugin that polls the host's progress interface does at once.
+
+    Raises TypeError or ValueError for input that is not a graph (naming the edge or node),
+    ValueError for a weight that is negative, NaN or infinite (naming the edge), and
+    PluginError when the plugin is missing, fails, or answers with what is not a cut.
+    """
+    return Cut._of(_kestrin.minimum_cut(edges, weights, nodes, _plugin(plugin), _threads(threads)))
+
+
+def read_graph(path, format=None, weight=None) -> Graph:
+    """Reads a graph file with the readers of the command line.
+
+    format
+        edgelist, csv, tsv, metis, dimacs, graphml or gml; None to go by the file name's
+        extension.
+    weight
+        The numeric edge attribute that weighs the edges; None for ``weight`` when the file has
+        it (an edge list's third column is ``weight``), else unit weights.
+
+    Raises FormatError (file, line, column) for a malformed file, OSError when it cannot be
+    read, and ValueError for an unknown format or attribute, or for a weight that is missing,
+    negative, NaN or infinite (naming the edge and its line).
+    """
+    return Graph(*_kestrin.read_graph(path, format, weight))
+
+
+def minimum_cut_file(path, format=None, weight=None, *, plugin=None, threads=None) -> Cut:
+    """The minimum cut of a graph file: ``read_graph`` and ``minimum_cut`` in one step, with the
+    file's labels on the sides and the positions of the cut edges in file order."""
+    return Cut._of(
+        _kestrin.minimum_cut_file(path, format, weight, _plugin(plugin), _threads(threads))
+    )
+
+
+def plugins() -> dict:
+    """The selection plugins that are loaded: name -> the library file each came from."""
+    return _kestrin.plugins()
+
+
+def default_plugin() -> str:
+    """The plugin that ``minimum_cut`` runs when none is named."""
+    return _kestrin.default_plugin()
+
+
+def plugin_folders() -> list:
+    """The folders plugins are loaded from, in order: the plugin folder beside the native
+    library, then those of ``KESTRIN_PLUGIN_PATH``."""
+    return _kestrin.plugin_folders()

@@ -1,0 +1,206 @@
+#include "CutRun.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include <kestrin/PluginLister.h>
+#include <kestrin/PluginProgress.h>
+#include <kestrin/host/HostError.h>
+#include <kestrin/host/SelectionRun.h>
+
+#include "Errors.h"
+#include "Plugins.h"
+
+namespace py = pybind11;
+
+namespace kestrin::python {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often a waiting thread looks for a signal to handle: well under the second a user waits
+// after Ctrl-C, and rare enough to cost nothing.
+constexpr std::chrono::milliseconds SIGNAL_CHECK_INTERVAL(50);
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The runs of all Python threads take turns on it.
+std::timed_mutex runLock;
+
+// Catches what Python's signal handlers raise while the GIL is released, and keeps it until the
+// caller holds the GIL again.
+class SignalWatch {
+ public:
+  SignalWatch() = default;
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+  ~SignalWatch() {
+    if (type == nullptr && value == nullptr && traceback == nullptr) return;
+    py::gil_scoped_acquire gil;  // a saved error that was never raised
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+  }
+
+  // Takes the GIL and runs the pending signal handlers (only the main thread has any). An
+  // exception they raise is kept, and asks the run to stop. GIL not held.
+  void check() {
+    if (raised) return;
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() == 0) return;
+    PyErr_Fetch(&type, &value, &traceback);
+    raised = true;
+    stop = true;
+  }
+
+  // Locks lock, handling signals while it waits; false when a handler raised. GIL not held.
+  bool lock(std::timed_mutex& lock) {
+    while (!lock.try_lock_for(SIGNAL_CHECK_INTERVAL)) {
+      check();
+      if (raised) return false;
+    }
+    return true;
+  }
+
+  // Runs run on a thread of its own and handles signals until it returns; passes on what it
+  // throws. GIL not held.
+  void runWatched(const std::function<void()>& run) {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr failure;
+    std::thread worker([&]() {
+      try {
+        run();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard<std::mutex> guard(mutex);
+      done = true;
+      finished.notify_one();
+    });
+    {
+      std::unique_lock<std::mutex> guard(mutex);
+      while (!finished.wait_for(guard, SIGNAL_CHECK_INTERVAL, [&]() { return done; })) {
+        guard.unlock();
+        check();
+        guard.lock();
+      }
+    }
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // Whether a signal handler raised; the run was then asked to stop.
+  bool interrupted() const { return raised; }
+
+  // Sets the handler's exception as Python's current error again and throws it. GIL held.
+  [[noreturn]] void raise() {
+    PyErr_Restore(type, value, traceback);
+    type = value = traceback = nullptr;
+    throw py::error_already_set();
+  }
+
+  std::atomic<bool> stop{false};
+
+ private:
+  bool raised = false;
+  PyObject* type = nullptr;
+  PyObject* value = nullptr;
+  PyObject* traceback = nullptr;
+};
+
+// The host's progress interface as the module gives it to a plugin: it asks the plugin to stop
+// once a signal handler raised, and shows nothing.
+class StopOnRequest : public ksn::PluginProgress {
+ public:
+  explicit StopOnRequest(const std::atomic<bool>& stop) : stop(stop) {}
+  bool progress(unsigned long, unsigned long) override { return !stop.load(); }
+  void setComment(const std::string&) override {}
+
+ private:
+  const std::atomic<bool>& stop;
+};
+
+[[noreturn]] void raiseHostError(const HostError& failure) {
+  if (failure.reason == HostError::Reason::UNAVAILABLE) raisePluginError(failure.what());
+  throw py::value_error(failure.what());
+}
+
+}  // namespace
+
+CutOutcome runCut(const CutInput& input, const std::string& plugin,
+                  std::optional<unsigned> threads) {
+  loadPluginsOnce();
+  CutOutcome outcome;
+  outcome.plugin = plugin.empty() ? defaultMinimumCutPlugin() : plugin;
+
+  std::vector<std::pair<std::string, std::string>> params;
+  SelectionInput selection;
+  selection.nodeCount = input.nodeCount;
+  selection.edges = &input.edges;
+  if (input.weighted) {
+    selection.attributes.push_back(EdgeAttributeView{"weight", &input.weights});
+    params.emplace_back("metric", "weight");
+  }
+  const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(outcome.plugin);
+  if (threads && info != nullptr && info->parameters.find("threads") != nullptr)
+    params.emplace_back("threads", std::to_string(*threads));
+
+  SignalWatch watch;
+  StopOnRequest progress(watch.stop);
+  std::exception_ptr failure;
+  {
+    py::gil_scoped_release released;
+    if (watch.lock(runLock)) {
+      const std::lock_guard<std::timed_mutex> held(runLock, std::adopt_lock);
+      try {
+        const Clock::time_point start = Clock::now();
+        SelectionResult result = runSelectionPlugin(
+            outcome.plugin, selection, params,
+            [&](const std::function<void()>& run) { watch.runWatched(run); }, &progress);
+        outcome.pluginSeconds = result.seconds;
+        outcome.hostSeconds = secondsSince(start) - result.seconds;
+        outcome.selected = std::move(result.selected);
+        const Clock::time_point checking = Clock::now();
+        outcome.cut = checkCut(input.nodeCount, input.edges, outcome.selected,
+                               input.weighted ? &input.weights : nullptr);
+        outcome.checkSeconds = secondsSince(checking);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+  }
+  // A signal handler's exception comes first: whatever the plugin did after it was asked to
+  // stop is not an answer.
+  if (watch.interrupted()) watch.raise();
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const HostError& hostFailure) {
+      raiseHostError(hostFailure);
+    } catch (const std::bad_alloc&) {
+      throw;  // MemoryError
+    } catch (const std::exception& other) {
+      raisePluginError("'" + outcome.plugin + "' failed: " + other.what());
+    } catch (...) {
+      raisePluginError("'" + outcome.plugin +
+                       "' failed with an exception that is not a "
+                       "std::exception");
+    }
+  }
+  if (!outcome.cut.isCut)
+    raisePluginError("the answer of '" + outcome.plugin + "' is not a cut (" + outcome.cut.problem +
+                     ")");
+  return outcome;
+}
+
+}  // namespace kestrin::python

@@ -1,0 +1,239 @@
+// The native part of the Python package `kestrin`: minimum cuts run by the plugins, through the
+// host, on graphs given as arrays, sequences, graph files or networkx graphs. The package's
+// Python part (kestrin/__init__.py) gives the public names and documentation; what is here
+// returns plain tuples for it.
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <kestrin/io/Errors.h>
+#include <kestrin/io/GraphData.h>
+#include <kestrin/io/GraphFormat.h>
+#include <kestrin/io/GraphReader.h>
+#include <kestrin/io/WeightValidation.h>
+
+#include "CutInput.h"
+#include "CutRun.h"
+#include "Errors.h"
+#include "NetworkxGraph.h"
+#include "Plugins.h"
+
+namespace py = pybind11;
+
+namespace kestrin::python {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A NumPy array that owns values, moved out of the vector without a copy.
+template <typename T>
+py::array_t<T> arrayOf(std::vector<T>&& values) {
+  auto* owned = new std::vector<T>(std::move(values));
+  const py::capsule base(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  return py::array_t<T>({owned->size()}, {sizeof(T)}, owned->data(), base);
+}
+
+// The (m, 2) array of edge ends, moved out of the vector without a copy.
+py::array_t<std::uint32_t> arrayOf(std::vector<std::pair<std::uint32_t, std::uint32_t>>&& edges) {
+  using Pair = std::pair<std::uint32_t, std::uint32_t>;
+  static_assert(sizeof(Pair) == 2 * sizeof(std::uint32_t), "a pair of ends is two ids");
+  auto* owned = new std::vector<Pair>(std::move(edges));
+  const py::capsule base(owned, [](void* p) { delete static_cast<std::vector<Pair>*>(p); });
+  const py::ssize_t rows = static_cast<py::ssize_t>(owned->size());
+  return py::array_t<std::uint32_t>({rows, py::ssize_t{2}},
+                                    {py::ssize_t{sizeof(Pair)}, py::ssize_t{sizeof(std::uint32_t)}},
+                                    reinterpret_cast<const std::uint32_t*>(owned->data()), base);
+}
+
+// Why a graph has no cut, in the command line's words; None when it has one.
+py::object noCutReason(const CutOutcome& outcome, std::uint32_t nodeCount) {
+  if (!outcome.cut.graphConnected)
+    return py::str("the graph is not connected (" + std::to_string(outcome.cut.components) +
+                   " components): it has no cut");
+  if (nodeCount < 2) return py::str("the graph has fewer than two nodes: it has no cut");
+  return py::none();
+}
+
+// The tuple kestrin.Cut is made of. sideLabel(v) gives node v as the caller named it, or null
+// for sides as arrays of ids.
+template <typename SideLabel>
+py::tuple answerOf(const CutOutcome& outcome, std::uint32_t nodeCount, double inputSeconds,
+                   SideLabel sideLabel) {
+  std::vector<std::int64_t> cutEdges;
+  for (std::size_t e = 0; e < outcome.selected.size(); ++e)
+    if (outcome.selected[e]) cutEdges.push_back(static_cast<std::int64_t>(e));
+  py::object sides[2];
+  if constexpr (std::is_same_v<SideLabel, std::nullptr_t>) {
+    std::vector<std::int64_t> ids[2];
+    for (std::uint32_t v = 0; v < outcome.cut.side.size(); ++v)
+      ids[outcome.cut.side[v] & 1].push_back(v);
+    sides[0] = arrayOf(std::move(ids[0]));
+    sides[1] = arrayOf(std::move(ids[1]));
+  } else {
+    py::list labels[2];
+    for (std::uint32_t v = 0; v < outcome.cut.side.size(); ++v)
+      labels[outcome.cut.side[v] & 1].append(sideLabel(v));
+    sides[0] = labels[0];
+    sides[1] = labels[1];
+  }
+  py::dict timings;
+  timings["input"] = inputSeconds;
+  timings["host"] = outcome.hostSeconds;
+  timings["plugin"] = outcome.pluginSeconds;
+  timings["check"] = outcome.checkSeconds;
+  return py::make_tuple(outcome.cut.weight, arrayOf(std::move(cutEdges)), sides[0], sides[1],
+                        outcome.plugin, outcome.cut.graphConnected, outcome.cut.components,
+                        noCutReason(outcome, nodeCount), timings);
+}
+
+std::optional<unsigned> threadsOf(py::handle threads) {
+  if (threads.is_none()) return std::nullopt;
+  return threads.cast<unsigned>();
+}
+
+std::string pluginOf(py::handle plugin) {
+  return plugin.is_none() ? std::string() : plugin.cast<std::string>();
+}
+
+py::tuple minimumCut(py::handle edges, py::handle weights, py::handle nodes, py::handle plugin,
+                     py::handle threads) {
+  const Clock::time_point start = Clock::now();
+  const CutInput input = cutInputFrom(edges, weights, nodes);
+  const double inputSeconds = secondsSince(start);
+  const CutOutcome outcome = runCut(input, pluginOf(plugin), threadsOf(threads));
+  if (input.labels.is_none()) return answerOf(outcome, input.nodeCount, inputSeconds, nullptr);
+  const py::list labels = py::reinterpret_borrow<py::list>(input.labels);
+  return answerOf(outcome, input.nodeCount, inputSeconds,
+                  [&](std::uint32_t v) { return py::object(labels[v]); });
+}
+
+// Reads a graph file with the GIL released; the library's failures become Python's.
+io::GraphData readFile(py::handle path, py::handle format) {
+  std::string file = py::str(py::module_::import("os").attr("fspath")(path)).cast<std::string>();
+  // The readers take "-" for standard input; from Python, a path is always a file.
+  if (file == "-") file = "./-";
+  std::optional<io::GraphFormat> chosen;
+  if (!format.is_none()) {
+    const std::string name = format.cast<std::string>();
+    chosen = io::formatFromName(name);
+    if (!chosen)
+      throw py::value_error("unknown format '" + name +
+                            "' (known: edgelist, csv, tsv, metis, dimacs, graphml, gml)");
+  }
+  try {
+    py::gil_scoped_release released;
+    return io::readGraphFile(file, chosen);
+  } catch (const io::ParseError& failure) {
+    raiseFormatError(failure);
+  } catch (const io::IoError& failure) {
+    raiseOsError(failure);
+  } catch (const io::Error& failure) {
+    throw py::value_error(failure.what());
+  }
+}
+
+// The attribute that weighs the edges, as the command line picks it: the one named, or "weight"
+// when the file has it; "" for unit weights. Its values are checked.
+std::string weightAttributeOf(const io::GraphData& data, py::handle weight) {
+  const bool named = !weight.is_none();
+  const std::string name = named ? weight.cast<std::string>() : std::string("weight");
+  const bool text = std::find(data.textAttributes.begin(), data.textAttributes.end(), name) !=
+                    data.textAttributes.end();
+  if (data.findAttribute(name) == nullptr) {
+    if (text)
+      throw py::value_error(data.fileName + ": the edge attribute '" + name +
+                            "' holds text, not numbers");
+    if (!named) return "";
+    std::string known = "the file has no numeric edge attribute";
+    if (!data.edgeAttributes.empty()) {
+      known = "the file has:";
+      for (const io::EdgeAttribute& attribute : data.edgeAttributes) known += " " + attribute.name;
+    }
+    throw py::value_error("no edge attribute named '" + name + "' (" + known + ")");
+  }
+  try {
+    io::validateWeights(data, name);
+  } catch (const io::ParseError& failure) {
+    throw py::value_error(failure.what());
+  }
+  return name;
+}
+
+py::tuple readGraph(py::handle path, py::handle format, py::handle weight) {
+  io::GraphData data = readFile(path, format);
+  const std::string weightName = weightAttributeOf(data, weight);
+  py::list nodes;
+  for (const std::string& label : data.nodeLabels) nodes.append(py::str(label));
+  py::dict attributes;
+  py::object weights = py::none();
+  for (io::EdgeAttribute& attribute : data.edgeAttributes) {
+    py::object values = arrayOf(std::move(attribute.values));
+    if (attribute.name == weightName) weights = values;
+    attributes[py::str(attribute.name)] = values;
+  }
+  return py::make_tuple(nodes, arrayOf(std::move(data.edges)), weights,
+                        weightName.empty() ? py::object(py::none()) : py::str(weightName),
+                        attributes, data.directed, std::string(io::formatName(data.format)),
+                        data.fileName);
+}
+
+py::tuple minimumCutFile(py::handle path, py::handle format, py::handle weight, py::handle plugin,
+                         py::handle threads) {
+  const Clock::time_point start = Clock::now();
+  io::GraphData data = readFile(path, format);
+  const std::string weightName = weightAttributeOf(data, weight);
+  CutInput input;
+  input.nodeCount = static_cast<std::uint32_t>(data.nodeCount());
+  input.edges = std::move(data.edges);
+  if (!weightName.empty()) {
+    for (io::EdgeAttribute& attribute : data.edgeAttributes)
+      if (attribute.name == weightName) input.weights = std::move(attribute.values);
+    input.weighted = true;
+  }
+  const double inputSeconds = secondsSince(start);
+  const CutOutcome outcome = runCut(input, pluginOf(plugin), threadsOf(threads));
+  return answerOf(outcome, input.nodeCount, inputSeconds,
+                  [&](std::uint32_t v) { return py::object(py::str(data.nodeLabels[v])); });
+}
+
+}  // namespace
+}  // namespace kestrin::python
+
+PYBIND11_MODULE(_kestrin, module) {
+  using namespace kestrin::python;
+  module.doc() = "The native part of kestrin; use the package kestrin.";
+  module.def("minimum_cut", &minimumCut, py::arg("edges"), py::arg("weights"), py::arg("nodes"),
+             py::arg("plugin"), py::arg("threads"));
+  module.def("read_graph", &readGraph, py::arg("path"), py::arg("format"), py::arg("weight"));
+  module.def("minimum_cut_file", &minimumCutFile, py::arg("path"), py::arg("format"),
+             py::arg("weight"), py::arg("plugin"), py::arg("threads"));
+  module.def("plugins", &selectionPlugins);
+  module.def("plugin_folders", &pluginFolders);
+  module.def("default_plugin", &defaultMinimumCutPlugin);
+
+  py::class_<NetworkxGraph>(module, "NetworkxGraph")
+      .def(py::init<py::handle, py::handle>(), py::arg("graph"), py::arg("weight"))
+      .def_property_readonly("weight_problem", &NetworkxGraph::weightProblem)
+      .def_property_readonly("node_count", &NetworkxGraph::nodeCount)
+      .def_property_readonly("edge_count", &NetworkxGraph::edgeCount)
+      .def("components", &NetworkxGraph::components)
+      .def(
+          "minimum_cut",
+          [](const NetworkxGraph& graph, py::handle plugin, py::handle threads) {
+            return graph.minimumCut(pluginOf(plugin), threadsOf(threads));
+          },
+          py::arg("plugin"), py::arg("threads"));
+}

@@ -1,0 +1,60 @@
+"""Ctrl-C during a run: the host's progress asks the plugin to stop and the caller gets
+KeyboardInterrupt (or whatever its own SIGINT handler raises) at once, not when the run would
+have ended; the package goes on working afterwards."""
+
+import signal
+import subprocess
+import sys
+import time
+
+import pytest
+
+# The test plugin "Python Test Waits For Stop" polls the host's progress for 60 s unless it is
+# asked to stop.
+CHILD = """
+import sys, time
+import kestrin
+
+class Stop(Exception):
+    pass
+
+if sys.argv[1] == "own handler":
+    import signal
+    def handler(number, frame):
+        raise Stop()
+    signal.signal(signal.SIGINT, handler)
+
+print("running", flush=True)
+try:
+    kestrin.minimum_cut([(0, 1), (1, 2)], plugin="Python Test Waits For Stop")
+    print("not interrupted", flush=True)
+except KeyboardInterrupt:
+    print("KeyboardInterrupt", flush=True)
+except Stop:
+    print("Stop", flush=True)
+# The run lock and the registry are as they were: the next run answers.
+print(kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)]).weight, flush=True)
+"""
+
+
+@pytest.mark.parametrize("handler,raised", [("default", "KeyboardInterrupt"), ("own handler", "Stop")])
+def test_sigint_stops_a_run_that_polls_progress(handler, raised):
+    child = subprocess.Popen(
+        [sys.executable, "-c", CHILD, handler], stdout=subprocess.PIPE, text=True
+    )
+    try:
+        assert child.stdout.readline() == "running\n"
+        time.sleep(0.3)  # well inside the plugin's wait
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        answer = child.stdout.readline()
+        latency = time.monotonic() - sent
+        assert answer == raised + "\n"
+        assert child.stdout.readline() == "1.0\n"
+        assert child.wait(timeout=60) == 0
+    finally:
+        if child.poll() is None:
+            child.kill()
+    # The plugin would have waited 60 s; a bound far below that shows it was stopped.
+    print(f"answered {latency * 1000:.0f} ms after SIGINT")
+    assert latency < 10

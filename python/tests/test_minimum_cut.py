@@ -1,0 +1,380 @@
+"""kestrin.minimum_cut: exact answers, every form of input, graphs without a cut, and every way
+the input or the plugin can fail."""
+
+import fractions
+import threading
+import time
+import tracemalloc
+
+import numpy as np
+import pytest
+
+import kestrin
+from conftest import assert_is_cut, brute_force_minimum, random_multigraph
+
+
+# Exactness: seeded random multigraphs (parallel edges, self-loops) small enough for the oracle.
+WEIGHTINGS = {
+    "unit": None,
+    "integers 1..9": lambda rng: rng.randint(1, 9),
+    "integers with zeros": lambda rng: rng.choice([0, 0, 1, 2, 3]),
+    "fractions": lambda rng: rng.uniform(0.01, 10.0),
+    "ties": lambda rng: 1,
+}
+
+
+@pytest.mark.parametrize("weighting", list(WEIGHTINGS))
+@pytest.mark.parametrize("n,m", [(2, 1), (3, 5), (6, 9), (9, 14), (12, 30)])
+def test_answer_is_a_lightest_cut(plugin, rng, weighting, n, m):
+    for _ in range(4):
+        draw = WEIGHTINGS[weighting]
+        edges, weights = random_multigraph(rng, n, m, draw or (lambda rng: 1))
+        if draw is None:
+            weights = None
+        cut = kestrin.minimum_cut(edges, weights, plugin=plugin)
+        assert cut.plugin == plugin
+        assert cut.connected and cut.components == 1 and cut.reason is None
+        assert_is_cut(cut, n, edges, weights)
+        assert cut.weight == pytest.approx(brute_force_minimum(n, edges, weights), rel=1e-12)
+
+
+def test_two_k4_joined_by_a_bridge(plugin):
+    # The two weighted K4 joined by a weight-6 edge: minimum 6 (a well-known library once
+    # answered 7). The bridge is the only lightest cut.
+    a = [(0, 1, 10), (0, 2, 10), (0, 3, 10), (1, 2, 10), (1, 3, 10), (2, 3, 10)]
+    b = [(u + 4, v + 4, w) for u, v, w in a]
+    edges = [(u, v) for u, v, _ in a + b] + [(3, 4)]
+    weights = [w for _, _, w in a + b] + [6]
+    cut = kestrin.minimum_cut(edges, weights, plugin=plugin)
+    assert cut.weight == 6
+    assert list(cut.edges) == [12]
+    assert list(cut.sides[0]) == [0, 1, 2, 3] and list(cut.sides[1]) == [4, 5, 6, 7]
+
+
+def test_self_loops_never_cross_and_parallel_edges_add_up(plugin):
+    # 0-1 twice (2 + 3) with heavy loops on both ends, 1-2 of weight 6: the parallel pair is the
+    # lightest cut, both of its edges are cut and no loop is.
+    edges = [(0, 0), (0, 1), (1, 1), (0, 1), (1, 2), (2, 2)]
+    weights = [100, 2, 100, 3, 6, 100]
+    cut = kestrin.minimum_cut(edges, weights, plugin=plugin)
+    assert cut.weight == 5
+    assert list(cut.edges) == [1, 3]
+
+
+def test_zero_weight_cut_is_a_cut(plugin):
+    # Connected only through a zero-weight edge: the graph is connected and the cut weighs 0.
+    edges = [(0, 1), (1, 2), (2, 0), (2, 3), (3, 4), (4, 5), (5, 3)]
+    weights = [1, 1, 1, 0, 1, 1, 1]
+    cut = kestrin.minimum_cut(edges, weights, plugin=plugin)
+    assert cut.connected and cut.weight == 0
+    assert list(cut.edges) == [3]
+
+
+def test_default_plugin_is_the_one_the_command_line_runs():
+    expected = "Fast Minimum Cut" if "Fast Minimum Cut" in kestrin.plugins() else "Minimum Cut"
+    assert kestrin.default_plugin() == expected
+    assert kestrin.minimum_cut([(0, 1), (1, 2)]).plugin == expected
+
+
+# Every form of input gives the answer of the plain list.
+PATH_WITH_CHORD = [(0, 1), (1, 2), (2, 3), (3, 0), (0, 2), (3, 4)]
+PATH_WEIGHTS = [5, 4, 3, 7, 2, 8]  # the pendant edge is the only lightest cut
+
+
+def _fortran(array):
+    return np.asfortranarray(array)
+
+
+EDGE_FORMS = {
+    "list of tuples": lambda: PATH_WITH_CHORD,
+    "list of lists": lambda: [list(e) for e in PATH_WITH_CHORD],
+    "tuple of tuples": lambda: tuple(PATH_WITH_CHORD),
+    "generator": lambda: (e for e in PATH_WITH_CHORD),
+    "numpy int64": lambda: np.array(PATH_WITH_CHORD, dtype=np.int64),
+    "numpy int32": lambda: np.array(PATH_WITH_CHORD, dtype=np.int32),
+    "numpy uint32": lambda: np.array(PATH_WITH_CHORD, dtype=np.uint32),
+    "numpy uint8": lambda: np.array(PATH_WITH_CHORD, dtype=np.uint8),
+    "numpy int16": lambda: np.array(PATH_WITH_CHORD, dtype=np.int16),
+    "numpy uint64": lambda: np.array(PATH_WITH_CHORD, dtype=np.uint64),
+    "numpy Fortran order": lambda: _fortran(np.array(PATH_WITH_CHORD, dtype=np.int64)),
+    "numpy every other row": lambda: np.repeat(np.array(PATH_WITH_CHORD), 2, axis=0)[::2],
+    "numpy columns of a wider array": lambda: np.hstack(
+        [np.array(PATH_WITH_CHORD), np.zeros((6, 1), dtype=np.int64)]
+    )[:, :2],
+    "numpy transposed": lambda: np.array(PATH_WITH_CHORD).T.copy().T,
+    "numpy big-endian": lambda: np.array(PATH_WITH_CHORD, dtype=">i8"),
+    "numpy scalars in tuples": lambda: [(np.int64(u), np.int32(v)) for u, v in PATH_WITH_CHORD],
+}
+
+WEIGHT_FORMS = {
+    "list of ints": lambda: PATH_WEIGHTS,
+    "list of floats": lambda: [float(w) for w in PATH_WEIGHTS],
+    "tuple": lambda: tuple(PATH_WEIGHTS),
+    "fractions": lambda: [fractions.Fraction(w) for w in PATH_WEIGHTS],
+    "numpy float64": lambda: np.array(PATH_WEIGHTS, dtype=np.float64),
+    "numpy float32": lambda: np.array(PATH_WEIGHTS, dtype=np.float32),
+    "numpy int64": lambda: np.array(PATH_WEIGHTS, dtype=np.int64),
+    "numpy uint16": lambda: np.array(PATH_WEIGHTS, dtype=np.uint16),
+    "numpy every other value": lambda: np.repeat(np.array(PATH_WEIGHTS, dtype=float), 2)[::2],
+    "numpy big-endian": lambda: np.array(PATH_WEIGHTS, dtype=">f8"),
+}
+
+
+def _plain_answer():
+    return kestrin.minimum_cut(PATH_WITH_CHORD, PATH_WEIGHTS, plugin="Minimum Cut")
+
+
+@pytest.mark.parametrize("form", list(EDGE_FORMS))
+def test_edge_forms_give_the_same_cut(form):
+    expected = _plain_answer()
+    cut = kestrin.minimum_cut(EDGE_FORMS[form](), PATH_WEIGHTS, plugin="Minimum Cut")
+    assert cut.weight == expected.weight == 8
+    assert list(cut.edges) == list(expected.edges) == [5]
+    assert [list(s) for s in cut.sides] == [list(s) for s in expected.sides]
+
+
+@pytest.mark.parametrize("form", list(WEIGHT_FORMS))
+def test_weight_forms_give_the_same_cut(form):
+    cut = kestrin.minimum_cut(PATH_WITH_CHORD, WEIGHT_FORMS[form](), plugin="Minimum Cut")
+    assert cut.weight == 8
+    assert list(cut.edges) == [5]
+
+
+def test_result_arrays_have_documented_types():
+    cut = _plain_answer()
+    assert isinstance(cut.edges, np.ndarray) and cut.edges.dtype == np.int64
+    for side in cut.sides:
+        assert isinstance(side, np.ndarray) and side.dtype == np.int64
+    assert isinstance(cut.weight, float)
+    assert set(cut.timings) == {"input", "host", "plugin", "check"}
+    assert all(seconds >= 0 for seconds in cut.timings.values())
+
+
+LABEL_SETS = {
+    "strings": ["a", "b", "c", "d", "e"],
+    "mixed hashables": [1, "one", (1, "x"), frozenset({2}), None],
+    "floats and bytes": [0.5, b"raw", 2.5, "2.5", -1],
+    "ints not in order": [40, 10, 30, 20, 0],
+}
+
+
+@pytest.mark.parametrize("labels", list(LABEL_SETS))
+def test_labels_name_nodes_and_sides(labels):
+    names = LABEL_SETS[labels]
+    edges = [(names[u], names[v]) for u, v in PATH_WITH_CHORD]
+    cut = kestrin.minimum_cut(edges, PATH_WEIGHTS, nodes=names, plugin="Minimum Cut")
+    assert cut.weight == 8 and list(cut.edges) == [5]
+    # The sides are lists of labels in node order; the first holds the first node.
+    assert cut.sides == ([names[0], names[1], names[2], names[3]], [names[4]])
+
+
+def test_a_node_count_counts_isolated_nodes():
+    assert kestrin.minimum_cut([(0, 1)], nodes=2).connected
+    cut = kestrin.minimum_cut(np.array([[0, 1]]), nodes=np.int64(3))
+    assert not cut.connected and cut.components == 2
+    with pytest.raises(ValueError) as raised:
+        kestrin.minimum_cut([(0, 1), (1, 2)], nodes=2)
+    assert "edge 1: node id 2 is not below the node count 2" in str(raised.value)
+    with pytest.raises(ValueError):
+        kestrin.minimum_cut(np.array([[0, 5]]), nodes=5)
+    with pytest.raises(ValueError):
+        kestrin.minimum_cut([], nodes=-1)
+
+
+def test_labels_count_isolated_nodes():
+    # The third node has no edge: the graph is not connected and has no cut.
+    cut = kestrin.minimum_cut([("a", "b")], nodes=["a", "b", "c"])
+    assert not cut.connected and cut.components == 2
+    assert cut.weight == 0 and len(cut.edges) == 0
+
+
+def test_numpy_input_is_not_copied():
+    # A copy of the edges or weights made on the Python side would be traced; the host's own
+    # copy into its graph is made by C++ and is not.
+    rng = np.random.default_rng(7)
+    n, m = 2000, 200_000
+    edges = np.column_stack([np.arange(m) % n, rng.integers(0, n, m)]).astype(np.int32)
+    edges = edges[::-1]  # a view with negative strides
+    weights = rng.integers(1, 100, m).astype(np.float64)
+    kestrin.minimum_cut(edges[:10], weights[:10], plugin="Python Test Threads Star")
+    tracemalloc.start()
+    try:
+        kestrin.minimum_cut(edges, weights, plugin="Python Test Threads Star")
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    # The answer's own arrays (a side of n ids, a few cut edges) are far below one input copy.
+    assert peak < min(edges.nbytes, weights.nbytes) / 8
+
+
+# Graphs without a cut: weight 0, no edges, and why.
+NO_CUT = {
+    "empty": ([], None, "the graph has fewer than two nodes: it has no cut", True, 0),
+    "empty numpy": (np.empty((0, 2), dtype=np.int64), None, "fewer than two nodes", True, 0),
+    "one node with a loop": ([(0, 0)], None, "fewer than two nodes", True, 1),
+    "two nodes, no edge": ([], ["x", "y"], "not connected (2 components)", False, 2),
+    "two triangles": (
+        [(0, 1), (1, 2), (2, 0), (3, 4), (4, 5), (5, 3)],
+        None,
+        "the graph is not connected (2 components): it has no cut",
+        False,
+        2,
+    ),
+}
+
+
+@pytest.mark.parametrize("case", list(NO_CUT))
+def test_graphs_without_a_cut(plugin, case):
+    edges, nodes, reason, connected, components = NO_CUT[case]
+    cut = kestrin.minimum_cut(edges, nodes=nodes, plugin=plugin)
+    assert cut.weight == 0 and len(cut.edges) == 0
+    assert all(len(side) == 0 for side in cut.sides)
+    assert reason in cut.reason
+    assert cut.connected == connected and cut.components == components
+
+
+# Input that is not a graph, or weights that cannot weigh one.
+BAD_INPUT = {
+    "negative id": ([(0, 1), (1, -2)], None, None, ValueError, "edge 1: node id -2 is negative"),
+    "negative id in numpy": (
+        np.array([[0, 1], [-1, 2]]),
+        None,
+        None,
+        ValueError,
+        "edge 1: node id -1 is negative",
+    ),
+    "id beyond 32 bits": ([(0, 2**40)], None, None, ValueError, "edge 0: node id 1099511627776"),
+    "id beyond 32 bits in numpy": (
+        np.array([[0, 2**40]]),
+        None,
+        None,
+        ValueError,
+        "is too large",
+    ),
+    "float id": ([(0, 1.5)], None, None, TypeError, "node 1.5 is not an integer id"),
+    "float array": (np.array([[0.0, 1.0]]), None, None, TypeError, "is not an integer id"),
+    "label without nodes": ([("a", "b")], None, None, TypeError, "give nodes=..."),
+    "not a pair": ([(0, 1), 5], None, None, TypeError, "edge 1: 5 is not a pair of nodes"),
+    "a string is not a pair": (["ab"], None, None, TypeError, "'ab' is not a pair of nodes"),
+    "three ends": ([(0, 1, 2)], None, None, ValueError, "has 3 items, not the two ends"),
+    "array of three columns": (np.zeros((2, 3), dtype=int), None, None, ValueError, "(m, 2)"),
+    "not iterable": (7, None, None, TypeError, "not iterable"),
+    "unknown label": ([("a", "z")], None, ["a", "b"], ValueError, "edge 0: node 'z' is not in nodes"),
+    "label listed twice": ([("a", "b")], None, ["a", "b", "a"], ValueError, "'a' is listed twice"),
+    "unhashable label": ([("a", ["b"])], None, ["a", "b"], TypeError, "not hashable"),
+    "unhashable node": ([("a", "b")], None, ["a", ["b"]], TypeError, "unhashable"),
+    "too few weights": ([(0, 1), (1, 2)], [1], None, ValueError, "weights has 1 values for 2 edges"),
+    "too many weights": ([(0, 1)], np.ones(3), None, ValueError, "weights has 3 values for 1 edges"),
+    "negative weight": ([(0, 1), (1, 2)], [1, -2], None, ValueError, "edge 1 (1, 2): weight -2.0 is negative"),
+    "negative weight with labels": (
+        [("a", "b")],
+        [-1],
+        ["a", "b"],
+        ValueError,
+        "edge 0 ('a', 'b'): weight -1.0 is negative",
+    ),
+    "NaN weight": ([(0, 1)], [float("nan")], None, ValueError, "weight nan is not a number"),
+    "NaN in numpy": ([(0, 1)], np.array([np.nan]), None, ValueError, "weight nan is not a number"),
+    "infinite weight": ([(0, 1)], [float("inf")], None, ValueError, "weight inf is infinite"),
+    "negative in int array": ([(0, 1)], np.array([-3]), None, ValueError, "-3.0 is negative"),
+    "text weight": ([(0, 1)], ["heavy"], None, TypeError, "edge 0 (0, 1): weight 'heavy' is not a number"),
+    "weights not a sequence": ([(0, 1)], 3.0, None, TypeError, "weights must be a sequence"),
+    "two-dimensional weights": ([(0, 1)], np.ones((1, 1)), None, ValueError, "one-dimensional"),
+    "complex weights": ([(0, 1)], np.ones(1, dtype=complex), None, TypeError, "weights: NumPy arrays"),
+}
+
+
+@pytest.mark.parametrize("case", list(BAD_INPUT))
+def test_bad_input_is_refused_naming_the_fault(case):
+    edges, weights, nodes, error, message = BAD_INPUT[case]
+    with pytest.raises(error) as raised:
+        kestrin.minimum_cut(edges, weights, nodes=nodes)
+    assert message in str(raised.value)
+
+
+# Plugins that fail, each in its own way (the test plugins).
+PLUGIN_FAILURES = {
+    "no such plugin": ("No Such Plugin", kestrin.PluginError, "no plugin named 'No Such Plugin'"),
+    "not a selection": ("Python Test Not A Selection", kestrin.PluginError, "not a selection"),
+    "run fails": ("Python Test Fails", kestrin.PluginError, "'Python Test Fails' failed to run"),
+    "run throws": ("Python Test Throws", kestrin.PluginError, "the test plugin throws"),
+    "answer is no cut": ("Python Test Selects Everything", kestrin.PluginError, "is not a cut"),
+    "check refuses": ("Python Test Refuses", ValueError, "refuses every graph"),
+    "mandatory parameter": ("Python Test Needs Parameter", ValueError, "'needed'"),
+}
+
+
+@pytest.mark.parametrize("case", list(PLUGIN_FAILURES))
+def test_plugin_failures_raise(case):
+    name, error, message = PLUGIN_FAILURES[case]
+    with pytest.raises(error) as raised:
+        kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)], plugin=name)
+    assert message in str(raised.value)
+    # The module goes on working after a failure.
+    assert kestrin.minimum_cut([(0, 1), (1, 2)], plugin="Minimum Cut").weight == 1
+
+
+def test_plugin_errors_are_runtime_errors_and_format_errors_value_errors():
+    assert issubclass(kestrin.PluginError, RuntimeError)
+    assert issubclass(kestrin.FormatError, ValueError)
+
+
+def test_threads_reach_a_plugin_that_has_them():
+    # The test plugin selects the edges of node threads - 1: a star 0-1, 0-2, 0-3 plus 1-2-3.
+    edges = [(0, 1), (0, 2), (0, 3), (1, 2), (2, 3)]
+    for threads, node in [(1, 0), (2, 1), (4, 3)]:
+        cut = kestrin.minimum_cut(edges, plugin="Python Test Threads Star", threads=threads)
+        assert [int(v) for v in cut.sides[1 if node != 0 else 0]] == [node]
+
+
+def test_threads_are_ignored_by_a_plugin_without_them():
+    cut = kestrin.minimum_cut([(0, 1), (1, 2)], plugin="Minimum Cut", threads=3)
+    assert cut.weight == 1
+
+
+@pytest.mark.parametrize(
+    "threads,error",
+    [(0, ValueError), (-1, ValueError), (True, TypeError), (1.5, TypeError), ("2", TypeError)],
+)
+def test_bad_thread_counts_are_refused(threads, error):
+    with pytest.raises(error):
+        kestrin.minimum_cut([(0, 1)], threads=threads)
+
+
+def test_plugin_must_be_a_name():
+    with pytest.raises(TypeError):
+        kestrin.minimum_cut([(0, 1)], plugin=1)
+
+
+def test_run_releases_the_gil():
+    # The test plugin waits 0.4 s before it answers; another thread runs Python meanwhile.
+    answers = []
+    worker = threading.Thread(
+        target=lambda: answers.append(
+            kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (0, 3)], plugin="Python Test Slow Star")
+        )
+    )
+    ticks = 0
+    worker.start()
+    started = time.monotonic()
+    while worker.is_alive() and time.monotonic() - started < 30:
+        ticks += 1
+        time.sleep(0.01)
+    worker.join()
+    assert answers and list(answers[0].sides[0]) == [0]
+    assert ticks >= 10
+
+
+def test_runs_from_several_threads_take_turns_and_all_answer():
+    results = {}
+
+    def run(k):
+        edges = [(0, 1), (1, 2), (2, 0), (2, 3)] + [(3, 4)] * (k + 1)
+        results[k] = kestrin.minimum_cut(edges, plugin="Minimum Cut").weight
+
+    workers = [threading.Thread(target=run, args=(k,)) for k in range(6)]
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    assert results == {k: 1.0 for k in range(6)}
