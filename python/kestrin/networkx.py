@@ -108,12 +108,9 @@ def minimum_cut_edges(G, weight="weight", *, plugin=None, threads=None):
     if problem is not None:
         kind, message = problem
         raise (TypeError if kind == "type" else ValueError)(message)
-    value, side_a, side_b, cut_edges, _, connected, _ = graph.minimum_cut(
+    value, side_a, side_b, cut_edges, *_ = graph.minimum_cut(
         _plugin(plugin), _threads(threads)
     )
     if len(G) < 2:
         return value, (list(G), []), cut_edges
-    if not connected:
-        first = _nx.node_connected_component(G, next(iter(G)))
-        return value, ([v for v in G if v in first], [v for v in G if v not in first]), cut_edges
     return value, (side_a, side_b), cut_edges

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -131,8 +132,15 @@ class StopOnRequest : public ksn::PluginProgress {
 };
 
 [[noreturn]] void raiseHostError(const HostError& failure) {
-  if (failure.reason == HostError::Reason::UNAVAILABLE) raisePluginError(failure.what());
-  throw py::value_error(failure.what());
+  switch (failure.reason) {
+    case HostError::Reason::BadParameter:
+    case HostError::Reason::BadInput:
+      throw py::value_error(failure.what());
+    case HostError::Reason::Unavailable:
+    case HostError::Reason::PluginFailed:
+      break;
+  }
+  raisePluginError(failure.what());
 }
 
 }  // namespace
@@ -150,6 +158,13 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
   if (input.weighted) {
     selection.attributes.push_back(EdgeAttributeView{"weight", &input.weights});
     params.emplace_back("metric", "weight");
+  }
+  if (input.weighted && sumsMayLoseEdges(input.weights)) {
+    const char* warning =
+        "the weights add up to 2^53 times their smallest non-zero value or more, where sums of "
+        "doubles drop whole edges: the cut found may not be the lightest, although the weight "
+        "given is its exact one";
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, warning, 2) != 0) throw py::error_already_set();
   }
   const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(outcome.plugin);
   if (threads && info != nullptr && info->parameters.find("threads") != nullptr)
@@ -189,6 +204,8 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
       raiseHostError(hostFailure);
     } catch (const std::bad_alloc&) {
       throw;  // MemoryError
+    } catch (const py::error_already_set&) {
+      throw;
     } catch (const std::exception& other) {
       raisePluginError("'" + outcome.plugin + "' failed: " + other.what());
     } catch (...) {
@@ -200,6 +217,10 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
   if (!outcome.cut.isCut)
     raisePluginError("the answer of '" + outcome.plugin + "' is not a cut (" + outcome.cut.problem +
                      ")");
+  if (!std::isfinite(outcome.cut.weight))
+    throw py::value_error(
+        "the cut edges weigh more than the largest number a double holds (about 1.8e308), so "
+        "no weight can be given; scale the weights down");
   return outcome;
 }
 

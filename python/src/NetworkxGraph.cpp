@@ -133,6 +133,10 @@ py::tuple NetworkxGraph::minimumCut(const std::string& plugin,
     }
     for (std::uint32_t node = 0; node < input.nodeCount; ++node)
       sides[outcome.cut.side[node] & 1].append(labels[node]);
+  } else if (!outcome.cut.graphConnected) {
+    // The first node's component against the rest: two sides no edge joins.
+    for (std::uint32_t node = 0; node < input.nodeCount; ++node)
+      sides[outcome.cut.component[node] == outcome.cut.component[0] ? 0 : 1].append(labels[node]);
   }
   return py::make_tuple(value, sides[0], sides[1], cutEdges, outcome.plugin,
                         outcome.cut.graphConnected, outcome.cut.components);

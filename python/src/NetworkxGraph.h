@@ -32,9 +32,9 @@ class NetworkxGraph {
   // The minimum cut, as (cut value, side of the first node, other side, cut edges, plugin,
   // connected, components). The value is the sum of the cut edges' weights as stored, so its
   // type is theirs (an int for int weights). A cut edge is (u, v), or (u, v, key) in a
-  // multigraph. A graph without a cut (not connected, or fewer than two nodes) answers 0 with
-  // empty sides and no cut edges. Raises ValueError or TypeError while weightProblem() is not
-  // None.
+  // multigraph. A graph without a cut answers 0 and no cut edges: one that is not connected with
+  // the first node's component against the rest as its sides, one of fewer than two nodes with
+  // empty sides. Raises ValueError or TypeError while weightProblem() is not None.
   pybind11::tuple minimumCut(const std::string& plugin, std::optional<unsigned> threads) const;
 
   std::size_t nodeCount() const { return input.nodeCount; }

@@ -5,6 +5,7 @@ import fractions
 import threading
 import time
 import tracemalloc
+import warnings
 
 import numpy as np
 import pytest
@@ -378,3 +379,21 @@ def test_runs_from_several_threads_take_turns_and_all_answer():
     for worker in workers:
         worker.join()
     assert results == {k: 1.0 for k in range(6)}
+
+
+def test_a_cut_heavier_than_any_double_is_refused(plugin):
+    # Every cut of a triangle of 1e308 edges weighs 2e308, beyond the doubles.
+    with pytest.raises(ValueError) as raised:
+        kestrin.minimum_cut([(0, 1), (1, 2), (2, 0)], [1e308] * 3, plugin=plugin)
+    assert "more than the largest number a double holds" in str(raised.value)
+
+
+def test_weights_whose_sums_drop_edges_are_warned_of(plugin):
+    # 2^53 + 1 is 2^53 in doubles: a weight-1 edge can vanish from a sum.
+    edges = [(0, 1), (0, 1), (1, 2)]
+    with pytest.warns(RuntimeWarning, match="2\\^53 times their smallest non-zero value"):
+        cut = kestrin.minimum_cut(edges, [2.0**53, 1, 2.0**53 + 2], plugin=plugin)
+    assert_is_cut(cut, 3, edges, [2.0**53, 1, 2.0**53 + 2])
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        kestrin.minimum_cut(edges, [2.0**40, 1, 3], plugin=plugin)

@@ -257,6 +257,9 @@ def test_graph_not_connected_is_split_by_a_component():
     assert value == 0 and cut_edges == []
     # The first node is the isolated one, added first.
     assert side_a == ["lonely"] and side_b == [1, 2, 3, "x", "y"]
+    G.add_edge("lonely", 1)
+    value, (side_a, side_b), _ = knx.minimum_cut_edges(G)
+    assert side_a == ["lonely", 1, 2, 3] and side_b == ["x", "y"]
 
 
 @pytest.mark.parametrize("kind", [nx.Graph, nx.MultiGraph])
