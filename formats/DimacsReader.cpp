@@ -1,6 +1,7 @@
 #include <kestrin/io/DimacsReader.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <kestrin/io/LineReader.h>
 
@@ -24,6 +25,7 @@ class DimacsParser {
 
  private:
   void readProblem(std::string_view line, std::size_t pos);
+  void refuseIsolated(std::uint64_t named) const;
   void readEdge(std::string_view line, std::size_t pos, bool arc);
   std::uint32_t readNode(std::string_view text, const char* lineEnd);
 
@@ -35,6 +37,12 @@ class DimacsParser {
   std::uint64_t edges_ = 0;
   std::uint64_t firstEdgeLine_ = 0;
   bool weighted_ = false;
+  std::uint64_t problemLine_ = 0;
+  std::uint64_t nodesColumn_ = 0;  // of the node count on the problem line
+  // Which nodes an edge names, kept only when the problem line announces more nodes than may
+  // be isolated: then the isolated ones are counted at the end.
+  std::vector<bool> named_;
+  std::uint64_t namedCount_ = 0;
 };
 
 GraphData DimacsParser::run() {
@@ -62,6 +70,8 @@ GraphData DimacsParser::run() {
     throw lines_.errorAtEnd("the problem line announces " + std::to_string(edges_) + " edges but " +
                             std::to_string(graph_.edges.size()) + " follow");
   }
+  if (!named_.empty() && nodes_ - namedCount_ > options_.maxIsolatedNodes)
+    refuseIsolated(namedCount_);
   graph_.nodeLabels.reserve(static_cast<std::size_t>(nodes_));
   for (std::uint64_t i = 1; i <= nodes_; ++i) graph_.nodeLabels.push_back(std::to_string(i));
   graph_.shrinkToFit();
@@ -82,6 +92,14 @@ void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
   if (!extra.empty()) throw lines_.errorAt(extra.data(), "problem line has more than 'p cut N M'");
   nodes_ = announcedNodeCount(nText, "problem line", lines_, options_);
   edges_ = announcedEdgeCount(mText, lines_);
+  problemLine_ = lines_.lineNumber();
+  nodesColumn_ = static_cast<std::uint64_t>(nText.data() - line.data()) + 1;
+  // The file must hold exactly edges_ edges, which name at most twice as many nodes: refused
+  // now, before a single node is paid for, when that cannot be enough.
+  if (nodes_ > options_.maxIsolatedNodes) {
+    if (edges_ < (nodes_ - options_.maxIsolatedNodes + 1) / 2) refuseIsolated(2 * edges_);
+    named_.assign(static_cast<std::size_t>(nodes_), false);
+  }
   haveProblem_ = true;
   graph_.edges.reserve(reserveFor(edges_));
   graph_.edgeLines.reserve(reserveFor(edges_));
@@ -97,7 +115,21 @@ std::uint32_t DimacsParser::readNode(std::string_view text, const char* lineEnd)
     throw lines_.errorAt(text.data(), "node " + std::to_string(id) + " is out of range 1.." +
                                           std::to_string(nodes_));
   }
+  if (!named_.empty() && !named_[id - 1]) {
+    named_[id - 1] = true;
+    ++namedCount_;
+  }
   return static_cast<std::uint32_t>(id - 1);
+}
+
+// `named` is how many nodes the edges name, or at most name.
+void DimacsParser::refuseIsolated(std::uint64_t named) const {
+  throw ParseError(graph_.fileName, problemLine_, nodesColumn_,
+                   "problem line announces " + std::to_string(nodes_) + " nodes, but its " +
+                       std::to_string(edges_) + (edges_ == 1 ? " edge names " : " edges name ") +
+                       (named_.empty() ? "at most " : "only ") + std::to_string(named) +
+                       " of them: more than " + std::to_string(options_.maxIsolatedNodes) +
+                       " nodes without an edge are refused (the limit of isolated nodes)");
 }
 
 void DimacsParser::readEdge(std::string_view line, std::size_t pos, bool arc) {

@@ -31,6 +31,12 @@ TEST_P(DimacsErrors, ReportsFirstProblemWhereItIs) {
   expectError(GraphFormat::Dimacs, GetParam());
 }
 
+ReadOptions isolatedAtMost(std::uint32_t nodes) {
+  ReadOptions options;
+  options.maxIsolatedNodes = nodes;
+  return options;
+}
+
 const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"NoProblemLine", "c only\n", 2, 0, "no problem line"},
@@ -52,9 +58,25 @@ const ErrorCase ERRORS[] = {
     {"MoreEdgesThanAnnounced", "p cut 3 1\na 1 2 1\na 2 3 1\n", 3, 0, "more edges than the 1"},
     {"UnknownLineType", "p cut 2 1\nx 1 2\n", 2, 1, "unknown line type 'x'"},
     {"InvalidUtf8", "p cut 2 1\na 1 2 \xE2\x82\n", 2, 7, "invalid utf-8"},
+    // Nodes that no edge names cost memory without content: past the limit they are refused,
+    // before any edge is read when the edge count cannot name enough of them.
+    {"IsolatedNodesBeyondWhatTheEdgesCanName", "p cut 9 2\ne 1 2\ne 3 4\n", 1, 7,
+     "9 nodes, but its 2 edges name at most 4 of them: more than 4 nodes without an edge",
+     isolatedAtMost(4)},
+    {"IsolatedNodesBeyondLimitOnceCounted", "c\np cut 8 2\ne 1 2\ne 2 1\n", 2, 7,
+     "8 nodes, but its 2 edges name only 2 of them", isolatedAtMost(4)},
+    {"EveryAnnouncedNodeIsolated", "p cut 134217728 0\n", 1, 7,
+     "more than 1048576 nodes without an edge are refused"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsErrors, ::testing::ValuesIn(ERRORS), nameOf<ErrorCase>);
+
+TEST(DimacsReader, ReadsIsolatedNodesUpToTheLimit) {
+  for (const char* text : {"p cut 8 2\ne 1 2\ne 3 4\n", "p cut 6 2\ne 1 2\ne 1 2\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(readText(GraphFormat::Dimacs, text, isolatedAtMost(4)).nodeCount(), text[6] - '0');
+  }
+}
 
 }  // namespace
 }  // namespace kestrin::io::test

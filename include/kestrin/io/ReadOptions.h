@@ -14,6 +14,11 @@ struct ReadOptions {
   // More nodes than this (announced by a header, or found) are refused before memory is spent
   // on them.
   std::uint32_t maxNodes = std::uint32_t{1} << 27;
+  // A count that a header announces costs memory per node even for nodes that no edge names
+  // (DIMACS lists no nodes, only edges): more isolated nodes than this are refused, since the
+  // file's content does not justify them. Files that list their nodes (METIS, GraphML, GML)
+  // pay for each node with content and are not limited by this.
+  std::uint32_t maxIsolatedNodes = std::uint32_t{1} << 20;
   // Deepest element (GraphML) or list (GML) nesting accepted.
   unsigned maxNesting = 64;
   // Bytes asked from the stream at a time.
