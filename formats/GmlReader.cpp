@@ -1,10 +1,11 @@
 #include <kestrin/io/GmlReader.h>
 
+#include <charconv>
 #include <limits>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
+#include <kestrin/io/LabelInterner.h>
 #include <kestrin/io/LineReader.h>
 
 #include "GmlLexer.h"
@@ -64,8 +65,9 @@ class GmlParser {
   bool sawGraph_ = false;
   bool sawToken_ = false;
 
-  std::unordered_map<std::int64_t, std::uint32_t> ids_;
-  std::vector<std::int64_t> nodeIds_;
+  // Node ids by their decimal text, and key names: interned, so that crafted ids or many keys
+  // cost no more than a hash lookup each.
+  LabelInterner ids_;
   NodeDefinitions<Token> definitions_;
 
   // The node or edge being read.
@@ -75,7 +77,8 @@ class GmlParser {
   Token sourceAt_, targetAt_;
   std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
 
-  std::vector<EdgeKey> edgeKeys_;  // in the order first seen
+  LabelInterner keyNames_;
+  std::vector<EdgeKey> edgeKeys_;  // by the index keyNames_ gives: in the order first seen
 };
 
 GraphData GmlParser::run() {
@@ -200,11 +203,9 @@ void GmlParser::scalar(const Token& key, const Token& value) {
 }
 
 EdgeKey& GmlParser::edgeKey(std::string_view name) {
-  for (EdgeKey& key : edgeKeys_) {
-    if (key.name == name) return key;
-  }
-  edgeKeys_.push_back(EdgeKey{std::string(name)});
-  return edgeKeys_.back();
+  const std::uint32_t index = keyNames_.intern(name);
+  if (index == edgeKeys_.size()) edgeKeys_.push_back(EdgeKey{std::string(name)});
+  return edgeKeys_[index];
 }
 
 // The key's values follow NumericColumn's rule; a numeric key becomes an edge attribute.
@@ -221,25 +222,28 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
   const double parsed = number(key, value);
   if (!edgeKey.column.isNumeric()) {
     edgeKey.column.number(value.line);
-    // Edges read before this key was first seen lack it.
+    // Edges read before this key was first seen lack it: they hold the fill, NaN.
     edgeKey.attribute = graph_.edgeAttributes.size();
     graph_.edgeAttributes.push_back(
-        EdgeAttribute{std::string(key.text), std::vector<double>(graph_.edges.size(), MISSING)});
+        EdgeAttribute{std::string(key.text), AttributeValues(graph_.edges.size(), MISSING)});
   }
   values_.emplace_back(edgeKey.attribute, parsed);
 }
 
 std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
-  const auto [it, added] = ids_.emplace(id, static_cast<std::uint32_t>(nodeIds_.size()));
-  if (added) {
-    if (nodeIds_.size() >= options_.maxNodes) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, id);
+  const std::size_t known = ids_.size();
+  const std::uint32_t index =
+      ids_.intern(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  if (ids_.size() != known) {
+    if (known >= options_.maxNodes) {
       throw lexer_.errorAt(at, "more than " + std::to_string(options_.maxNodes) + " nodes");
     }
-    nodeIds_.push_back(id);
     definitions_.add();
     graph_.nodeLabels.emplace_back();
   }
-  return it->second;
+  return index;
 }
 
 void GmlParser::finishNode(const Token& opened) {
@@ -257,11 +261,11 @@ void GmlParser::finishEdge(const Token& opened) {
   definitions_.reference(u, sourceAt_);
   const std::uint32_t v = nodeIndex(target_, targetAt_);
   definitions_.reference(v, targetAt_);
+  const std::size_t edge = graph_.edges.size();
   graph_.edges.emplace_back(u, v);
   graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
-  for (EdgeAttribute& attribute : graph_.edgeAttributes) attribute.values.push_back(MISSING);
   for (const auto& [attribute, value] : values_)
-    graph_.edgeAttributes[attribute].values.back() = value;
+    graph_.edgeAttributes[attribute].values.set(edge, value);
 }
 
 void GmlParser::finish(const Token& end) {
@@ -272,13 +276,16 @@ void GmlParser::finish(const Token& end) {
   }
   if (!sawGraph_) throw lexer_.errorAt(end, "no graph [ ... ] in the file");
   if (const auto undefined = definitions_.firstUndefined()) {
-    throw lexer_.errorAt(undefined->second, "edge names node id " +
-                                                std::to_string(nodeIds_[undefined->first]) +
-                                                ", which is never defined");
+    throw lexer_.errorAt(undefined->second,
+                         "edge names node id " +
+                             ids_.label(static_cast<std::uint32_t>(undefined->first)) +
+                             ", which is never defined");
   }
   for (EdgeKey& key : edgeKeys_) {
     if (!key.column.isNumeric()) graph_.textAttributes.push_back(std::move(key.name));
   }
+  for (EdgeAttribute& attribute : graph_.edgeAttributes)
+    attribute.values.extendTo(graph_.edges.size());
   graph_.shrinkToFit();
 }
 

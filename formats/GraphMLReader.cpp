@@ -9,7 +9,6 @@
 #include <exception>
 #include <limits>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include <kestrin/io/LabelInterner.h>
@@ -31,7 +30,6 @@ struct Key {
   std::size_t attribute = 0;  // index in GraphData::edgeAttributes when `numericEdge`
   bool numericEdge = false;
   bool integral = false;  // attr.type int or long: values must be written as integers
-  double defaultValue = MISSING;
 };
 
 struct Position {
@@ -124,13 +122,16 @@ class GraphMLParser {
   GraphData graph_;
   LabelInterner labels_;
   NodeDefinitions<Position> definitions_;
-  std::unordered_map<std::string, Key> keys_;
+  // Key ids and attribute names are interned, so that neither many keys nor crafted names make
+  // looking them up cost more than a hash lookup.
+  LabelInterner keyIds_;
+  std::vector<Key> keys_;         // by the index keyIds_ gives
+  LabelInterner attributeNames_;  // numeric edge attribute names, in edgeAttributes' order
   std::vector<Element> stack_;
   bool sawGraph_ = false;
-  bool externalDtd_ = false;          // the document names a DTD file, which is never read
-  Key* currentKey_ = nullptr;         // of the <key> or <data> being read
-  std::vector<const Key*> edgeKeys_;  // the numeric edge keys, which every edge gets a value of
-  std::string text_;                  // content of the <default> or <data> being read
+  bool externalDtd_ = false;    // the document names a DTD file, which is never read
+  std::size_t currentKey_ = 0;  // of the <key> or <data> being read
+  std::string text_;            // content of the <default> or <data> being read
   bool capturing_ = false;
   Position textStart_;
   std::exception_ptr error_;
@@ -266,7 +267,7 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
         break;
     }
   }
-  if (kind == Element::Default && currentKey_->numericEdge) {
+  if (kind == Element::Default && keys_[currentKey_].numericEdge) {
     capturing_ = true;
     text_.clear();
     textStart_ = here();
@@ -343,18 +344,18 @@ void GraphMLParser::startKey(const XML_Char** attributes) {
   key.integral = typeName == "int" || typeName == "long";
   key.numericEdge = (domain == "edge" || domain == "all") &&
                     (key.integral || typeName == "double" || typeName == "float");
+  const std::uint32_t index = keyIds_.intern(id);
+  if (index < keys_.size()) throw errorHere("key " + quoted(id) + " declared twice");
   if (key.numericEdge) {
-    const std::string attributeName = name != nullptr ? name : id;
-    if (graph_.findAttribute(attributeName) != nullptr) {
+    const std::string_view attributeName = name != nullptr ? name : id;
+    key.attribute = attributeNames_.intern(attributeName);
+    if (key.attribute < graph_.edgeAttributes.size()) {
       throw errorHere("two edge keys are named " + quoted(attributeName));
     }
-    key.attribute = graph_.edgeAttributes.size();
-    graph_.edgeAttributes.push_back(EdgeAttribute{attributeName, {}});
+    graph_.edgeAttributes.push_back(EdgeAttribute{std::string(attributeName), {}});
   }
-  const auto [it, added] = keys_.emplace(id, key);
-  if (!added) throw errorHere("key " + quoted(id) + " declared twice");
-  currentKey_ = &it->second;
-  if (key.numericEdge) edgeKeys_.push_back(currentKey_);
+  keys_.push_back(key);
+  currentKey_ = index;
 }
 
 std::uint32_t GraphMLParser::nodeIndex(std::string_view label) {
@@ -388,18 +389,15 @@ void GraphMLParser::startEdge(const XML_Char** attributes) {
   for (std::uint32_t end : ends) definitions_.reference(end, at);
   graph_.edges.emplace_back(ends[0], ends[1]);
   graph_.edgeLines.push_back(LineReader::clampLine(at.line));
-  for (const Key* key : edgeKeys_) {
-    graph_.edgeAttributes[key->attribute].values.push_back(key->defaultValue);
-  }
 }
 
 Element GraphMLParser::startData(const XML_Char** attributes) {
   const XML_Char* key = findAttribute(attributes, "key");
   if (key == nullptr) throw errorHere("data without a key");
-  const auto it = keys_.find(key);
-  if (it == keys_.end()) throw errorHere("data refers to the undeclared key " + quoted(key));
-  if (it->second.numericEdge) {
-    currentKey_ = &it->second;
+  const std::uint32_t index = keyIds_.intern(key);
+  if (index >= keys_.size()) throw errorHere("data refers to the undeclared key " + quoted(key));
+  if (keys_[index].numericEdge) {
+    currentKey_ = index;
     capturing_ = true;
     text_.clear();
     textStart_ = here();
@@ -424,12 +422,14 @@ void GraphMLParser::end() {
   const Element kind = stack_.back();
   stack_.pop_back();
   if (!capturing_) return;
+  const Key& key = keys_[currentKey_];
+  EdgeAttribute& attribute = graph_.edgeAttributes[key.attribute];
   if (kind == Element::Default) {
-    currentKey_->defaultValue = parseValue("default", currentKey_->integral);
+    // Keys come before the graph, so no edge holds a value yet.
+    attribute.values = AttributeValues(0, parseValue("default", key.integral));
     capturing_ = false;
   } else if (kind == Element::Data) {
-    graph_.edgeAttributes[currentKey_->attribute].values.back() =
-        parseValue(graph_.edgeAttributes[currentKey_->attribute].name, currentKey_->integral);
+    attribute.values.set(graph_.edges.size() - 1, parseValue(attribute.name, key.integral));
     capturing_ = false;
   }
 }
@@ -447,6 +447,8 @@ void GraphMLParser::finish() {
                       ", which is never defined");
   }
   graph_.nodeLabels = labels_.release();
+  for (EdgeAttribute& attribute : graph_.edgeAttributes)
+    attribute.values.extendTo(graph_.edges.size());
   graph_.shrinkToFit();
 }
 

@@ -135,6 +135,9 @@ class MetisParser {
   const ReadOptions& options_;
   GraphData graph_;
   Header header_;
+  // The edge weights while the file is read (fmt 1 and the like); they become the attribute
+  // "weight" at the end.
+  std::vector<double> edgeWeights_;
   std::vector<double>* weights_ = nullptr;
   const char* lineStart_ = nullptr;
   std::vector<std::uint32_t> nodeLines_;  // line of each node's adjacency list
@@ -177,8 +180,7 @@ GraphData MetisParser::run() {
   forwardOrder_.reserve(edges);
   back_.reserve(edges);
   if (header_.edgeWeights) {
-    graph_.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
-    weights_ = &graph_.edgeAttributes.back().values;
+    weights_ = &edgeWeights_;
     weights_->reserve(edges);
     backWeights_.reserve(edges);
   }
@@ -206,6 +208,9 @@ GraphData MetisParser::run() {
                             " edges but the adjacency lines hold " +
                             std::to_string(graph_.edges.size()));
   }
+  if (weights_ != nullptr)
+    graph_.edgeAttributes.push_back(
+        EdgeAttribute{"weight", AttributeValues(std::move(edgeWeights_))});
   graph_.shrinkToFit();
   return std::move(graph_);
 }

@@ -11,17 +11,15 @@ namespace kestrin::io {
 void validateWeights(const GraphData& graph, std::string_view attribute) {
   const EdgeAttribute* values = graph.findAttribute(attribute);
   if (values == nullptr) return;
-  for (std::size_t e = 0; e < values->values.size(); ++e) {
+  const auto unusable = [](double w) { return std::isnan(w) || std::isinf(w) || w < 0; };
+  const std::size_t e = values->values.firstEdgeWhere(unusable);
+  if (e < values->values.size()) {
     const double w = values->values[e];
-    const char* problem = nullptr;
+    const char* problem = " is negative";
     if (std::isnan(w)) {
       problem = " is missing or not a number";
     } else if (std::isinf(w)) {
       problem = " is infinite";
-    } else if (w < 0) {
-      problem = " is negative";
-    } else {
-      continue;
     }
     std::string edge = "edge";
     if (e < graph.edges.size()) {

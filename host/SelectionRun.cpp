@@ -65,13 +65,13 @@ void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const SelectionInpu
     const EdgeAttributeView& attribute = findAttribute(input, name, value);
     auto* property = new ksn::DoubleProperty(graph, attribute.name);  // owned by the graph
     for (unsigned int i = 0; i < edgeCount; ++i)
-      property->setEdgeValue(ksn::edge(i), (*attribute.values)[i]);
+      property->setEdgeValue(ksn::edge(i), attribute.value(i));
     dataSet.set(name, property);
   } else if (type == typeid(ksn::BooleanProperty).name()) {
     const EdgeAttributeView& attribute = findAttribute(input, name, value);
     auto* property = new ksn::BooleanProperty(graph, attribute.name);  // owned by the graph
     for (unsigned int i = 0; i < edgeCount; ++i)
-      property->setEdgeValue(ksn::edge(i), (*attribute.values)[i] != 0);
+      property->setEdgeValue(ksn::edge(i), attribute.value(i) != 0);
     dataSet.set(name, property);
   } else if (type == typeid(double).name()) {
     dataSet.set(name, parseNumber<double>(name, value));

@@ -101,8 +101,11 @@ SelectionInput selectionInputOf(const io::GraphData& data) {
   SelectionInput input;
   input.nodeCount = static_cast<std::uint32_t>(data.nodeCount());
   input.edges = &data.edges;
-  for (const io::EdgeAttribute& attribute : data.edgeAttributes)
-    input.attributes.push_back(EdgeAttributeView{attribute.name, &attribute.values});
+  for (const io::EdgeAttribute& attribute : data.edgeAttributes) {
+    const io::AttributeValues& values = attribute.values;
+    input.attributes.push_back(
+        EdgeAttributeView{attribute.name, [&values](std::size_t edge) { return values[edge]; }});
+  }
   return input;
 }
 
@@ -187,12 +190,14 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
   report.formatName = std::string(io::formatName(data.format));
   report.readingSeconds = loaded.seconds;
   report.weightAttribute = weightAttribute;
+  std::vector<double> weights;  // read once per edge by the cut check and the answer
   if (!weightAttribute.empty()) {
     const io::EdgeAttribute& attribute = requireAttribute(data, weightAttribute);
     // A minimum cut is only defined for non-negative weights.
     io::validateWeights(data, attribute.name);
-    report.weights = &attribute.values;
-    if (sumsMayLoseEdges(attribute.values))
+    weights = attribute.values.toVector();
+    report.weights = &weights;
+    if (sumsMayLoseEdges(weights))
       diagnose(data.fileName + ": warning: the weights of '" + attribute.name +
                "' add up to 2^53 times their smallest non-zero value or more, where sums of "
                "doubles drop whole edges: the cut found may not be the lightest, although the "
@@ -327,13 +332,7 @@ int checkGraph(const CommonOptions& common, const InputOptions& input, std::ostr
   if (data.edgeAttributes.empty()) out << "attributes  none\n";
   std::string firstProblem;
   for (const io::EdgeAttribute& attribute : data.edgeAttributes) {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const double value : attribute.values) {
-      if (std::isnan(value)) continue;
-      low = std::min(low, value);
-      high = std::max(high, value);
-    }
+    const auto [low, high] = attribute.values.range();
     out << "attribute   " << attribute.name;
     if (low <= high)
       out << " from " << low << " to " << high << '\n';

@@ -120,7 +120,7 @@ double bytesPerEdge(const GraphData& graph) {
     if (label.capacity() > 15) bytes += static_cast<double>(label.capacity() + 1);
   }
   for (const EdgeAttribute& attribute : graph.edgeAttributes) {
-    bytes += static_cast<double>(attribute.values.capacity() * sizeof(double));
+    bytes += static_cast<double>(attribute.values.bytesHeld());
   }
   return bytes / static_cast<double>(std::max<std::size_t>(graph.edges.size(), 1));
 }

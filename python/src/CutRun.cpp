@@ -156,7 +156,9 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
   selection.nodeCount = input.nodeCount;
   selection.edges = &input.edges;
   if (input.weighted) {
-    selection.attributes.push_back(EdgeAttributeView{"weight", &input.weights});
+    const std::vector<double>& weights = input.weights;
+    selection.attributes.push_back(
+        EdgeAttributeView{"weight", [&weights](std::size_t edge) { return weights[edge]; }});
     params.emplace_back("metric", "weight");
   }
   if (input.weighted && sumsMayLoseEdges(input.weights)) {

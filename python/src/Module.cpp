@@ -180,7 +180,7 @@ py::tuple readGraph(py::handle path, py::handle format, py::handle weight) {
   py::dict attributes;
   py::object weights = py::none();
   for (io::EdgeAttribute& attribute : data.edgeAttributes) {
-    py::object values = arrayOf(std::move(attribute.values));
+    py::object values = arrayOf(attribute.values.toVector());
     if (attribute.name == weightName) weights = values;
     attributes[py::str(attribute.name)] = values;
   }
@@ -200,7 +200,7 @@ py::tuple minimumCutFile(py::handle path, py::handle format, py::handle weight, 
   input.edges = std::move(data.edges);
   if (!weightName.empty()) {
     for (io::EdgeAttribute& attribute : data.edgeAttributes)
-      if (attribute.name == weightName) input.weights = std::move(attribute.values);
+      if (attribute.name == weightName) input.weights = attribute.values.toVector();
     input.weighted = true;
   }
   const double inputSeconds = secondsSince(start);

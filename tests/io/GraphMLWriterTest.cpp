@@ -136,7 +136,9 @@ GraphData withLabel(std::string label) {
 
 GraphData withShortAttribute() {
   GraphData graph = sample();
-  graph.edgeAttributes[0].values.pop_back();
+  std::vector<double> values = graph.edgeAttributes[0].values.toVector();
+  values.pop_back();
+  graph.edgeAttributes[0].values = AttributeValues(std::move(values));
   return graph;
 }
 

@@ -75,6 +75,10 @@ inline void expectValues(const std::vector<double>& actual, const std::vector<do
   }
 }
 
+inline void expectValues(const AttributeValues& actual, const AttributeValues& expected) {
+  expectValues(actual.toVector(), expected.toVector());
+}
+
 inline void expectGraph(const GraphData& graph, const ExpectedGraph& expected) {
   EXPECT_EQ(graph.nodeLabels, expected.labels);
   EXPECT_EQ(graph.edges, expected.edges);

@@ -15,10 +15,11 @@ class PluginProgress;
 
 namespace kestrin {
 
-// A numeric edge attribute of the input, one value per input edge.
+// A numeric edge attribute of the input, one value per input edge: value(i) is edge i's. Only
+// the attributes that a parameter names are read, each once in edge order.
 struct EdgeAttributeView {
   std::string name;
-  const std::vector<double>* values;
+  std::function<double(std::size_t)> value;
 };
 
 // The graph as the host hands it to a plugin: nodes 0..nodeCount-1, edges in input order (an end

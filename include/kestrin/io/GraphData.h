@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <kestrin/io/AttributeValues.h>
 #include <kestrin/io/GraphFormat.h>
 
 namespace kestrin::io {
@@ -15,7 +16,10 @@ namespace kestrin::io {
 // A numeric value per edge, e.g. "weight" or a CSV column.
 struct EdgeAttribute {
   std::string name;
-  std::vector<double> values;  // by edge index; NaN where a file gave no value and no default
+  // By edge index; NaN where a file gave no value and no default. Stored sparsely where the
+  // file is sparse, so reading values[e] is O(log n) for some attributes: copy the values out
+  // (values.toVector()) to read them many times.
+  AttributeValues values;
 };
 
 // A graph as read from a file: nothing is merged, dropped or reordered, so an edge index
