@@ -33,6 +33,14 @@ namespace kestrin {
 namespace {
 
 const char* const MINIMUM_CUT = "Minimum Cut";
+// The same cut weight as Minimum Cut in a fraction of its time: mincut's choice when it is there.
+const char* const FAST_MINIMUM_CUT = "Fast Minimum Cut";
+
+// Whether an answer of plugin that is not a cut is a fault of the plugin (exit 70) rather than an
+// answer to show: so for the plugins that exist to find one.
+bool findsCuts(const std::string& plugin) {
+  return plugin == MINIMUM_CUT || plugin == FAST_MINIMUM_CUT;
+}
 
 void loadAllPlugins(const CommonOptions& common) {
   const ksn::PluginLoadReport report =
@@ -181,8 +189,8 @@ void writeOutputs(const CutReport& report, const OutputOptions& output, std::ost
 int selectAndReport(const CommonOptions& common, const std::string& plugin,
                     const LoadedGraph& loaded,
                     const std::vector<std::pair<std::string, std::string>>& params,
-                    const std::string& weightAttribute, const OutputOptions& output,
-                    std::ostream& out) {
+                    const std::string& weightAttribute, bool cutRequired,
+                    const OutputOptions& output, std::ostream& out) {
   const io::GraphData& data = loaded.data;
   CutReport report;
   report.plugin = plugin;
@@ -221,7 +229,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                                         });
   report.cut = checkCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges,
                         report.selection.selected, report.weights);
-  if (plugin == MINIMUM_CUT && !report.cut.isCut) {
+  if (cutRequired && !report.cut.isCut) {
     throw CommandError(EXIT_SOFTWARE, "the answer of '" + plugin + "' is not a cut (" +
                                           report.cut.problem + "); nothing is reported");
   }
@@ -362,19 +370,30 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
   if (!ksn::PluginLister::pluginExists(plugin))
     throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + plugin + "'");
   const LoadedGraph loaded = readInput(common, input);
-  return selectAndReport(common, plugin, loaded, params, weightAttribute, output, out);
+  return selectAndReport(common, plugin, loaded, params, weightAttribute, findsCuts(plugin), output,
+                         out);
 }
 
 int minimumCut(const CommonOptions& common, const InputOptions& input,
-               const std::string& weightAttribute, bool unweighted, const OutputOptions& output,
-               std::ostream& out) {
+               const std::string& weightAttribute, bool unweighted, const CutPluginOptions& choice,
+               const OutputOptions& output, std::ostream& out) {
   checkOutputKind(output);
   loadAllPlugins(common);
-  if (!ksn::PluginLister::pluginExists(MINIMUM_CUT))
-    throw CommandError(EXIT_UNAVAILABLE,
-                       "the plugin 'Minimum Cut' was not found (looked in the "
-                       "plugin folder beside kestrin, --plugins and "
-                       "KESTRIN_PLUGIN_PATH)");
+  std::string plugin = choice.plugin;
+  if (plugin.empty()) {
+    plugin = ksn::PluginLister::pluginExists(FAST_MINIMUM_CUT) ? FAST_MINIMUM_CUT : MINIMUM_CUT;
+    if (!ksn::PluginLister::pluginExists(plugin))
+      throw CommandError(EXIT_UNAVAILABLE,
+                         "neither 'Fast Minimum Cut' nor 'Minimum Cut' was found (looked in the "
+                         "plugin folder beside kestrin, --plugins and KESTRIN_PLUGIN_PATH)");
+  }
+  const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(plugin);
+  if (info == nullptr) throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + plugin + "'");
+  // Refused before the input is read: a plugin without the parameter would run on one thread
+  // whatever was asked.
+  if (choice.threads && info->parameters.find("threads") == nullptr)
+    throw CommandError(EXIT_USAGE, "--threads: '" + plugin +
+                                       "' has no parameter 'threads' (it runs on one thread)");
   const LoadedGraph loaded = readInput(common, input);
   std::string attribute = weightAttribute;
   // A 'weight' column of text is refused below rather than quietly taken as unit weights.
@@ -384,7 +403,8 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   if (unweighted) attribute.clear();
   std::vector<std::pair<std::string, std::string>> params;
   if (!attribute.empty()) params.emplace_back("metric", attribute);
-  return selectAndReport(common, MINIMUM_CUT, loaded, params, attribute, output, out);
+  if (choice.threads) params.emplace_back("threads", std::to_string(*choice.threads));
+  return selectAndReport(common, plugin, loaded, params, attribute, true, output, out);
 }
 
 }  // namespace kestrin

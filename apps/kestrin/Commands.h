@@ -1,6 +1,7 @@
 #ifndef KESTRIN_APP_COMMANDS_H
 #define KESTRIN_APP_COMMANDS_H
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -38,11 +39,17 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
                  const std::vector<std::pair<std::string, std::string>>& params,
                  const std::string& weightAttribute, const OutputOptions& output,
                  std::ostream& out);
+// Which plugin finds the minimum cut, and on how many threads.
+struct CutPluginOptions {
+  std::string plugin;  // "": 'Fast Minimum Cut' when it is there, else 'Minimum Cut'
+  std::optional<unsigned int> threads;  // the plugin's parameter 'threads', when given
+};
+
 // The everyday minimum cut: weightAttribute "" picks "weight" when the file has it; unweighted
-// forces unit weights.
+// forces unit weights. Whichever plugin answers, an answer that is not a cut is an error.
 int minimumCut(const CommonOptions& common, const InputOptions& input,
-               const std::string& weightAttribute, bool unweighted, const OutputOptions& output,
-               std::ostream& out);
+               const std::string& weightAttribute, bool unweighted, const CutPluginOptions& choice,
+               const OutputOptions& output, std::ostream& out);
 
 }  // namespace kestrin
 

@@ -126,6 +126,14 @@ int run(int argc, char** argv) {
       "the edge attribute that weighs the edges (default: 'weight' when the file has it; an "
       "edge list's third column is 'weight')");
   mincut->add_flag("--unweighted", unweighted, "every edge weighs 1")->excludes(weightOption);
+  kestrin::CutPluginOptions cutPlugin;
+  mincut->add_option("--plugin", cutPlugin.plugin,
+                     "the plugin that finds the cut (default: 'Fast Minimum Cut' when it is "
+                     "there, else 'Minimum Cut', the Stoer-Wagner algorithm)");
+  mincut
+      ->add_option("--threads", cutPlugin.threads,
+                   "the threads the plugin may use (its parameter 'threads'; 0: every core)")
+      ->type_name("N");
   addOutputOptions(mincut, cutOutput);
 
   try {
@@ -169,7 +177,8 @@ int run(int argc, char** argv) {
       return kestrin::runSelection(common, runName, runInput, params, metric, runOutput, std::cout);
     }
     if (mincut->parsed())
-      return kestrin::minimumCut(common, cutInput, weight, unweighted, cutOutput, std::cout);
+      return kestrin::minimumCut(common, cutInput, weight, unweighted, cutPlugin, cutOutput,
+                                 std::cout);
   } catch (const kestrin::CommandError& failure) {
     kestrin::diagnose(failure.what());
     return failure.code;

@@ -106,8 +106,13 @@ inline const char* const GML =
     "]\n";
 
 // What kestrin prints for the weighted bridge cut, labels c and d.
+// The plugin that `kestrin mincut` picks in this build: 'Fast Minimum Cut' when it is built.
+inline const char* const DEFAULT_CUT_PLUGIN = KESTRIN_DEFAULT_CUT_PLUGIN;
+
+// The answer of `kestrin mincut` on the bridge graphs above.
 inline const char* const BRIDGE_CUT_TEXT =
-    "^weight 2\nedges 1\nsides 3 3\nweights edge attribute 'weight'\nside a b c\nc d 2\n$";
+    "^weight 2\nedges 1\nsides 3 3\nweights edge attribute "
+    "'weight'\nplugin " KESTRIN_DEFAULT_CUT_PLUGIN "\nside a b c\nc d 2\n$";
 
 }  // namespace kestrin::test::graphs
 

@@ -50,7 +50,8 @@ class CopiedExecutable : public testing::Test {
 TEST_F(CopiedExecutable, WithoutPluginsTheCutIsUnavailable) {
   const Outcome outcome = run({"mincut", "g.txt"});
   EXPECT_EQ(outcome.exitCode, 69) << account;
-  EXPECT_NE(outcome.standardError.find("'Minimum Cut' was not found"), std::string::npos)
+  EXPECT_NE(outcome.standardError.find("neither 'Fast Minimum Cut' nor 'Minimum Cut' was found"),
+            std::string::npos)
       << account;
   EXPECT_EQ(outcome.standardOutput, "") << account;
 

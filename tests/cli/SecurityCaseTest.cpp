@@ -40,7 +40,7 @@ const std::vector<Case>& cases() {
        {{"g.txt", g::EDGE_LIST}},
        0,
        "^selection \\(not a cut: .+\\)\nedges 7\nsummed weight 7\nweights every edge weighs 1\n"
-       "a b 1\n",
+       "plugin Every Edge\na b 1\n",
        NOTHING,
        {},
        {},

@@ -58,7 +58,8 @@ void writeText(std::ostream& out, const CutReport& report) {
     out << "selection (not a cut: " << escapedText(cut.problem) << ")\n"
         << "edges " << cut.edgeCount << '\n'
         << "summed weight " << number(cut.weight) << '\n'
-        << "weights " << weightSource(report) << '\n';
+        << "weights " << weightSource(report) << '\n'
+        << "plugin " << escapedText(report.plugin) << '\n';
     writeSelectedEdges(out, report);
     return;
   }
@@ -74,6 +75,7 @@ void writeText(std::ostream& out, const CutReport& report) {
       << "edges " << cut.edgeCount << '\n'
       << "sides " << cut.sideSize[0] << ' ' << cut.sideSize[1] << '\n'
       << "weights " << weightSource(report) << '\n'
+      << "plugin " << escapedText(report.plugin) << '\n'
       << "side";
   const std::uint8_t listed = listedSide(cut);
   std::size_t shown = 0;
