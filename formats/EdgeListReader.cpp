@@ -186,6 +186,91 @@ GraphFormat formatOf(EdgeListDialect dialect) noexcept {
   return GraphFormat::EdgeList;
 }
 
+// The ends of the edges of one block of lines, interned after the block is split so that the
+// table lookups can be prefetched a few edges ahead: with a million nodes the tables are larger
+// than the cache, and a lookup waited for costs more than the rest of the line.
+class PendingEnds {
+ public:
+  struct Ends {
+    std::string_view source;
+    std::string_view target;
+    std::uint64_t line;
+  };
+
+  void clear() noexcept { ends_.clear(); }
+  bool full() const noexcept { return ends_.size() >= 1024; }
+  void add(std::string_view source, std::string_view target, std::uint64_t line) {
+    ends_.push_back(Ends{source, target, line});
+  }
+
+  // Interns the ends in order and appends the edges; the node limit is checked after each edge,
+  // so that it is reported at the line that crossed it.
+  void intern(LabelInterner& labels, const LineReader& lines, std::uint32_t maxNodes,
+              GraphData& graph) {
+    constexpr std::size_t AHEAD = 8;  // edges between a prefetch and its lookup
+    constexpr std::size_t RING = 16;  // a power of two above AHEAD
+    LabelInterner::Key keys[RING][2];
+    const std::size_t n = ends_.size();
+    const auto prepare = [&](std::size_t i) {
+      LabelInterner::Key* key = keys[i % RING];
+      labels.keyOf(ends_[i].source, key[0]);
+      labels.keyOf(ends_[i].target, key[1]);
+      __builtin_prefetch(labels.probeAddress(key[0]));
+      __builtin_prefetch(labels.probeAddress(key[1]));
+    };
+    for (std::size_t i = 0; i < std::min(AHEAD, n); ++i) prepare(i);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + AHEAD < n) prepare(i + AHEAD);
+      const LabelInterner::Key* key = keys[i % RING];
+      const std::uint32_t u = labels.intern(ends_[i].source, key[0]);
+      const std::uint32_t v = labels.intern(ends_[i].target, key[1]);
+      if (labels.size() > maxNodes) {
+        const std::uint64_t line = ends_[i].line;
+        ends_.clear();
+        throw lines.errorAtLine(line, "more than " + std::to_string(maxNodes) + " nodes");
+      }
+      graph.edges.emplace_back(u, v);
+    }
+    ends_.clear();
+  }
+
+ private:
+  std::vector<Ends> ends_;
+};
+
+// With the input's size known, sizes the per-edge storage for the edges to come from what the
+// lines read so far take per edge, so that ten million edges are stored without the copies of
+// growing vectors (a third of the reading time). A little is added for lines that run shorter
+// later; an estimate that is too small only means one more growth.
+void reserveForInput(const LineReader& lines, const ReadOptions& options, GraphData& graph) {
+  const std::uint64_t read = lines.offset();
+  const std::size_t edges = graph.edgeLines.size();
+  if (options.sizeHint <= read || edges < 64) return;
+  const double perByte = static_cast<double>(edges) / static_cast<double>(read);
+  const auto expected =
+      static_cast<std::uint64_t>(static_cast<double>(options.sizeHint) * perByte * 1.0625) + 4096;
+  // A line of an edge takes at least 4 bytes ("a b\n"), which bounds what any hint can ask for.
+  const auto room = static_cast<std::size_t>(std::min(expected, options.sizeHint / 4 + 1));
+  if (room <= graph.edges.capacity()) return;
+  graph.edges.reserve(room);
+  graph.edgeLines.reserve(room);
+  for (EdgeAttribute& attribute : graph.edgeAttributes) attribute.values.reserve(room);
+}
+
+// Gives back spare capacity only where there is much of it: a copy of ten million edges costs
+// more than the unused tail of a well-sized vector, whose pages are never touched.
+template <typename T>
+void shrinkIfSpare(std::vector<T>& values) {
+  if (values.capacity() - values.size() > values.capacity() / 8) values.shrink_to_fit();
+}
+
+void shrinkStorage(GraphData& graph) {
+  shrinkIfSpare(graph.nodeLabels);
+  shrinkIfSpare(graph.edges);
+  shrinkIfSpare(graph.edgeLines);
+  for (EdgeAttribute& attribute : graph.edgeAttributes) shrinkIfSpare(attribute.values);
+}
+
 }  // namespace
 
 GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect dialect,
@@ -203,42 +288,62 @@ GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect d
   Layout layout;
   bool haveLayout = false;
   bool sawText = false;
-  std::string_view line;
-  while (lines.next(line)) {
-    const std::size_t first = firstNonBlank(line);
-    if (first == std::string_view::npos) continue;
-    sawText = true;
-    if (line[first] == '#' || line[first] == '%') continue;
-    splitter.split(line, lines, fields);
+  PendingEnds pending;
+  const auto splitLines = [&] {
+    std::string_view line;
+    while (lines.nextInBlock(line)) {
+      const std::size_t first = firstNonBlank(line);
+      if (first == std::string_view::npos) continue;
+      sawText = true;
+      if (line[first] == '#' || line[first] == '%') continue;
+      splitter.split(line, lines, fields);
 
-    if (!haveLayout) {
-      haveLayout = true;
-      if (looksLikeHeader(fields, dialect)) {
-        layout = headerLayout(fields, lines, graph);
-        continue;
+      if (!haveLayout) {
+        haveLayout = true;
+        if (looksLikeHeader(fields, dialect)) {
+          layout = headerLayout(fields, lines, graph);
+          continue;
+        }
+        layout = plainLayout(fields, dialect, lines, graph);
       }
-      layout = plainLayout(fields, dialect, lines, graph);
+      if (fields.size() != layout.fieldCount) {
+        throw lines.errorAtLine("expected " + std::to_string(layout.fieldCount) +
+                                " fields as on line " + std::to_string(layout.line) + ", found " +
+                                std::to_string(fields.size()));
+      }
+      const Field& source = fields[layout.source];
+      const Field& target = fields[layout.target];
+      pending.add(source.text, target.text, lines.lineNumber());
+      // A label unescaped into the splitter would not outlive the next line; a batch much
+      // longer than the prefetch distance would only push the block's lines out of the cache.
+      if (pending.full() || splitter.holds(source) || splitter.holds(target)) {
+        pending.intern(labels, lines, options.maxNodes, graph);
+      }
+      for (std::size_t a = 0; a < layout.attributeFields.size(); ++a) {
+        takeValue(fields[layout.attributeFields[a]], a, layout, lines, graph);
+      }
+      graph.edgeLines.push_back(LineReader::clampLine(lines.lineNumber()));
     }
-    if (fields.size() != layout.fieldCount) {
-      throw lines.errorAtLine("expected " + std::to_string(layout.fieldCount) +
-                              " fields as on line " + std::to_string(layout.line) + ", found " +
-                              std::to_string(fields.size()));
+  };
+  bool sized = false;
+  while (lines.nextBlock()) {
+    try {
+      splitLines();
+    } catch (const ParseError&) {
+      // The edges before the bad line come first: one of them may cross the node limit.
+      pending.intern(labels, lines, options.maxNodes, graph);
+      throw;
     }
-
-    const auto [u, v] = labels.internPair(fields[layout.source].text, fields[layout.target].text);
-    if (labels.size() > options.maxNodes) {
-      throw lines.errorAtLine("more than " + std::to_string(options.maxNodes) + " nodes");
+    pending.intern(labels, lines, options.maxNodes, graph);
+    if (!sized) {
+      sized = true;
+      reserveForInput(lines, options, graph);
     }
-    for (std::size_t a = 0; a < layout.attributeFields.size(); ++a) {
-      takeValue(fields[layout.attributeFields[a]], a, layout, lines, graph);
-    }
-    graph.edges.emplace_back(u, v);
-    graph.edgeLines.push_back(LineReader::clampLine(lines.lineNumber()));
   }
   if (graph.edges.empty()) throw lines.errorAtEnd(sawText ? "no edges found" : "empty file");
   dropTextColumns(layout, graph);
   graph.nodeLabels = labels.release();
-  graph.shrinkToFit();
+  shrinkStorage(graph);
   return graph;
 }
 

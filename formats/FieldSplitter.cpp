@@ -1,21 +1,79 @@
 #include "FieldSplitter.h"
 
-#include "Tokens.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrin::io {
 
 namespace {
 
-const char* skipBlanks(const char* p, const char* end, char separator) noexcept {
-  // In a tab-separated line only spaces are padding; a tab is the separator.
-  while (p < end && isBlank(*p) && *p != separator) ++p;
-  return p;
+// Stores the members in place: a Field built on the stack and copied in is reloaded with wider
+// loads than it was stored with, a store-forwarding stall on every field.
+void append(std::vector<Field>& fields, std::string_view text, const char* at, bool quoted) {
+  Field& field = fields.emplace_back();
+  field.text = text;
+  field.at = at;
+  field.quoted = quoted;
+}
+
+// For the plain dialect: the fields of a line of at most 64 bytes whose tokens are separated by
+// blanks alone, found from bit masks of the line (16 bytes at a time) rather than a byte at a
+// time, whose branch at each token's end mispredicts on most lines. False, with `fields`
+// untouched, when the line needs the general rules (a comma, a quote, or more bytes); reads up
+// to LineReader::PADDING bytes past the line's end.
+bool splitBlankSeparated(std::string_view line, std::vector<Field>& fields) {
+#if defined(__SSE2__)
+  const std::size_t n = line.size();
+  if (n > 64) return false;
+  std::uint64_t blank = 0;
+  std::uint64_t special = 0;
+  for (std::size_t i = 0; i < n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    // Blanks are ' ' and 9..13 ('\n' never occurs within a line): v - 9 <= 4, unsigned.
+    const __m128i low = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
+    const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(4)), low);
+    const __m128i space = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+    blank |=
+        std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(control, space))))
+        << i;
+    special |= std::uint64_t(static_cast<std::uint32_t>(_mm_movemask_epi8(other))) << i;
+  }
+  const std::uint64_t inLine = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+  if ((special & inLine) != 0) return false;
+  const std::uint64_t text = ~blank & inLine;
+  std::uint64_t starts = text & ~(text << 1);
+  std::uint64_t ends = text & ~(text >> 1);  // the last byte of each token
+  while (starts != 0) {
+    const auto start = static_cast<std::size_t>(__builtin_ctzll(starts));
+    const auto last = static_cast<std::size_t>(__builtin_ctzll(ends));
+    append(fields, line.substr(start, last + 1 - start), line.data() + start, false);
+    starts &= starts - 1;
+    ends &= ends - 1;
+  }
+  return true;
+#else
+  (void)line;
+  (void)fields;
+  return false;
+#endif
 }
 
 }  // namespace
 
+FieldSplitter::FieldSplitter(EdgeListDialect dialect)
+    : blanksSeparate_(dialect == EdgeListDialect::Plain) {
+  for (const char c : {' ', '\t', '\r', '\v', '\f'})
+    classes_[static_cast<unsigned char>(c)] = CharClass::Blank;
+  classes_['"'] = CharClass::Quote;
+  // In a tab-separated line only the other blanks are padding; a tab is the separator.
+  classes_[dialect == EdgeListDialect::Tsv ? '\t' : ','] = CharClass::Separator;
+}
+
 const char* FieldSplitter::quotedField(const char* p, const char* end, const LineReader& lines,
-                                       Field& field) {
+                                       std::vector<Field>& fields) {
   const char* open = p++;
   const char* start = p;
   bool doubled = false;
@@ -33,7 +91,7 @@ const char* FieldSplitter::quotedField(const char* p, const char* end, const Lin
   }
   std::string_view text(start, static_cast<std::size_t>(p - start));
   if (doubled) {
-    // unquoted_ was reserved for the whole line, so earlier views into it stay valid.
+    // unquoted_ has room for the whole line, so earlier views into it stay valid.
     const std::size_t offset = unquoted_.size();
     for (std::size_t i = 0; i < text.size(); ++i) {
       unquoted_ += text[i];
@@ -41,7 +99,7 @@ const char* FieldSplitter::quotedField(const char* p, const char* end, const Lin
     }
     text = std::string_view(unquoted_).substr(offset);
   }
-  field = Field{text, open};
+  append(fields, text, open, true);
   return p + 1;
 }
 
@@ -49,45 +107,44 @@ void FieldSplitter::split(std::string_view line, const LineReader& lines,
                           std::vector<Field>& fields) {
   fields.clear();
   unquoted_.clear();
-  unquoted_.reserve(line.size());
-  const char separator = dialect_ == EdgeListDialect::Tsv ? '\t' : ',';
-  const bool blanksSeparate = dialect_ == EdgeListDialect::Plain;
+  if (unquoted_.capacity() < line.size()) unquoted_.reserve(line.size());
+  if (blanksSeparate_ && splitBlankSeparated(line, fields)) return;
   const char* p = line.data();
   const char* const end = p + line.size();
 
-  p = skipBlanks(p, end, separator);
+  while (p < end && classOf(*p) == CharClass::Blank) ++p;
   if (p == end) return;
   for (;;) {
-    Field field{};
-    if (*p == separator) throw lines.errorAt(p, "empty field");
-    if (*p == '"') {
-      p = quotedField(p, end, lines, field);
+    const CharClass first = classOf(*p);
+    if (first == CharClass::Separator) throw lines.errorAt(p, "empty field");
+    if (first == CharClass::Quote) {
+      p = quotedField(p, end, lines, fields);
+    } else if (blanksSeparate_) {
+      const char* start = p;
+      while (p < end && classOf(*p) != CharClass::Blank && classOf(*p) != CharClass::Separator) ++p;
+      append(fields, std::string_view(start, static_cast<std::size_t>(p - start)), start, false);
     } else {
       const char* start = p;
       const char* last = p;  // one past the last non-blank character
-      while (p < end && *p != separator) {
-        if (isBlank(*p)) {
-          if (blanksSeparate) break;
-        } else {
-          last = p + 1;
-        }
-        ++p;
+      for (; p < end; ++p) {
+        const CharClass c = classOf(*p);
+        if (c == CharClass::Separator) break;
+        if (c != CharClass::Blank) last = p + 1;
       }
-      field = Field{std::string_view(start, static_cast<std::size_t>(last - start)), start};
+      append(fields, std::string_view(start, static_cast<std::size_t>(last - start)), start, false);
     }
-    fields.push_back(field);
 
     const char* afterField = p;
-    p = skipBlanks(p, end, separator);
+    while (p < end && classOf(*p) == CharClass::Blank) ++p;
     if (p == end) return;
-    if (*p == separator) {
-      const char* sep = p;
-      p = skipBlanks(p + 1, end, separator);
-      if (p == end) throw lines.errorAt(sep, "empty field after the last separator");
+    if (classOf(*p) == CharClass::Separator) {
+      const char* separator = p++;
+      while (p < end && classOf(*p) == CharClass::Blank) ++p;
+      if (p == end) throw lines.errorAt(separator, "empty field after the last separator");
       continue;
     }
     // Only the plain dialect separates fields by blanks alone.
-    if (!blanksSeparate || afterField == p) {
+    if (!blanksSeparate_ || afterField == p) {
       throw lines.errorAt(p, "expected a separator after the quoted field");
     }
   }

@@ -54,7 +54,9 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
   if (S_ISDIR(info.st_mode)) throw IoError(path, "cannot read", EISDIR);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw IoError(path, "cannot open", errno);
-  return readGraph(in, path, *format, options);
+  ReadOptions sized = options;
+  if (S_ISREG(info.st_mode)) sized.sizeHint = static_cast<std::uint64_t>(info.st_size);
+  return readGraph(in, path, *format, sized);
 }
 
 }  // namespace kestrin::io

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "Digits.h"
 #include "SipHash.h"
 
 namespace kestrin::io {
@@ -25,14 +26,13 @@ std::uint64_t randomWord(std::random_device& source) {
 // The value of a label written as a plain decimal number: digits only, no leading zero (so
 // "01" stays a label of its own), at most 9 digits.
 bool plainNumber(std::string_view label, std::uint32_t& value) noexcept {
-  if (label.empty() || label.size() > 9 || (label[0] == '0' && label.size() > 1)) return false;
-  std::uint32_t v = 0;
-  for (const char c : label) {
-    const auto digit = static_cast<unsigned>(c) - unsigned{'0'};
-    if (digit > 9) return false;
-    v = v * 10 + digit;
-  }
-  value = v;
+  if (label.size() > 1 && label[0] == '0') return false;
+  if (label.size() < 9) return parseDigits8(label, value);
+  std::uint32_t high;
+  if (label.size() > 9 || !parseDigits8(label.substr(0, 8), high)) return false;
+  const auto digit = static_cast<unsigned>(label[8]) - unsigned{'0'};
+  if (digit > 9) return false;
+  value = high * 10 + digit;
   return true;
 }
 
@@ -69,6 +69,16 @@ LabelInterner::LabelInterner() {
 
 LabelInterner::LabelInterner(std::uint64_t seed) : k0_(spread(seed)), k1_(spread(~seed)) {}
 
+void LabelInterner::keyOf(std::string_view label, Key& key) const noexcept {
+  std::uint32_t number;
+  if (plainNumber(label, number)) {
+    key.number = number;  // the other members are not used
+  } else {
+    key.number = NOT_A_NUMBER;
+    hashKey(label, key);
+  }
+}
+
 void LabelInterner::hashKey(std::string_view label, Key& key) const noexcept {
   key.prefix = prefixOf(label);
   key.hash = LabelHash(k0_, k1_)(label);
@@ -76,30 +86,12 @@ void LabelInterner::hashKey(std::string_view label, Key& key) const noexcept {
             static_cast<std::uint32_t>(std::min<std::size_t>(label.size(), 255));
 }
 
-LabelInterner::Key LabelInterner::keyOf(std::string_view label) const noexcept {
-  Key key;
-  if (plainNumber(label, key.number)) {
-    key.numeric = true;
-  } else {
-    hashKey(label, key);
-  }
-  return key;
-}
-
-void LabelInterner::prefetch(const Key& key) const noexcept {
-  if (key.numeric) {
-    if (key.number < byNumber_.size()) __builtin_prefetch(byNumber_.data() + key.number);
-  } else if (!slots_.empty()) {
-    __builtin_prefetch(slots_.data() + (static_cast<std::size_t>(key.hash) & (slots_.size() - 1)));
-  }
-}
-
 std::uint32_t LabelInterner::intern(std::string_view label) {
   return intern(label, keyOf(label));
 }
 
 std::uint32_t LabelInterner::intern(std::string_view label, const Key& key) {
-  if (!key.numeric) return find(label, key);
+  if (key.number == NOT_A_NUMBER) return find(label, key);
   const std::uint32_t number = key.number;
   if (number < byNumber_.size() || coverNumber(number)) {
     std::uint32_t& entry = byNumber_[number];
@@ -118,8 +110,8 @@ std::pair<std::uint32_t, std::uint32_t> LabelInterner::internPair(std::string_vi
                                                                   std::string_view target) {
   const Key sourceKey = keyOf(source);
   const Key targetKey = keyOf(target);
-  prefetch(sourceKey);
-  prefetch(targetKey);
+  __builtin_prefetch(probeAddress(sourceKey));
+  __builtin_prefetch(probeAddress(targetKey));
   const std::uint32_t u = intern(source, sourceKey);
   return {u, intern(target, targetKey)};
 }

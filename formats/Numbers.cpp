@@ -26,7 +26,7 @@ NumberStatus parseWhole(std::string_view text, T& value) noexcept {
 
 }  // namespace
 
-NumberStatus parseDouble(std::string_view text, double& value) noexcept {
+NumberStatus parseDecimal(std::string_view text, double& value) noexcept {
   return parseWhole(withoutPlus(text), value);
 }
 

@@ -5,13 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "Digits.h"
+
 namespace kestrin::io {
 
 enum class NumberStatus { Ok, Invalid, OutOfRange };
 
+// parseDouble() for what is not a short integer.
+NumberStatus parseDecimal(std::string_view text, double& value) noexcept;
+
 // The whole of `text` as a decimal floating-point number ("inf" and "nan" included, a leading
-// '+' allowed). Out of range means too large or too small for a double.
-NumberStatus parseDouble(std::string_view text, double& value) noexcept;
+// '+' allowed). Out of range means too large or too small for a double. Inline for its common
+// case, a weight that is a small integer, which needs none of from_chars's generality.
+inline NumberStatus parseDouble(std::string_view text, double& value) noexcept {
+  std::uint32_t integer;
+  if (parseDigits8(text, integer)) {
+    value = integer;
+    return NumberStatus::Ok;
+  }
+  return parseDecimal(text, value);
+}
 
 // The whole of `text` as an unsigned decimal integer (a leading '+' allowed).
 NumberStatus parseUnsigned(std::string_view text, std::uint64_t& value) noexcept;

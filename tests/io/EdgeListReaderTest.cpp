@@ -77,6 +77,19 @@ const EdgeListCase READS[] = {
       "\xEF\xBB\xBFz\xC3\xBCrich gen\xC3\xA8ve\n",
       {{"z\xC3\xBCrich", "gen\xC3\xA8ve"}, {{0, 1}}, {}, {1}}},
      GraphFormat::EdgeList},
+    // Lines of up to 64 bytes split on bit masks, longer ones byte by byte: the same fields
+    // either way, with every blank that separates, tokens across the 16-byte loads and a line
+    // on each side of 64 bytes.
+    {{"ShortAndLongLinesSplitAlike",
+      "node-one\vnode-two\f7\r\n"
+      "a23456789012345 b234567890123456 0.00000000000000000000000000001\n"
+      "a23456789012345 b234567890123456 0.000000000000000000000000000001\n"
+      "\t  x   y\t 1e0  \n",
+      {{"node-one", "node-two", "a23456789012345", "b234567890123456", "x", "y"},
+       {{0, 1}, {2, 3}, {2, 3}, {4, 5}},
+       {{"weight", {7, 1e-29, 1e-30, 1}}},
+       {1, 2, 3, 4}}},
+     GraphFormat::EdgeList},
     {{"LongLabelsInternedOnce",
       "a-label-longer-than-sixteen-bytes b\nb a-label-longer-than-sixteen-bytes\n",
       {{"a-label-longer-than-sixteen-bytes", "b"}, {{0, 1}, {1, 0}}, {}, {1, 2}}},
@@ -148,12 +161,41 @@ const EdgeListErrorCase ERRORS[] = {
      GraphFormat::Csv},
     {{"DuplicateColumn", "u,v,w,w\n1,2,3,4\n", 1, 7, "column 'w' appears twice"}, GraphFormat::Csv},
     {{"TooManyNodes", "a b\na c\n", 2, 0, "more than 2 nodes", twoNodes()}, GraphFormat::EdgeList},
+    // Labels are interned after their block is split: the node limit crossed on line 2 must
+    // still be reported before the broken line 3 of the same block.
+    {{"NodeLimitBeforeALaterBrokenLine", "a b\na c\nx y z\n", 2, 0, "more than 2 nodes",
+      twoNodes()},
+     GraphFormat::EdgeList},
+    {{"BrokenLineBeforeTheNodeLimit", "a b\nx y z\na c\n", 2, 0, "expected 2 fields", twoNodes()},
+     GraphFormat::EdgeList},
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, EdgeListErrors, ::testing::ValuesIn(ERRORS),
                          [](const ::testing::TestParamInfo<EdgeListErrorCase>& info) {
                            return std::string(info.param.error.name);
                          });
+
+// The size hint only sizes storage: a hint that is wrong either way gives the same graph, also
+// when the first block is small and the estimate is taken from a few lines.
+TEST(EdgeListReader, SizeHintChangesNothingButStorage) {
+  std::string text = "# a comment line that is longer than the edge lines after it\n";
+  for (int i = 0; i < 5000; ++i) {
+    text += std::to_string(i % 97) + " " + std::to_string((i * 31) % 1009) + " " +
+            std::to_string(i % 7) + "\n";
+  }
+  ReadOptions options;
+  options.chunkSize = 4096;
+  const GraphData expected = readText(GraphFormat::EdgeList, text, options);
+  ASSERT_EQ(expected.edgeCount(), 5000u);
+  for (const std::uint64_t hint : {std::uint64_t{1}, std::uint64_t{text.size() / 10},
+                                   std::uint64_t{text.size()}, std::uint64_t{text.size() * 100}}) {
+    SCOPED_TRACE("size hint " + std::to_string(hint));
+    options.sizeHint = hint;
+    const GraphData graph = readText(GraphFormat::EdgeList, text, options);
+    expectGraph(graph, {expected.nodeLabels, expected.edges, expected.edgeAttributes,
+                        expected.edgeLines, expected.textAttributes});
+  }
+}
 
 }  // namespace
 }  // namespace kestrin::io::test

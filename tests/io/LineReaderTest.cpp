@@ -56,6 +56,35 @@ const LinesCase LINES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, LineReaderLines, ::testing::ValuesIn(LINES), nameOf<LinesCase>);
 
+// Readers that intern a block's labels after splitting it keep views of all its lines: every
+// view must still show its line when the block is done, and the blocks must add up to the lines
+// that next() gives.
+TEST_P(LineReaderLines, BlockLinesStayValidUntilTheNextBlock) {
+  for (std::size_t chunk = 1; chunk <= 9; ++chunk) {
+    SCOPED_TRACE("chunk size " + std::to_string(chunk));
+    std::istringstream in(GetParam().text);
+    ReadOptions options;
+    options.chunkSize = chunk;
+    options.maxLineLength = 8;
+    LineReader reader(in, "test", options);
+    std::vector<std::string> lines;
+    while (reader.nextBlock()) {
+      std::vector<std::string_view> views;
+      std::vector<std::string> copies;
+      std::string_view line;
+      while (reader.nextInBlock(line)) {
+        views.push_back(line);
+        copies.emplace_back(line);
+        EXPECT_EQ(reader.lineNumber(), lines.size() + views.size());
+      }
+      ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), copies);
+      lines.insert(lines.end(), copies.begin(), copies.end());
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+    EXPECT_EQ(reader.endLineNumber(), GetParam().endLine);
+  }
+}
+
 class LineReaderRefuses : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(LineReaderRefuses, LinesThatAreTooLongOrNotText) {

@@ -35,18 +35,34 @@ class LabelInterner {
                                                      std::string_view target);
 
   // For readers that look up many labels at once: keyOf() does the parsing and hashing,
-  // prefetch() asks for the memory the lookup will touch, intern(label, key) does the lookup.
+  // probeAddress() tells what memory the lookup will touch, intern(label, key) does the lookup.
   // Looking labels up a few steps after their prefetch hides the cache misses of a table larger
   // than the cache. A key stays valid across other lookups and table growth.
   struct Key {
     std::uint64_t hash = 0;    // only for labels that are not plain numbers
     std::uint64_t prefix = 0;  // with the length, the whole label when it has at most 8 bytes
     std::uint32_t tag = 0;     // hash bits and the label length
-    std::uint32_t number = 0;  // the value of a plain number
-    bool numeric = false;
+    std::uint32_t number = 0;  // the value of a plain number, else NOT_A_NUMBER
   };
-  Key keyOf(std::string_view label) const noexcept;
-  void prefetch(const Key& key) const noexcept;
+  static constexpr std::uint32_t NOT_A_NUMBER = 0xFFFFFFFFu;
+
+  Key keyOf(std::string_view label) const noexcept {
+    Key key;
+    keyOf(label, key);
+    return key;
+  }
+  // The same into `key`, member by member: a key built elsewhere and copied in stalls the
+  // loads that read it back (they are wider than the stores that wrote it).
+  void keyOf(std::string_view label, Key& key) const noexcept;
+  // The memory the lookup of `key` looks at first, for the caller to prefetch (a function that
+  // prefetches itself looks free of effects to the optimiser, which then drops the calls).
+  const void* probeAddress(const Key& key) const noexcept {
+    if (key.number != NOT_A_NUMBER) {
+      return key.number < byNumber_.size() ? byNumber_.data() + key.number : nullptr;
+    }
+    if (slots_.empty()) return nullptr;
+    return slots_.data() + (static_cast<std::size_t>(key.hash) & (slots_.size() - 1));
+  }
   std::uint32_t intern(std::string_view label, const Key& key);
 
   std::size_t size() const noexcept { return labels_.size(); }

@@ -23,6 +23,9 @@ struct ReadOptions {
   unsigned maxNesting = 64;
   // Bytes asked from the stream at a time.
   std::size_t chunkSize = std::size_t{1} << 18;
+  // How many bytes the input holds, when known (0 otherwise): a reader may then size its
+  // storage once from the first lines instead of growing it by copies. Never a limit.
+  std::uint64_t sizeHint = 0;
 };
 
 }  // namespace kestrin::io
