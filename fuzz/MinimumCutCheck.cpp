@@ -15,6 +15,7 @@
 #include <kestrin/PluginLister.h>
 
 #include "FuzzChecks.h"
+#include "ReferenceMinimumCut.h"
 
 namespace kestrin::fuzz {
 namespace {
@@ -22,6 +23,9 @@ namespace {
 const char* const PLUGIN_NAME = "Minimum Cut";
 constexpr unsigned MAX_NODES = 10;
 constexpr std::size_t MAX_EDGES = 40;
+// Graphs judged against the first engine only: big enough for untaken sets several levels deep.
+constexpr unsigned MAX_HOSTILE_NODES = 40;
+constexpr std::size_t MAX_HOSTILE_EDGES = 160;
 
 struct Edge {
   unsigned u;
@@ -33,13 +37,16 @@ struct Edge {
 //   byte 0     node count (mod 11)
 //   byte 1     flags: 1 pass the weights as "metric" (else every edge weighs 1),
 //              2 interleave nodes and edges that are removed again (ids with holes and
-//              iteration orders that differ from creation order), 4 set every result true first
+//              iteration orders that differ from creation order), 4 set every result true first,
+//              8 hostile weights (hostileWeightOf) on up to MAX_HOSTILE_NODES nodes (byte 0 mod
+//              41), judged by the first engine's selection alone
 //   then       3 bytes per edge: ends (mod node count) and a weight code
 struct Description {
   unsigned nodeCount = 0;
   bool useMetric = false;
   bool idGaps = false;
   bool presetTrue = false;
+  bool hostile = false;
   std::vector<Edge> edges;
 };
 
@@ -59,18 +66,45 @@ double weightOf(std::uint8_t code) {
   }
 }
 
+// Weights an engine can get wrong without getting the cut's weight wrong: sums that round
+// (sevenths), chains of near-ties (1e-9 apart in steps of 0.4e-9), units just below and just above
+// the tie tolerance (2^-30, 2^-29), not-a-number, infinite and negative weights.
+double hostileWeightOf(std::uint8_t code) {
+  const double k = code >> 3;
+  switch (code & 7) {
+    case 0:
+      return 0.0;
+    case 1:
+      return k;
+    case 2:
+      return k / 7;
+    case 3:
+      return 1 + k * 0.4e-9;
+    case 4:
+      return (code >> 3) % 2 == 0 ? std::nan("") : INFINITY;
+    case 5:
+      return -k;
+    case 6:
+      return 1 + std::ldexp(k, -30);
+    default:
+      return 1 + std::ldexp(k, -29);
+  }
+}
+
 Description describe(const std::uint8_t* data, std::size_t size) {
   Description d;
-  if (size > 0) d.nodeCount = data[0] % (MAX_NODES + 1);
   if (size > 1) {
     d.useMetric = (data[1] & 1) != 0;
     d.idGaps = (data[1] & 2) != 0;
     d.presetTrue = (data[1] & 4) != 0;
+    d.hostile = (data[1] & 8) != 0;
   }
+  if (size > 0) d.nodeCount = data[0] % ((d.hostile ? MAX_HOSTILE_NODES : MAX_NODES) + 1);
   if (d.nodeCount == 0) return d;
-  for (std::size_t at = 2; at + 2 < size && d.edges.size() < MAX_EDGES; at += 3) {
-    d.edges.push_back(
-        Edge{data[at] % d.nodeCount, data[at + 1] % d.nodeCount, weightOf(data[at + 2])});
+  const std::size_t maxEdges = d.hostile ? MAX_HOSTILE_EDGES : MAX_EDGES;
+  for (std::size_t at = 2; at + 2 < size && d.edges.size() < maxEdges; at += 3) {
+    d.edges.push_back(Edge{data[at] % d.nodeCount, data[at + 1] % d.nodeCount,
+                           d.hostile ? hostileWeightOf(data[at + 2]) : weightOf(data[at + 2])});
   }
   return d;
 }
@@ -79,7 +113,8 @@ std::string show(const Description& d, const std::vector<bool>& selected) {
   std::ostringstream out;
   out.precision(17);
   out << "graph of " << d.nodeCount << " nodes" << (d.useMetric ? ", weighted" : ", unit weights")
-      << (d.idGaps ? ", id gaps" : "") << (d.presetTrue ? ", result preset true" : "") << ":";
+      << (d.idGaps ? ", id gaps" : "") << (d.presetTrue ? ", result preset true" : "")
+      << (d.hostile ? ", hostile weights" : "") << ":";
   for (std::size_t i = 0; i < d.edges.size(); ++i) {
     out << "\n  " << i << ": " << d.edges[i].u << " - " << d.edges[i].v << " w " << d.edges[i].w
         << (i < selected.size() && selected[i] ? "  [selected]" : "");
@@ -153,7 +188,9 @@ std::string checkHostUnchanged(const Description& d, const Host& host) {
     if (!g.isElement(e) || g.edgeSource(e) != host.nodes[d.edges[i].u] ||
         g.edgeTarget(e) != host.nodes[d.edges[i].v])
       return "the plugin changed edge " + std::to_string(i) + " of the input graph";
-    if (host.weight->getEdgeValue(e) != d.edges[i].w)
+    // A weight that is not a number is never equal to itself: it must still be one.
+    const double now = host.weight->getEdgeValue(e);
+    if (now != d.edges[i].w && !(std::isnan(now) && std::isnan(d.edges[i].w)))
       return "the plugin changed the weight of edge " + std::to_string(i);
   }
   return "";
@@ -200,6 +237,25 @@ std::string checkAgainstPartitions(const Description& d, const std::vector<bool>
   return "";
 }
 
+// The first engine's answer on a host graph built the same way: the plugin must select exactly
+// these edges, whatever its own mechanics.
+std::string checkAgainstReference(const Description& d, const std::vector<bool>& selected) {
+  Host host;
+  build(d, host);
+  ksn::DataSet parameters;
+  parameters.set("result", host.result);
+  if (d.useMetric) parameters.set("metric", host.weight);
+  ksn::AlgorithmContext context(host.graph.get(), &parameters);
+  mincut::reference::ReferenceMinimumCut reference(&context);
+  if (!reference.run()) return "the reference answered false where the plugin answered true";
+  for (std::size_t i = 0; i < host.edges.size(); ++i) {
+    if (host.result->getEdgeValue(host.edges[i]) != selected[i])
+      return "edge " + std::to_string(i) + " is " + (selected[i] ? "" : "not ") +
+             "selected, unlike in the reference's selection";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string loadPluginFolderOnce(const std::string& folder) {
@@ -238,7 +294,8 @@ std::string checkMinimumCut(const std::uint8_t* data, std::size_t size) {
   for (const ksn::edge e : host.edges) selected.push_back(host.result->getEdgeValue(e));
 
   std::string problem = checkHostUnchanged(d, host);
-  if (problem.empty()) problem = checkAgainstPartitions(d, selected);
+  if (problem.empty() && !d.hostile) problem = checkAgainstPartitions(d, selected);
+  if (problem.empty()) problem = checkAgainstReference(d, selected);
   return problem.empty() ? problem : problem + "\n" + show(d, selected);
 }
 
