@@ -2,6 +2,7 @@
 // command-line host runs it (registry, context, data set, result property), then Boost, igraph
 // and LEMON. Only the solve is timed for each; the peers' agreement with ours is checked first.
 #include <memory>
+#include <string>
 
 #include "kestrin/bench/PluginRunner.h"
 #include "kestrin/bench/CutBenchmark.h"
@@ -17,6 +18,7 @@ class OursCut : public kestrin::bench::PreparedCut {
     cut_.run();
     return cut_.cutWeight();
   }
+  std::string note() const override { return cut_.engineReport(); }
 
  private:
   kestrin::bench::PluginMinimumCut cut_;

@@ -42,6 +42,7 @@ struct PluginMinimumCut::Host {
   std::vector<ksn::edge> edges;
   ksn::DoubleProperty* weight = nullptr;   // owned by graph
   ksn::BooleanProperty* result = nullptr;  // owned by graph
+  std::string engineReport;
   ksn::DataSet dataSet;
   std::unique_ptr<ksn::AlgorithmContext> context;
   std::unique_ptr<ksn::Plugin> plugin;
@@ -76,6 +77,7 @@ PluginMinimumCut::PluginMinimumCut(uint32_t nodeCount,
 
   host_->dataSet.set("metric", host_->weight);
   host_->dataSet.set("result", host_->result);
+  host_->dataSet.set("engine report", &host_->engineReport);
   host_->context = std::make_unique<ksn::AlgorithmContext>(&graph, &host_->dataSet);
   host_->plugin.reset(ksn::PluginLister::getPluginObject(PLUGIN_NAME, host_->context.get()));
   host_->algorithm = dynamic_cast<ksn::Algorithm*>(host_->plugin.get());
@@ -102,6 +104,10 @@ std::vector<bool> PluginMinimumCut::selection() const {
   selected.reserve(host_->edges.size());
   for (const ksn::edge e : host_->edges) selected.push_back(host_->result->getEdgeValue(e));
   return selected;
+}
+
+const std::string& PluginMinimumCut::engineReport() const {
+  return host_->engineReport;
 }
 
 double runPluginMinimumCut(uint32_t nodeCount,

@@ -100,6 +100,7 @@ void registerCutBenchmarks(std::shared_ptr<const Instance> instance,
           benchmark::DoNotOptimize(cut);
         }
         const auto peak = static_cast<double>(memory.peakDeltaBytes());
+        if (const std::string note = prepared->note(); !note.empty()) state.SetLabel(note);
         const auto edges = static_cast<double>(std::max<size_t>(instance->edges.size(), 1));
         state.counters["cut"] = cut;
         state.counters["build_s"] = buildSeconds;

@@ -51,6 +51,9 @@ class PluginMinimumCut {
   double cutWeight() const;
   // Whether each edge, in input order, was selected by the last run.
   std::vector<bool> selection() const;
+  // What the plugin said about its last run under "engine report" (which engine, how many
+  // phases); empty before the first run.
+  const std::string& engineReport() const;
 
  private:
   struct Host;

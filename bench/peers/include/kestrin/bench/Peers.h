@@ -20,6 +20,9 @@ class PreparedCut {
  public:
   virtual ~PreparedCut() = default;
   virtual double solve() = 0;
+  // How the last solve went about it, for the report (which path, where it stopped); empty when
+  // there is nothing to say.
+  virtual std::string note() const { return ""; }
 };
 
 using PrepareCut = std::function<std::unique_ptr<PreparedCut>(const Instance&)>;
