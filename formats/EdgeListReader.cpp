@@ -254,7 +254,6 @@ void reserveForInput(const LineReader& lines, const ReadOptions& options, GraphD
   if (room <= graph.edges.capacity()) return;
   graph.edges.reserve(room);
   graph.edgeLines.reserve(room);
-  for (EdgeAttribute& attribute : graph.edgeAttributes) attribute.values.reserve(room);
 }
 
 // Gives back spare capacity only where there is much of it: a copy of ten million edges costs
@@ -268,7 +267,7 @@ void shrinkStorage(GraphData& graph) {
   shrinkIfSpare(graph.nodeLabels);
   shrinkIfSpare(graph.edges);
   shrinkIfSpare(graph.edgeLines);
-  for (EdgeAttribute& attribute : graph.edgeAttributes) shrinkIfSpare(attribute.values);
+  for (EdgeAttribute& attribute : graph.edgeAttributes) attribute.values.shrink_to_fit();
 }
 
 }  // namespace
