@@ -18,10 +18,12 @@ TEST(PluginFolders, ListNamesTheFileThePluginCameFrom) {
   ScratchFolder folder;
   const Outcome outcome = runKestrin(folder, {"list"});
   ASSERT_EQ(outcome.exitCode, 0) << describe({"list"}, outcome);
+  // The folder holds other plugins too: the file line of Minimum Cut's own entry.
   std::smatch file;
-  ASSERT_TRUE(std::regex_search(outcome.standardOutput, file, std::regex("\n  file +([^\n]+)\n")))
+  ASSERT_TRUE(std::regex_search(outcome.standardOutput, file,
+                                std::regex("(^|\n)Minimum Cut\n(  [^\n]*\n)*?  file +([^\n]+)\n")))
       << outcome.standardOutput;
-  EXPECT_TRUE(fs::equivalent(file[1].str(), PLUGIN_FILE)) << file[1] << " vs " << PLUGIN_FILE;
+  EXPECT_TRUE(fs::equivalent(file[3].str(), PLUGIN_FILE)) << file[3] << " vs " << PLUGIN_FILE;
 }
 
 // kestrin copied to COPY/bin, so that the folder beside it, COPY/plugins, is the scratch one.

@@ -157,10 +157,13 @@ TEST(AllocationFailure, EveryFailurePointOfAPluginRun) {
 TEST(AllocationFailure, EveryFailurePointOfTheFolderLoad) {
   ksn::PluginLister::unloadPluginLibraries();
   ASSERT_FALSE(ksn::PluginLister::pluginExists(PLUGIN));
+  // Every plugin of the folder, as a load without failures registers them.
+  std::vector<std::string> plugins;
   {
     const ksn::PluginLoadReport warmUp =
         ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
     ASSERT_TRUE(warmUp.problems.empty());
+    plugins = warmUp.plugins;
   }
   ksn::PluginLister::unloadPluginLibraries();
 
@@ -194,7 +197,7 @@ TEST(AllocationFailure, EveryFailurePointOfTheFolderLoad) {
         ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
     EXPECT_TRUE(again.problems.empty())
         << again.problems.front().file << ": " << again.problems.front().reason;
-    EXPECT_EQ(again.plugins, std::vector<std::string>{PLUGIN});
+    EXPECT_EQ(again.plugins, plugins);
     ksn::PluginLister::unloadPluginLibraries();
     if (!failed || ::testing::Test::HasFailure()) break;
   }

@@ -11,8 +11,6 @@
 namespace mincut {
 namespace {
 
-const unsigned SEEDS_PER_FAMILY = 300;
-
 class MinimumCutExactness : public ::testing::TestWithParam<Family> {};
 
 TEST_P(MinimumCutExactness, SelectsTheEdgesOfALightestPartition) {

@@ -1,53 +1,15 @@
 // Larger graphs whose lightest cut is known from elsewhere (data/: three prgen instances of the
 // Boost Graph Library's Stoer-Wagner test data), each with exactly one lightest cut.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "CutOracle.h"
+#include "DataFiles.h"
 #include "PluginHarness.h"
 
 namespace mincut {
 namespace {
-
-struct DataFile {
-  CutGraph graph;
-  double expectWeight = -1;  // the file's "# expect_weight" line
-};
-
-// "# ..." comment lines, then "n m", then m lines "u v w" with 0-based ids.
-DataFile readDataFile(const std::string& path) {
-  DataFile file;
-  std::ifstream in(path);
-  EXPECT_TRUE(in.good()) << "cannot open " << path;
-  std::string line;
-  unsigned edgeCount = 0;
-  bool sized = false;
-  while (std::getline(in, line)) {
-    if (line.empty()) continue;
-    std::istringstream fields(line);
-    if (line[0] == '#') {
-      std::string hash, key;
-      fields >> hash >> key;
-      if (key == "expect_weight") fields >> file.expectWeight;
-      continue;
-    }
-    if (!sized) {
-      EXPECT_TRUE(fields >> file.graph.nodeCount >> edgeCount) << path << ": " << line;
-      sized = true;
-      continue;
-    }
-    WeightedEdge e{};
-    EXPECT_TRUE(fields >> e.u >> e.v >> e.w) << path << ": " << line;
-    EXPECT_LT(e.u, file.graph.nodeCount) << line;
-    EXPECT_LT(e.v, file.graph.nodeCount) << line;
-    file.graph.edges.push_back(e);
-  }
-  EXPECT_EQ(file.graph.edges.size(), edgeCount) << path;
-  return file;
-}
 
 struct Case {
   const char* name;
@@ -62,9 +24,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class MinimumCutKnownGraphs : public ::testing::TestWithParam<Case> {
  protected:
-  void SetUp() override {
-    data = readDataFile(std::string(KESTRIN_MINCUT_DATA_DIR) + "/" + GetParam().file);
-  }
+  void SetUp() override { data = readDataFile(dataPath(GetParam().file)); }
   DataFile data;
 };
 
@@ -88,8 +48,7 @@ TEST_P(MinimumCutKnownGraphs, SelectsTheOneLightestCut) {
 
 // Small enough to try every partition: the enumeration agrees with the flows.
 TEST(MinimumCutKnownGraphsByEnumeration, FindsTheOneLightestPartitionOfTheTwentyNodeGraph) {
-  const DataFile data =
-      readDataFile(std::string(KESTRIN_MINCUT_DATA_DIR) + "/bgl_prgen_20_70_2.txt");
+  const DataFile data = readDataFile(dataPath("bgl_prgen_20_70_2.txt"));
   const LightestPartition lightest = lightestPartitionByEnumeration(data.graph);
   EXPECT_EQ(lightest.weight, 3407);
   EXPECT_EQ(lightest.count, 1u);

@@ -53,6 +53,9 @@ struct Family {
 
 void PrintTo(const Family& family, std::ostream* out);
 
+// The seeds drawn of every family: 1..SEEDS_PER_FAMILY.
+constexpr unsigned SEEDS_PER_FAMILY = 300;
+
 // Half of the seeds (the odd ones) lay a random spanning tree first, so that both connected and
 // disconnected graphs come up in every family.
 CutGraph drawGraph(const Family& family, unsigned seed);

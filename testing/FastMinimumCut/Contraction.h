@@ -1,0 +1,28 @@
+#ifndef KESTRIN_TESTING_FAST_MINIMUM_CUT_CONTRACTION_H
+#define KESTRIN_TESTING_FAST_MINIMUM_CUT_CONTRACTION_H
+
+#include "Buffer.h"
+#include "CsrGraph.h"
+
+namespace fastcut {
+
+class UnionFind;
+class Workers;
+
+// A graph with every set of sets merged into one node.
+struct Contracted {
+  CsrGraph graph;
+  // label[u]: the new node of old node u. New nodes are numbered in the order of their smallest
+  // old node.
+  Buffer<NodeId> label;
+};
+
+// Merges the nodes of each set of sets into one node of a new graph: arcs inside a set vanish,
+// arcs between the same two sets become one arc with the summed weight, degrees are recomputed.
+// O(nodes + arcs) work, shared by the workers; peak memory the two graphs plus a few words per
+// node. graph is left as it was.
+Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers);
+
+}  // namespace fastcut
+
+#endif

@@ -1,0 +1,372 @@
+// The engine's parts held to their contracts on seeded random multigraphs small enough to weigh
+// every partition: each contraction a round or a test makes must keep every cut lighter than
+// the bound it was given, each cut it reports must weigh what it says, and the whole solver must
+// find the lightest partition. A certificate that is off by one, a test that is not strict where
+// it must be, or a merge that loses a parallel edge shows here even when a later round would have
+// hidden it from the plugin's answer.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AddressableHeap.h"
+#include "BucketQueue.h"
+#include "CapForest.h"
+#include "Contraction.h"
+#include "CsrGraph.h"
+#include "CutSolver.h"
+#include "IntegerWeights.h"
+#include "PadbergRinaldi.h"
+#include "UnionFind.h"
+#include "Workers.h"
+
+namespace fastcut {
+namespace {
+
+struct Edge {
+  NodeId u, v;
+  Weight w;
+};
+
+struct SmallGraph {
+  NodeId n = 0;
+  std::vector<Edge> edges;  // no self-loops: the plugin leaves them out before the engine
+};
+
+std::ostream& operator<<(std::ostream& out, const SmallGraph& g) {
+  out << g.n << " nodes:";
+  for (const Edge& e : g.edges) out << " " << e.u << "-" << e.v << ":" << e.w;
+  return out;
+}
+
+// Connected multigraphs of 2..10 nodes: a random tree, then random edges (a third of them
+// parallel to earlier ones), weights 0..6, so that zero weights, ties and light non-trivial cuts
+// all come up.
+SmallGraph drawGraph(unsigned seed) {
+  std::mt19937 random(seed);
+  SmallGraph g;
+  g.n = 2 + random() % 9;
+  for (NodeId v = 1; v < g.n; ++v) g.edges.push_back({v, NodeId(random() % v), random() % 7});
+  const unsigned extra = random() % (2 * g.n);
+  for (unsigned i = 0; i < extra; ++i) {
+    if (random() % 3 == 0) {
+      Edge e = g.edges[random() % g.edges.size()];
+      e.w = random() % 7;
+      g.edges.push_back(e);
+      continue;
+    }
+    const NodeId u = random() % g.n;
+    const NodeId v = random() % g.n;
+    if (u != v) g.edges.push_back({u, v, 1 + random() % 6});
+  }
+  return g;
+}
+
+EdgeArrays arraysOf(const SmallGraph& g) {
+  EdgeArrays a;
+  a.nodeCount = g.n;
+  a.edgeCount = g.edges.size();
+  a.source = Buffer<NodeId>(a.edgeCount);
+  a.target = Buffer<NodeId>(a.edgeCount);
+  a.weight = Buffer<Weight>(a.edgeCount);
+  for (std::size_t i = 0; i < a.edgeCount; ++i) {
+    a.source[i] = g.edges[i].u;
+    a.target[i] = g.edges[i].v;
+    a.weight[i] = g.edges[i].w;
+  }
+  return a;
+}
+
+// Bit v of a mask is node v's side.
+Weight cutWeight(const SmallGraph& g, unsigned mask) {
+  Weight total = 0;
+  for (const Edge& e : g.edges)
+    if (((mask >> e.u) ^ (mask >> e.v)) & 1u) total += e.w;
+  return total;
+}
+
+// Every partition into two non-empty sides once (node 0 on side 0).
+std::vector<unsigned> partitions(NodeId n) {
+  std::vector<unsigned> masks;
+  for (unsigned mask = 2; mask < (1u << n); mask += 2) masks.push_back(mask);
+  return masks;
+}
+
+Weight lightestCut(const SmallGraph& g) {
+  Weight best = std::numeric_limits<Weight>::max();
+  for (const unsigned mask : partitions(g.n)) best = std::min(best, cutWeight(g, mask));
+  return best;
+}
+
+Weight lightestDegree(const CsrGraph& graph) {
+  return *std::min_element(graph.degree.data(), graph.degree.data() + graph.nodeCount);
+}
+
+// Whether mask puts two nodes of one set on different sides.
+bool splitsASet(UnionFind& sets, NodeId n, unsigned mask) {
+  for (NodeId v = 0; v < n; ++v)
+    if ((((mask >> v) ^ (mask >> sets.find(v))) & 1u) != 0) return true;
+  return false;
+}
+
+// The parts are cheap to run: enough seeds that a certificate wrong only at the edge of a tie
+// (a key left one short of the cap) shows.
+constexpr unsigned SEEDS = 20000;
+// The solver starts its threads for every graph.
+constexpr unsigned SOLVER_SEEDS = 1000;
+
+TEST(FastMinimumCutEngine, AdjacencyArraysMergeParallelEdgesAndSumDegrees) {
+  Workers workers(1);
+  for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+    const SmallGraph g = drawGraph(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
+    const CsrGraph graph = buildCsr(arraysOf(g), workers);
+    std::map<std::pair<NodeId, NodeId>, Weight> expected;
+    std::vector<Weight> degree(g.n, 0);
+    for (const Edge& e : g.edges) {
+      expected[{e.u, e.v}] += e.w;
+      expected[{e.v, e.u}] += e.w;
+      degree[e.u] += e.w;
+      degree[e.v] += e.w;
+    }
+    std::map<std::pair<NodeId, NodeId>, Weight> arcs;
+    for (NodeId u = 0; u < graph.nodeCount; ++u) {
+      EXPECT_EQ(graph.degree[u], degree[u]) << "node " << u;
+      for (std::uint64_t a = graph.begin[u]; a < graph.begin[u + 1]; ++a)
+        EXPECT_TRUE(arcs.emplace(std::make_pair(u, graph.target[a]), graph.weight[a]).second)
+            << "two arcs from " << u << " to " << graph.target[a];
+    }
+    EXPECT_EQ(arcs, expected);
+  }
+}
+
+TEST(FastMinimumCutEngine, ContractionSumsTheArcsBetweenSetsAndDropsTheArcsInside) {
+  Workers workers(1);
+  for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+    const SmallGraph g = drawGraph(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
+    const CsrGraph graph = buildCsr(arraysOf(g), workers);
+    UnionFind sets(g.n);
+    std::mt19937 random(seed);
+    for (unsigned k = random() % g.n; k > 0; --k) sets.unite(random() % g.n, random() % g.n);
+    const Contracted contracted = contract(graph, sets, workers);
+
+    // Labels: one per set, numbered in the order of the sets' smallest nodes.
+    std::vector<NodeId> firstOfLabel;
+    for (NodeId v = 0; v < g.n; ++v) {
+      const NodeId label = contracted.label[v];
+      for (NodeId w = 0; w < v; ++w)
+        EXPECT_EQ(label == contracted.label[w], sets.find(v) == sets.find(w)) << v << ", " << w;
+      if (label == firstOfLabel.size()) firstOfLabel.push_back(v);
+      EXPECT_LT(label, firstOfLabel.size()) << "labels out of order at node " << v;
+    }
+    ASSERT_EQ(contracted.graph.nodeCount, firstOfLabel.size());
+
+    std::map<std::pair<NodeId, NodeId>, Weight> expected;
+    std::vector<Weight> degree(contracted.graph.nodeCount, 0);
+    for (const Edge& e : g.edges) {
+      const NodeId x = contracted.label[e.u];
+      const NodeId y = contracted.label[e.v];
+      if (x == y) continue;
+      expected[{x, y}] += e.w;
+      expected[{y, x}] += e.w;
+      degree[x] += e.w;
+      degree[y] += e.w;
+    }
+    std::map<std::pair<NodeId, NodeId>, Weight> arcs;
+    const CsrGraph& c = contracted.graph;
+    for (NodeId x = 0; x < c.nodeCount; ++x) {
+      EXPECT_EQ(c.degree[x], degree[x]);
+      for (std::uint64_t a = c.begin[x]; a < c.begin[x + 1]; ++a)
+        EXPECT_TRUE(arcs.emplace(std::make_pair(x, c.target[a]), c.weight[a]).second);
+    }
+    EXPECT_EQ(arcs, expected);
+  }
+}
+
+TEST(FastMinimumCutEngine, PadbergRinaldiTestsKeepEveryMinimumCutLighterThanTheBound) {
+  Workers workers(1);
+  unsigned lighterThanDegrees = 0;
+  for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+    const SmallGraph g = drawGraph(seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
+    const CsrGraph graph = buildCsr(arraysOf(g), workers);
+    const Weight bound = lightestDegree(graph);
+    UnionFind sets(g.n);
+    padbergRinaldi(graph, sets, bound, workers);
+    const Weight lightest = lightestCut(g);
+    if (lightest >= bound) continue;
+    ++lighterThanDegrees;
+    for (const unsigned mask : partitions(g.n)) {
+      if (cutWeight(g, mask) == lightest) {
+        EXPECT_FALSE(splitsASet(sets, g.n, mask)) << "the minimum cut " << mask << " is lost";
+      }
+    }
+  }
+  EXPECT_GT(lighterThanDegrees, 0u) << "no graph had a minimum below its lightest degree";
+}
+
+TEST(FastMinimumCutEngine, CapForestUnitesOnlyWhatNoLighterCutSeparatesAndReportsTrueCuts) {
+  Workers workers(4);
+  for (const unsigned scanners : {1u, 3u}) {
+    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+      const SmallGraph g = drawGraph(seed);
+      SCOPED_TRACE(::testing::Message()
+                   << "scanners " << scanners << " seed " << seed << ": " << g);
+      const CsrGraph graph = buildCsr(arraysOf(g), workers);
+      const Weight bound = lightestDegree(graph);
+      UnionFind sets(g.n);
+      const ScanCut cut = capForestRound(graph, sets, bound, seed, scanners, workers);
+      Weight finalBound = bound;
+      if (cut.prefix > 0) {
+        ASSERT_LT(cut.prefix, std::size_t{g.n});
+        unsigned mask = 0;
+        for (std::size_t i = 0; i < cut.prefix; ++i) mask |= 1u << cut.order[i];
+        EXPECT_EQ(cut.weight, cutWeight(g, mask)) << "the reported cut weighs something else";
+        EXPECT_LT(cut.weight, bound);
+        finalBound = cut.weight;
+      }
+      for (const unsigned mask : partitions(g.n)) {
+        if (cutWeight(g, mask) < finalBound) {
+          EXPECT_FALSE(splitsASet(sets, g.n, mask)) << "the cut " << mask << " is lost";
+        }
+      }
+      if (scanners == 1) {
+        bool united = false;
+        for (NodeId v = 0; v < g.n; ++v) united = united || sets.find(v) != v;
+        EXPECT_TRUE(united) << "a sequential round contracted nothing";
+      }
+    }
+  }
+}
+
+TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
+  for (const unsigned threadCount : {1u, 4u}) {
+    for (unsigned seed = 1; seed <= SOLVER_SEEDS; ++seed) {
+      const SmallGraph g = drawGraph(seed);
+      SCOPED_TRACE(::testing::Message()
+                   << "threads " << threadCount << " seed " << seed << ": " << g);
+      SolverOptions options;
+      options.threads = threadCount;
+      options.seed = seed;
+      const CutSolution solution = solveMinimumCut(arraysOf(g), options);
+      ASSERT_TRUE(solution.connected);
+      unsigned mask = 0;
+      for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(solution.side[v] != solution.side[0]) << v;
+      ASSERT_NE(mask, 0u) << "one side is empty";
+      EXPECT_EQ(cutWeight(g, mask), lightestCut(g));
+      EXPECT_EQ(solution.weight, lightestCut(g));
+    }
+  }
+}
+
+// Every popped node has the largest key among those left, for a random mix of pushes and
+// increases: compared with a plain set of (key, node).
+template <typename Queue>
+void checkQueueAgainstASet(Queue& queue, NodeId n, Weight cap, unsigned seed) {
+  std::mt19937_64 random(seed);
+  std::vector<Weight> key(n, 0);
+  std::vector<bool> in(n, false);
+  std::set<std::pair<Weight, NodeId>> reference;
+  for (unsigned step = 0; step < 20 * n; ++step) {
+    const NodeId v = random() % n;
+    if (random() % 4 == 0 && !reference.empty()) {
+      const NodeId popped = queue.popMax();
+      ASSERT_TRUE(in[popped]);
+      ASSERT_EQ(key[popped], reference.rbegin()->first) << "step " << step;
+      reference.erase({key[popped], popped});
+      in[popped] = false;
+      key[popped] = 0;
+    } else if (!in[v]) {
+      key[v] = random() % (cap + 1);
+      queue.push(v, key[v]);
+      in[v] = true;
+      reference.emplace(key[v], v);
+    } else if (key[v] < cap) {
+      const Weight grown = key[v] + 1 + random() % (cap - key[v]);
+      reference.erase({key[v], v});
+      queue.increase(v, key[v], grown);
+      key[v] = grown;
+      reference.emplace(grown, v);
+    }
+  }
+  while (!reference.empty()) {
+    ASSERT_FALSE(queue.empty());
+    const NodeId popped = queue.popMax();
+    ASSERT_EQ(key[popped], reference.rbegin()->first);
+    reference.erase({key[popped], popped});
+  }
+  EXPECT_TRUE(queue.empty());
+}
+
+TEST(FastMinimumCutEngine, BucketQueueAndHeapTakeALargestKeyFirst) {
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    const NodeId n = 5 + seed * 7;
+    const Weight cap = seed % 2 == 0 ? 3 : 50;
+    BucketQueue buckets(n, cap);
+    checkQueueAgainstASet(buckets, n, cap, seed);
+    AddressableHeap heap(n);
+    checkQueueAgainstASet(heap, n, seed % 3 == 0 ? Weight{1} << 62 : cap, seed);
+  }
+}
+
+TEST(FastMinimumCutEngine, ConcurrentUnionsGiveTheSameSetsAsSequentialOnes) {
+  constexpr NodeId N = 20000;
+  std::vector<std::pair<NodeId, NodeId>> pairs;
+  std::mt19937 random(5);
+  for (unsigned i = 0; i < N; ++i) pairs.emplace_back(random() % N, random() % N);
+  UnionFind sequential(N);
+  for (const auto& [a, b] : pairs) sequential.unite(a, b);
+  UnionFind concurrent(N);
+  Workers workers(8);
+  workers.run([&](unsigned w) {
+    const auto [first, last] = Workers::share(pairs.size(), w, workers.size());
+    for (std::size_t i = first; i < last; ++i) concurrent.unite(pairs[i].first, pairs[i].second);
+  });
+  for (NodeId v = 0; v < N; ++v) {
+    ASSERT_EQ(concurrent.find(v), sequential.find(v)) << "node " << v;
+    ASSERT_LE(concurrent.find(v), v) << "a set's representative is its smallest node";
+  }
+}
+
+TEST(FastMinimumCutEngine, WholeWeightsStayAndOthersScaleBelowTwoTo64InOrder) {
+  Buffer<Weight> out;
+  const std::vector<double> whole{0, 1, 7, 4e15, 100};
+  ASSERT_TRUE(toIntegerWeights(whole.data(), whole.size(), out));
+  for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(double(out[i]), whole[i]);
+
+  std::mt19937_64 random(3);
+  for (const double spread : {1e-12, 1.0, 1e6, 1e300}) {
+    std::vector<double> weights;
+    for (unsigned i = 0; i < 1000; ++i)
+      weights.push_back(std::ldexp(double(random() % 1000000) + 0.5, 0) * spread / 1e6);
+    ASSERT_TRUE(toIntegerWeights(weights.data(), weights.size(), out));
+    long double sum = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) sum += out[i];
+    EXPECT_LE(sum, 9223372036854775808.0L + weights.size());
+    EXPECT_GE(sum, 4611686018427387904.0L) << "the scale leaves precision unused";
+    for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
+      if (weights[i] < weights[i + 1]) {
+        EXPECT_LE(out[i], out[i + 1]);
+      } else if (weights[i] > weights[i + 1]) {
+        EXPECT_GE(out[i], out[i + 1]);
+      }
+    }
+  }
+
+  for (const double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    const std::vector<double> weights{1, bad, 2};
+    EXPECT_FALSE(toIntegerWeights(weights.data(), weights.size(), out)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace fastcut
