@@ -126,14 +126,15 @@ TEST(JsonAnswer, HoldsEveryPartOfTheAnswer) {
   const json document = parseJson(outcome);
   ASSERT_TRUE(document.is_object());
 
-  EXPECT_EQ(document.at("plugin"), "Minimum Cut");
+  EXPECT_EQ(document.at("plugin"), "Fast Minimum Cut");
   const json& input = document.at("input");
   EXPECT_EQ(input.at("file"), "g.csv");
   EXPECT_EQ(input.at("format"), "csv");
   EXPECT_EQ(input.at("nodes"), 6);
   EXPECT_EQ(input.at("edges"), 7);
   EXPECT_EQ(input.at("components"), 1);
-  EXPECT_EQ(document.at("parameters"), json({{"metric", "weight"}}));
+  // "threads" was not given: the plugin's own default.
+  EXPECT_EQ(document.at("parameters"), json({{"metric", "weight"}, {"threads", nullptr}}));
   EXPECT_EQ(document.at("connected"), true);
   EXPECT_EQ(document.at("cut").at("weight"), 2.0);
   ASSERT_EQ(document.at("cut").at("edges").size(), 1u);
