@@ -111,7 +111,8 @@ void HostRun(benchmark::State& state) {
   kestrin::SelectionInput input;
   input.nodeCount = graph.nodeCount;
   input.edges = &graph.edges;
-  input.attributes.push_back(kestrin::EdgeAttributeView{"weight", &graph.weights});
+  input.attributes.push_back(kestrin::EdgeAttributeView{
+      "weight", [&graph](std::size_t edge) { return graph.weights[edge]; }});
   const std::vector<std::pair<std::string, std::string>> params{{"metric", "weight"}};
   double plugin = 0;
   double whole = 0;

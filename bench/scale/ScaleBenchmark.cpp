@@ -91,7 +91,7 @@ void ReadBuildConnect(benchmark::State& state) {
     for (std::size_t i = 0; i < data.nodeCount(); ++i) graph->createNode();
     graph->createEdges(data.edges.data(), data.edges.size());
     auto* weight = new ksn::DoubleProperty(graph.get(), "weight");
-    const std::vector<double>& values = data.findAttribute("weight")->values;
+    const kestrin::io::AttributeValues& values = data.findAttribute("weight")->values;
     for (unsigned int i = 0; i < values.size(); ++i) weight->setEdgeValue(ksn::edge(i), values[i]);
     const auto t2 = std::chrono::steady_clock::now();
 
