@@ -12,7 +12,9 @@ import pytest
 import kestrin
 
 # The plugins that answer a minimum cut; every exactness test runs each one that is loaded.
-MINIMUM_CUT_PLUGINS = [name for name in ("Minimum Cut", "Fast Minimum Cut") if name in kestrin.plugins()]
+MINIMUM_CUT_PLUGINS = [
+    name for name in ("Minimum Cut", "Fast Minimum Cut") if name in kestrin.plugins()
+]
 
 SOURCE_DIR = os.environ.get("KESTRIN_TEST_SOURCE_DIR", "")
 BUILD_DIR = os.environ.get("KESTRIN_TEST_BUILD_DIR", "")

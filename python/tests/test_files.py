@@ -47,7 +47,10 @@ def test_minimum_cut_file_answers_as_the_command_line(name, plugin):
     assert cut.weight == 6 and cut.plugin == plugin and len(cut.edges) == 1
     # Labels as the file writes them: letters, or the 1-based numbers of METIS and DIMACS.
     sides = sorted(sorted(side) for side in cut.sides)
-    assert sides in ([["a", "b", "c", "d"], ["e", "f", "g", "h"]], [["1", "2", "3", "4"], ["5", "6", "7", "8"]])
+    assert sides in (
+        [["a", "b", "c", "d"], ["e", "f", "g", "h"]],
+        [["1", "2", "3", "4"], ["5", "6", "7", "8"]],
+    )
 
 
 def write(tmp_path, name, text):
@@ -94,10 +97,17 @@ def test_directed_files_are_read_with_their_flag(tmp_path):
 
 
 MALFORMED = {
-    "bad.graphml": ('<graphml>\n<graph edgedefault="undirected">\n<node id="a"/>\n<edge source="a" target=\n', 4, 1, "unclosed token"),
+    "bad.graphml": (
+        '<graphml>\n<graph edgedefault="undirected">\n<node id="a"/>\n<edge source="a" target=\n',
+        4,
+        1,
+        "unclosed token",
+    ),
     "bad.dimacs": ("p cut 3 2\na 1 2 1\na 1 x 1\n", 3, 5, "node 'x' is not a node number"),
     "bad.graph": ("3 2\n2\n1 3 x\n", 3, 5, "neighbour 'x' is not a node number"),
-    "bad.gml": ("graph [ node [ id 1 ] edge [ source 1 target 2 ] \n", 2, None, "unexpected end of file"),
+    "bad.gml": (
+        "graph [ node [ id 1 ] edge [ source 1 target 2 ] \n", 2, None, "unexpected end of file"
+    ),
 }
 
 
@@ -115,7 +125,13 @@ def test_malformed_files_raise_format_error_with_their_place(tmp_path, name):
 
 
 REFUSED = {
-    "negative weight": ("neg.txt", "a b 1\nb c -1\n", {}, ValueError, "neg.txt:2: edge 'b'-'c': weight -1 is negative"),
+    "negative weight": (
+        "neg.txt",
+        "a b 1\nb c -1\n",
+        {},
+        ValueError,
+        "neg.txt:2: edge 'b'-'c': weight -1 is negative",
+    ),
     "missing weight": (
         "gap.graphml",
         '<graphml><key id="w" for="edge" attr.name="weight" attr.type="double"/>'
@@ -126,8 +142,20 @@ REFUSED = {
         ValueError,
         "gap.graphml:3: edge 'b'-'c': weight is missing",
     ),
-    "text weight": ("text.csv", "source,target,weight\na,b,heavy\n", {}, ValueError, "the edge attribute 'weight' holds text"),
-    "unknown attribute": ("g.txt", "a b 1\n", {"weight": "length"}, ValueError, "no edge attribute named 'length' (the file has: weight)"),
+    "text weight": (
+        "text.csv",
+        "source,target,weight\na,b,heavy\n",
+        {},
+        ValueError,
+        "the edge attribute 'weight' holds text",
+    ),
+    "unknown attribute": (
+        "g.txt",
+        "a b 1\n",
+        {"weight": "length"},
+        ValueError,
+        "no edge attribute named 'length' (the file has: weight)",
+    ),
     "unknown extension": ("noext", "a b\n", {}, ValueError, "cannot tell the graph format"),
     "unknown format": ("g.txt", "a b\n", {"format": "dot"}, ValueError, "unknown format 'dot'"),
 }

@@ -37,7 +37,9 @@ print(kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)]).weight, flush=True)
 """
 
 
-@pytest.mark.parametrize("handler,raised", [("default", "KeyboardInterrupt"), ("own handler", "Stop")])
+@pytest.mark.parametrize(
+    "handler,raised", [("default", "KeyboardInterrupt"), ("own handler", "Stop")]
+)
 def test_sigint_stops_a_run_that_polls_progress(handler, raised):
     child = subprocess.Popen(
         [sys.executable, "-c", CHILD, handler], stdout=subprocess.PIPE, text=True

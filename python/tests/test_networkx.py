@@ -218,11 +218,11 @@ def random_multigraph(seed, n, m, fractional):
 
 def assert_cut_edges_match_sides(M, sides, cut_edges):
     a = set(sides[0])
-    expected = sorted(
-        ((u, v, k) if M.is_multigraph() else (u, v))
-        for u, v, k in (M.edges(keys=True) if M.is_multigraph() else ((u, v, None) for u, v in M.edges))
-        if (u in a) != (v in a)
-    )
+    if M.is_multigraph():
+        crossing = [(u, v, k) for u, v, k in M.edges(keys=True) if (u in a) != (v in a)]
+    else:
+        crossing = [(u, v) for u, v in M.edges if (u in a) != (v in a)]
+    expected = sorted(crossing)
     assert sorted(cut_edges) == expected
 
 
@@ -242,8 +242,15 @@ def test_multigraph_cut_is_the_lightest(seed, fractional):
 
 def test_parallel_edges_each_cut_once():
     M = nx.MultiGraph()
-    M.add_edges_from([("a", "b", "first", {"weight": 1}), ("a", "b", "second", {"weight": 2}),
-                      ("b", "c", {"weight": 10}), ("c", "a", {"weight": 10}), ("a", "a", {"weight": 0})])
+    M.add_edges_from(
+        [
+            ("a", "b", "first", {"weight": 1}),
+            ("a", "b", "second", {"weight": 2}),
+            ("b", "c", {"weight": 10}),
+            ("c", "a", {"weight": 10}),
+            ("a", "a", {"weight": 0}),
+        ]
+    )
     value, sides, cut_edges = knx.minimum_cut_edges(M)
     # b against a and c: the two parallel edges (1 + 2) and b-c (10); a alone: 3 + 10 = 13; c
     # alone: 20. Both lightest cuts weigh 13.
@@ -280,7 +287,11 @@ def test_zero_weight_cut_of_a_multigraph():
 
 EDGE_REFUSALS = {
     "directed": (_graph([(1, 2)], nx.DiGraph), nx.NetworkXNotImplemented, "directed"),
-    "negative": (_graph([(1, 2, {"weight": -2})]), ValueError, "edge 0 (1, 2): weight -2.0 is negative"),
+    "negative": (
+        _graph([(1, 2, {"weight": -2})]),
+        ValueError,
+        "edge 0 (1, 2): weight -2.0 is negative",
+    ),
     "text": (_graph([(1, 2, {"w": "x"})]), TypeError, "weight 'x' is not a number"),
 }
 
