@@ -67,6 +67,11 @@ std::vector<std::string> pluginFolders(const std::vector<std::string>& programFo
   return unique;
 }
 
+std::string defaultMinimumCutPlugin() {
+  const char* const fast = "Fast Minimum Cut";
+  return ksn::PluginLister::pluginExists(fast) ? fast : "Minimum Cut";
+}
+
 ksn::PluginLoadReport loadPlugins(const std::vector<std::string>& extraFolders,
                                   const char* pluginPathVariable) {
   return loadPlugins(besideExecutable(), extraFolders, pluginPathVariable);

@@ -381,7 +381,7 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   loadAllPlugins(common);
   std::string plugin = choice.plugin;
   if (plugin.empty()) {
-    plugin = ksn::PluginLister::pluginExists(FAST_MINIMUM_CUT) ? FAST_MINIMUM_CUT : MINIMUM_CUT;
+    plugin = defaultMinimumCutPlugin();
     if (!ksn::PluginLister::pluginExists(plugin))
       throw CommandError(EXIT_UNAVAILABLE,
                          "neither 'Fast Minimum Cut' nor 'Minimum Cut' was found (looked in the "

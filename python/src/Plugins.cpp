@@ -16,9 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const FAST_MINIMUM_CUT = "Fast Minimum Cut";
-const char* const MINIMUM_CUT = "Minimum Cut";
-
 // Any object of this library: dladdr names the file it was loaded from.
 const char moduleAnchor = 0;
 
@@ -59,7 +56,7 @@ void loadPluginsOnce() {
 
 std::string defaultMinimumCutPlugin() {
   loadPluginsOnce();
-  return ksn::PluginLister::pluginExists(FAST_MINIMUM_CUT) ? FAST_MINIMUM_CUT : MINIMUM_CUT;
+  return kestrin::defaultMinimumCutPlugin();
 }
 
 py::dict selectionPlugins() {

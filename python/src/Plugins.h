@@ -18,7 +18,8 @@ std::vector<std::string> pluginFolders();
 // load. Call with the GIL held (it is what makes the first call the only one).
 void loadPluginsOnce();
 
-// The plugin `kestrin mincut` runs: "Fast Minimum Cut" when it is loaded, else "Minimum Cut".
+// The plugin `kestrin mincut` runs (the host's defaultMinimumCutPlugin()), once plugins are
+// loaded.
 std::string defaultMinimumCutPlugin();
 
 // Every loaded selection plugin: name -> the library file it came from.

@@ -32,6 +32,10 @@ ksn::PluginLoadReport loadPlugins(const std::vector<std::string>& programFolders
                                   const std::vector<std::string>& extraFolders,
                                   const char* pluginPathVariable);
 
+// The plugin that finds a minimum cut when none is named, for every front end: "Fast Minimum Cut"
+// when it is registered, else "Minimum Cut" (which may be missing as well).
+std::string defaultMinimumCutPlugin();
+
 }  // namespace kestrin
 
 #endif
