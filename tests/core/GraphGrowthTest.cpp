@@ -1,8 +1,6 @@
 // Growth of the graph's storage, seen through the number of heap allocations: a run of appends
 // must reallocate each array only a logarithmic number of times (amortised O(1) per append), not
 // at every call. Counting allocations instead of timing keeps the test exact on any machine.
-#include <dlfcn.h>
-
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -11,48 +9,7 @@
 
 #include <kestrin/Graph.h>
 
-namespace {
-bool counting = false;
-std::size_t allocations = 0;
-
-// The definition that these replace (the C++ runtime's, or a checker's such as valgrind's), so
-// that every block is allocated and released by the same allocator whoever calls it.
-template <typename Function>
-Function next(const char* symbol) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, symbol));
-}
-using New = void* (*)(std::size_t);
-using Delete = void (*)(void*);
-using SizedDelete = void (*)(void*, std::size_t);
-}  // namespace
-
-// The whole test program allocates through these; only the measured windows count.
-void* operator new(std::size_t size) {
-  static const New real = next<New>("_Znwm");
-  if (counting) ++allocations;
-  return real(size);
-}
-void* operator new[](std::size_t size) {
-  static const New real = next<New>("_Znam");
-  if (counting) ++allocations;
-  return real(size);
-}
-void operator delete(void* p) noexcept {
-  static const Delete real = next<Delete>("_ZdlPv");
-  real(p);
-}
-void operator delete[](void* p) noexcept {
-  static const Delete real = next<Delete>("_ZdaPv");
-  real(p);
-}
-void operator delete(void* p, std::size_t size) noexcept {
-  static const SizedDelete real = next<SizedDelete>("_ZdlPvm");
-  real(p, size);
-}
-void operator delete[](void* p, std::size_t size) noexcept {
-  static const SizedDelete real = next<SizedDelete>("_ZdaPvm");
-  real(p, size);
-}
+#include "AllocationControl.h"
 
 namespace {
 
@@ -63,21 +20,14 @@ constexpr std::size_t LOGARITHMIC_BUDGET = 400;
 
 template <typename F>
 std::size_t countAllocations(F&& work) {
-  allocations = 0;
-  counting = true;
+  kestrin::test::allocations::resetCount();
   work();
-  counting = false;
-  return allocations;
+  return kestrin::test::allocations::allocationCount();
 }
 
-// Whether allocations reach the counter at all (a checker could take operator new over). A
-// direct call, since a new-expression paired with its delete may be optimised away.
-bool allocationsAreObservable() {
-  return countAllocations([] { ::operator delete(::operator new(16)); }) == 1;
-}
-
+// A checker such as valgrind could take operator new over.
 #define SKIP_UNLESS_OBSERVABLE() \
-  if (!allocationsAreObservable()) GTEST_SKIP() << "operator new is not ours here"
+  if (!kestrin::test::allocations::observable()) GTEST_SKIP() << "operator new is not ours here"
 
 TEST(GraphGrowth, CreatingNodesReallocatesLogarithmicallyOften) {
   SKIP_UNLESS_OBSERVABLE();

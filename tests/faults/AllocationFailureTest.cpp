@@ -19,9 +19,11 @@
 #include <kestrin/PluginContext.h>
 #include <kestrin/PluginLister.h>
 
-#include "FailingAllocator.h"
+#include "AllocationControl.h"
 
 namespace {
+
+namespace faults = kestrin::test::allocations;
 
 const std::string PLUGIN = "Minimum Cut";
 

@@ -22,6 +22,8 @@
 #include <kestrin/io/GraphData.h>
 #include <kestrin/io/GraphMLWriter.h>
 
+#include "ScratchFolder.h"
+
 namespace {
 
 enum class Call { Write, Fsync, Close, Rename };
@@ -87,35 +89,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "kestrin-faults-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A graph whose GraphML is several of FdOutputBuffer's 64 KiB buffers long.
 kestrin::io::GraphData largeGraph() {
   kestrin::io::GraphData graph;
@@ -147,7 +120,7 @@ class FailedCommit : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FailedCommit, LeavesTheOldFileAndNoTemporary) {
   const Case& c = GetParam();
-  Scratch dir;
+  kestrin::test::ScratchFolder dir;
   const std::string target = dir.file("cut.graphml");
   {
     std::ofstream old(target, std::ios::binary);
@@ -173,7 +146,7 @@ TEST_P(FailedCommit, LeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(reported, c.error) << message;
   EXPECT_NE(message.find(target), std::string::npos) << message;
   EXPECT_NE(message.find(std::strerror(c.error)), std::string::npos) << message;
-  EXPECT_EQ(contentOf(target), "the previous answer");
+  EXPECT_EQ(kestrin::test::readFile(target), "the previous answer");
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"cut.graphml"});
 }
 
@@ -190,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Short writes alone are no failure: the buffer writes the rest.
 TEST(AtomicFileFaults, ShortWritesStillWriteEverything) {
-  Scratch dir;
+  kestrin::test::ScratchFolder dir;
   const std::string target = dir.file("out.txt");
   const std::string content(200000, 'k');
   {
@@ -200,14 +173,14 @@ TEST(AtomicFileFaults, ShortWritesStillWriteEverything) {
     file.commit();
   }
   injection = Injection{};
-  EXPECT_EQ(contentOf(target), content);
+  EXPECT_EQ(kestrin::test::readFile(target), content);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.txt"});
 }
 
 // A folder that is not there, or a file where a folder should be, is refused at once with the
 // path and the reason, and nothing is created anywhere.
 TEST(AtomicFileFaults, MissingOrFileFolderIsAClearError) {
-  Scratch dir;
+  kestrin::test::ScratchFolder dir;
   {
     std::ofstream plain(dir.file("plain"));
     plain << "x";
@@ -232,7 +205,7 @@ TEST(AtomicFileFaults, MissingOrFileFolderIsAClearError) {
     }
   }
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"plain"});
-  EXPECT_EQ(contentOf(dir.file("plain")), "x");
+  EXPECT_EQ(kestrin::test::readFile(dir.file("plain")), "x");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include <kestrin/PluginLister.h>
 
+#include "ScratchFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,15 +29,10 @@ using ksn::PluginLister;
 const std::string PLUGIN_FILE = KESTRIN_PLUGIN_FILE;
 const std::string PLUGIN_NAME = "Minimum Cut";
 
-std::string contentOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using kestrin::test::readFile;
 
 void writeFile(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  ASSERT_TRUE(out.good()) << path;
+  kestrin::test::writeFile(path.string(), content);
 }
 
 // How many bytes of the file the loader maps, read from the program headers of the library as the
@@ -68,22 +65,14 @@ std::uint64_t mappedLength(const std::string& path) {
 
 class TruncatedPlugin : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PluginLister::unloadPluginLibraries();
-    std::string pattern = (fs::path(::testing::TempDir()) / "kestrin-truncated-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    PluginLister::unloadPluginLibraries();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  fs::path folder;
+  void SetUp() override { PluginLister::unloadPluginLibraries(); }
+  void TearDown() override { PluginLister::unloadPluginLibraries(); }
+  kestrin::test::ScratchFolder scratch;
+  const fs::path& folder = scratch.path();
 };
 
 TEST_F(TruncatedPlugin, EveryLengthShortOfTheMappedPartIsRefusedAndTheRestLoads) {
-  const std::string whole = contentOf(PLUGIN_FILE);
+  const std::string whole = readFile(PLUGIN_FILE);
   const std::uint64_t mapped = mappedLength(PLUGIN_FILE);
   ASSERT_GT(mapped, 4096u) << "the plugin's program headers were not found";
   ASSERT_LE(mapped, whole.size());
@@ -122,7 +111,7 @@ TEST_F(TruncatedPlugin, EveryLengthShortOfTheMappedPartIsRefusedAndTheRestLoads)
 
 // In a folder, the truncated file is one problem among the files and the whole plugin still loads.
 TEST_F(TruncatedPlugin, FolderLoadReportsTheTruncatedFileAndLoadsTheWholeOne) {
-  const std::string whole = contentOf(PLUGIN_FILE);
+  const std::string whole = readFile(PLUGIN_FILE);
   writeFile(folder / "a-truncated.so", whole.substr(0, 5000));
   writeFile(folder / "b-whole.so", whole);
   const ksn::PluginLoadReport report = PluginLister::loadPluginsFromDirectory(folder.string());
@@ -136,7 +125,7 @@ TEST_F(TruncatedPlugin, FolderLoadReportsTheTruncatedFileAndLoadsTheWholeOne) {
 
 // Damaged headers that keep the file's length: the loader must not trust any offset in them.
 TEST_F(TruncatedPlugin, ProgramHeadersPointingOutsideTheFileAreRefused) {
-  const std::string whole = contentOf(PLUGIN_FILE);
+  const std::string whole = readFile(PLUGIN_FILE);
   ElfW(Ehdr) header;
   ASSERT_GE(whole.size(), sizeof header);
   std::memcpy(&header, whole.data(), sizeof header);

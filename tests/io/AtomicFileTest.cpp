@@ -11,15 +11,19 @@
 
 #include <kestrin/io/Errors.h>
 
-#include "ScratchDir.h"
+#include "ScratchFolder.h"
 
 namespace kestrin::io::test {
 namespace {
 
+using kestrin::test::readFile;
+using kestrin::test::ScratchFolder;
+using kestrin::test::writeFile;
+
 using Names = std::vector<std::string>;
 
 TEST(AtomicFile, CommitReplacesContentKeepsPermissionsAndLeavesNoTemporary) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string target = dir.file("out.graphml");
   writeFile(target, "old content that is longer than the new one");
   ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
@@ -38,7 +42,7 @@ TEST(AtomicFile, CommitReplacesContentKeepsPermissionsAndLeavesNoTemporary) {
 }
 
 TEST(AtomicFile, CreatesNewFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   {
     AtomicFile file(dir.file("new.txt"));
     file.stream() << std::string(300000, 'z');  // more than one buffer's worth
@@ -50,7 +54,7 @@ TEST(AtomicFile, CreatesNewFile) {
 }
 
 TEST(AtomicFile, AbandonedWriteLeavesExistingFileUntouched) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string target = dir.file("out.txt");
   writeFile(target, "keep me");
   try {
@@ -65,7 +69,7 @@ TEST(AtomicFile, AbandonedWriteLeavesExistingFileUntouched) {
 }
 
 TEST(AtomicFile, FailedRenameReportsErrnoAndCleansUp) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string target = dir.file("folder");
   std::filesystem::create_directory(target);
   writeFile(dir.file("folder/inside"), "x");
@@ -85,7 +89,7 @@ TEST(AtomicFile, FailedRenameReportsErrnoAndCleansUp) {
 }
 
 TEST(AtomicFile, MissingFolderIsAnIoError) {
-  ScratchDir dir;
+  ScratchFolder dir;
   try {
     AtomicFile file(dir.file("absent/out.txt"));
     FAIL() << "created a file in a missing folder";
@@ -100,7 +104,7 @@ TEST(AtomicFile, MissingFolderIsAnIoError) {
 // A write that the system refuses half-way (here: the file size limit) must fail the commit
 // and leave the old file as it was.
 TEST(AtomicFile, WriteErrorFailsCommitAndKeepsOldFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string target = dir.file("out.txt");
   writeFile(target, "old");
 

@@ -6,10 +6,14 @@
 #include <sstream>
 
 #include "IoTestSupport.h"
-#include "ScratchDir.h"
+#include "ScratchFolder.h"
 
 namespace kestrin::io::test {
 namespace {
+
+using kestrin::test::readFile;
+using kestrin::test::ScratchFolder;
+using kestrin::test::writeFile;
 
 struct FileCase {
   const char* name;
@@ -27,7 +31,7 @@ void PrintTo(const FileCase& c, std::ostream* out) {
 class ReadGraphFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ReadGraphFile, PicksTheReaderByExtension) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file(GetParam().fileName);
   writeFile(path, GetParam().content);
   const GraphData graph = readGraphFile(path);
@@ -53,7 +57,7 @@ const FileCase FILES[] = {
 INSTANTIATE_TEST_SUITE_P(Files, ReadGraphFile, ::testing::ValuesIn(FILES), nameOf<FileCase>);
 
 TEST(ReadGraphFile, ExplicitFormatOverridesExtension) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file("g.txt");
   writeFile(path, "2 1\n2\n1\n");
   EXPECT_THROW(readGraphFile(path), ParseError) << "not an edge list";
@@ -90,7 +94,7 @@ TEST(ReadGraphFile, DashReadsStandardInputAsAnEdgeListUnlessTold) {
 }
 
 TEST(ReadGraphFile, ErrorTextLocatesTheProblemInTheFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file("bad.txt");
   writeFile(path, "a b 1\nc d x\n");
   const ParseError error = parseErrorOf([&] { readGraphFile(path); });
@@ -98,7 +102,7 @@ TEST(ReadGraphFile, ErrorTextLocatesTheProblemInTheFile) {
 }
 
 TEST(ReadGraphFile, MissingFileIsAnIoError) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file("absent.txt");
   try {
     readGraphFile(path);
@@ -110,7 +114,7 @@ TEST(ReadGraphFile, MissingFileIsAnIoError) {
 }
 
 TEST(ReadGraphFile, FolderIsAnIoErrorNotAnEmptyFile) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file("folder.txt");
   std::filesystem::create_directory(path);
   try {
@@ -122,7 +126,7 @@ TEST(ReadGraphFile, FolderIsAnIoErrorNotAnEmptyFile) {
 }
 
 TEST(ReadGraphFile, UnknownExtensionNeedsAFormat) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file("g.unknown");
   writeFile(path, "a b\n");
   try {

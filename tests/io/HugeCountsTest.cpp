@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationProbe.h"
+#include "AllocationControl.h"
 #include "IoTestSupport.h"
 
 namespace kestrin::io::test {
@@ -24,9 +24,9 @@ class HugeCounts : public ::testing::TestWithParam<HugeCase> {};
 // not hold them before it spends memory on them.
 TEST_P(HugeCounts, AreRefusedWithoutAllocatingForThem) {
   constexpr std::size_t LIMIT = std::size_t{16} << 20;
-  resetLargestAllocation();
+  kestrin::test::allocations::resetLargest();
   const ParseError error = parseErrorOf([&] { readText(GetParam().format, GetParam().text); });
-  EXPECT_LT(largestAllocation(), LIMIT);
+  EXPECT_LT(kestrin::test::allocations::largest(), LIMIT);
   EXPECT_EQ(error.line(), GetParam().line) << error.what();
   EXPECT_NE(error.message().find(GetParam().message), std::string::npos) << error.what();
 }

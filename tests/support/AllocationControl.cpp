@@ -1,6 +1,4 @@
-#include "FailingAllocator.h"
-
-#include <dlfcn.h>
+#include "AllocationControl.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +12,14 @@ std::atomic<std::size_t> count{0};
 std::atomic<bool> failed{false};
 std::atomic<long> live{0};
 std::atomic<int> suspended{0};
+std::atomic<std::size_t> largestRequest{0};
+
+void note(std::size_t size) noexcept {
+  std::size_t seen = largestRequest.load(std::memory_order_relaxed);
+  while (size > seen &&
+         !largestRequest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+  }
+}
 
 // Whether this allocation is the one that must fail.
 bool mustFail() noexcept {
@@ -25,6 +31,7 @@ bool mustFail() noexcept {
 }
 
 void* allocate(std::size_t size) {
+  note(size);
   if (mustFail()) throw std::bad_alloc();
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
@@ -33,6 +40,7 @@ void* allocate(std::size_t size) {
 }
 
 void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+  note(size);
   if (mustFail()) throw std::bad_alloc();
   void* p = nullptr;
   const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
@@ -49,7 +57,7 @@ void release(void* p) noexcept {
 
 }  // namespace
 
-namespace faults {
+namespace kestrin::test::allocations {
 
 void arm(std::size_t n) noexcept {
   failed = false;
@@ -71,6 +79,18 @@ void resetCount() noexcept {
 long liveBlocks() noexcept {
   return live;
 }
+std::size_t largest() noexcept {
+  return largestRequest.load(std::memory_order_relaxed);
+}
+void resetLargest() noexcept {
+  largestRequest.store(0, std::memory_order_relaxed);
+}
+bool observable() noexcept {
+  const std::size_t before = count.load();
+  // A direct call, since a new-expression paired with its delete may be optimised away.
+  ::operator delete(::operator new(16));
+  return count.load() != before;
+}
 
 Suspend::Suspend() noexcept {
   ++suspended;
@@ -79,7 +99,7 @@ Suspend::~Suspend() {
   --suspended;
 }
 
-}  // namespace faults
+}  // namespace kestrin::test::allocations
 
 void* operator new(std::size_t size) {
   return allocate(size);
@@ -157,22 +177,4 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
   release(p);
-}
-
-// The registry's dlopen and dlclose land here (this program exports them, so they take the
-// place of the C library's). The loader is C code that holds its own lock while it runs a
-// library's static initialisers: an exception thrown through it would leave the loader locked or
-// half-updated, so no allocation fails while it runs, not even in the plugin's registration.
-extern "C" void* dlopen(const char* file, int mode) {
-  using Real = void* (*)(const char*, int);
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "dlopen"));
-  faults::Suspend quiet;
-  return real(file, mode);
-}
-
-extern "C" int dlclose(void* handle) {
-  using Real = int (*)(void*);
-  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "dlclose"));
-  faults::Suspend quiet;
-  return real(handle);
 }
