@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "FieldSplitter.h"
 #include "Numbers.h"
+#include "PythonDict.h"
 #include "ReaderSupport.h"
 #include "Tokens.h"
 
@@ -30,15 +32,33 @@ constexpr std::array<std::string_view, 4> SOURCE_NAMES{"source", "src", "from", 
 constexpr std::array<std::string_view, 4> TARGET_NAMES{"target", "dst", "to", "v"};
 
 const char* const COLUMN = "column";
+const char* const KEY = "key";
+
+// An attribute column of the header (or the weight column by its place): its values by edge
+// while the file is read, dense because every line has the column.
+struct Column {
+  std::string name;
+  std::size_t field;
+  NumericColumn rule;
+  std::vector<double> values;
+};
+
+// A key of networkx's attribute dictionaries: any line may have it or not, so its values are
+// stored sparsely, by edge.
+struct DictKey {
+  std::string name;
+  NumericColumn rule{KEY};
+  AttributeValues values;
+};
 
 // Which field of a line is what.
 struct Layout {
   std::size_t fieldCount = 0;
   std::size_t source = 0;
   std::size_t target = 1;
-  std::vector<std::size_t> attributeFields;  // field of each edge attribute, in attribute order
-  std::vector<NumericColumn> columns;        // by attribute
-  std::uint64_t line = 0;                    // the line the layout was taken from
+  bool dictionaries = false;  // "u v {...}" lines: the third field is an attribute dictionary
+  bool decimalComma = false;  // fields separated by ';', so a number may be written "2,5"
+  std::uint64_t line = 0;     // the line the layout was taken from
   std::string hint;  // added to the messages about that line when it may be a failed header
 };
 
@@ -76,102 +96,38 @@ std::string headerHint(const std::vector<Field>& fields, EdgeListDialect dialect
   return " (a header row names its first two columns source and target, or src/dst, from/to, u/v)";
 }
 
-Layout headerLayout(const std::vector<Field>& fields, const LineReader& lines, GraphData& graph) {
-  if (fields.size() < 2) {
-    throw lines.errorAtLine("header row needs at least a source and a target column");
-  }
-  Layout layout;
-  layout.fieldCount = fields.size();
-  layout.line = lines.lineNumber();
-  std::size_t source = fields.size();
-  std::size_t target = fields.size();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (source == fields.size() && isOneOf(fields[i].text, SOURCE_NAMES)) {
-      source = i;
-    } else if (target == fields.size() && isOneOf(fields[i].text, TARGET_NAMES)) {
-      target = i;
-    }
-  }
-  if ((source == fields.size()) != (target == fields.size())) {
-    const bool haveSource = source != fields.size();
-    throw lines.errorAt(fields[haveSource ? source : target].at,
-                        haveSource ? "header names a source column but no target column"
-                                   : "header names a target column but no source column");
-  }
-  if (source != fields.size()) {
-    layout.source = source;
-    layout.target = target;
-  }
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i == layout.source || i == layout.target) continue;
-    for (std::size_t earlier = 0; earlier < i; ++earlier) {
-      if (fields[earlier].text == fields[i].text) {
-        throw lines.errorAt(fields[i].at, "column " + quoted(fields[i].text) + " appears twice");
-      }
-    }
-    graph.edgeAttributes.push_back(EdgeAttribute{std::string(fields[i].text), {}});
-    layout.attributeFields.push_back(i);
-    layout.columns.emplace_back(COLUMN);
-  }
-  return layout;
-}
-
-Layout plainLayout(const std::vector<Field>& fields, EdgeListDialect dialect,
-                   const LineReader& lines, GraphData& graph) {
-  Layout layout;
-  layout.hint = headerHint(fields, dialect);
-  if (fields.size() != 2 && fields.size() != 3) {
-    throw lines.errorAtLine("expected 2 or 3 columns (source, target, weight), found " +
-                            std::to_string(fields.size()) + layout.hint);
-  }
-  layout.fieldCount = fields.size();
-  layout.line = lines.lineNumber();
-  if (fields.size() == 3) {
-    graph.edgeAttributes.push_back(EdgeAttribute{"weight", {}});
-    layout.attributeFields.push_back(2);
-    // The third column is the weight by its place, so it is numeric whatever it holds.
-    layout.columns.push_back(NumericColumn::numeric(COLUMN));
-  }
-  return layout;
-}
-
-// Takes one value of attribute `a` (NumericColumn has the rule). Text columns are dropped when
-// the file is read.
-void takeValue(const Field& field, std::size_t a, Layout& layout, const LineReader& lines,
-               GraphData& graph) {
-  NumericColumn& column = layout.columns[a];
-  EdgeAttribute& attribute = graph.edgeAttributes[a];
-  if (field.text.empty()) {  // a quoted "": no value
-    if (column.kind() != NumericColumn::Kind::Text) attribute.values.push_back(MISSING);
+// The value of one field of a numeric-or-text column (NumericColumn has the rule): `values`
+// gets it, or MISSING when the field is empty. Text columns keep no values.
+void takeValue(const Field& field, std::string_view name, NumericColumn& rule,
+               std::vector<double>& values, const Layout& layout, const LineReader& lines) {
+  if (field.text.empty()) {  // an empty cell, or a quoted ""
+    if (rule.kind() != NumericColumn::Kind::Text) values.push_back(MISSING);
     return;
   }
   double value;
-  const NumberStatus status = parseDouble(field.text, value);
-  if (status == NumberStatus::Invalid) {
-    if (column.kind() == NumericColumn::Kind::Text) return;
-    column.text(lines.errorAt(field.at, numberProblem(attribute.name, field.text, status)),
-                lines.lineNumber() == layout.line ? layout.hint : std::string());
-    attribute.values = {};
-    return;
-  }
-  column.number(lines.lineNumber());
-  if (status != NumberStatus::Ok) {
-    throw lines.errorAt(field.at, numberProblem(attribute.name, field.text, status));
-  }
-  attribute.values.push_back(value);
-}
-
-// Moves the columns that never held a number out of the edge attributes.
-void dropTextColumns(const Layout& layout, GraphData& graph) {
-  std::vector<EdgeAttribute> numeric;
-  for (std::size_t a = 0; a < layout.columns.size(); ++a) {
-    if (layout.columns[a].isNumeric()) {
-      numeric.push_back(std::move(graph.edgeAttributes[a]));
-    } else {
-      graph.textAttributes.push_back(std::move(graph.edgeAttributes[a].name));
+  NumberStatus status = parseDouble(field.text, value);
+  if (status == NumberStatus::Invalid && layout.decimalComma) {
+    // "2,5" in a file whose fields are separated by ';' is the decimal comma of its locale.
+    const std::size_t comma = field.text.find(',');
+    if (comma != std::string_view::npos &&
+        field.text.find_first_of(",.", comma + 1) == std::string_view::npos) {
+      std::string point(field.text);
+      point[comma] = '.';
+      status = parseDouble(point, value);
     }
   }
-  graph.edgeAttributes = std::move(numeric);
+  if (status == NumberStatus::Invalid) {
+    if (rule.kind() == NumericColumn::Kind::Text) return;
+    rule.text(lines.errorAt(field.at, numberProblem(name, field.text, status)),
+              lines.lineNumber() == layout.line ? layout.hint : std::string());
+    values = {};
+    return;
+  }
+  rule.number(lines.lineNumber());
+  if (status != NumberStatus::Ok) {
+    throw lines.errorAt(field.at, numberProblem(name, field.text, status));
+  }
+  values.push_back(value);
 }
 
 GraphFormat formatOf(EdgeListDialect dialect) noexcept {
@@ -238,24 +194,6 @@ class PendingEnds {
   std::vector<Ends> ends_;
 };
 
-// With the input's size known, sizes the per-edge storage for the edges to come from what the
-// lines read so far take per edge, so that ten million edges are stored without the copies of
-// growing vectors (a third of the reading time). A little is added for lines that run shorter
-// later; an estimate that is too small only means one more growth.
-void reserveForInput(const LineReader& lines, const ReadOptions& options, GraphData& graph) {
-  const std::uint64_t read = lines.offset();
-  const std::size_t edges = graph.edgeLines.size();
-  if (options.sizeHint <= read || edges < 64) return;
-  const double perByte = static_cast<double>(edges) / static_cast<double>(read);
-  const auto expected =
-      static_cast<std::uint64_t>(static_cast<double>(options.sizeHint) * perByte * 1.0625) + 4096;
-  // A line of an edge takes at least 4 bytes ("a b\n"), which bounds what any hint can ask for.
-  const auto room = static_cast<std::size_t>(std::min(expected, options.sizeHint / 4 + 1));
-  if (room <= graph.edges.capacity()) return;
-  graph.edges.reserve(room);
-  graph.edgeLines.reserve(room);
-}
-
 // Gives back spare capacity only where there is much of it: a copy of ten million edges costs
 // more than the unused tail of a well-sized vector, whose pages are never touched.
 template <typename T>
@@ -263,87 +201,285 @@ void shrinkIfSpare(std::vector<T>& values) {
   if (values.capacity() - values.size() > values.capacity() / 8) values.shrink_to_fit();
 }
 
-void shrinkStorage(GraphData& graph) {
-  shrinkIfSpare(graph.nodeLabels);
-  shrinkIfSpare(graph.edges);
-  shrinkIfSpare(graph.edgeLines);
-  for (EdgeAttribute& attribute : graph.edgeAttributes) attribute.values.shrink_to_fit();
-}
+class EdgeListParser {
+ public:
+  EdgeListParser(std::istream& in, std::string fileName, EdgeListDialect dialect,
+                 const ReadOptions& options)
+      : lines_(in, fileName, options), dialect_(dialect), options_(options) {
+    graph_.fileName = std::move(fileName);
+    graph_.format = formatOf(dialect);
+    graph_.edges.reserve(RESERVE_CAP);
+    graph_.edgeLines.reserve(RESERVE_CAP);
+  }
+
+  GraphData read() {
+    bool sized = false;
+    while (lines_.nextBlock()) {
+      try {
+        splitBlock();
+      } catch (const ParseError&) {
+        // The edges before the bad line come first: one of them may cross the node limit.
+        internPending();
+        throw;
+      }
+      internPending();
+      if (!sized) {
+        sized = true;
+        reserveForInput();
+      }
+    }
+    if (graph_.edges.empty()) throw lines_.errorAtEnd(sawText_ ? "no edges found" : "empty file");
+    finish();
+    return std::move(graph_);
+  }
+
+ private:
+  void splitBlock() {
+    std::string_view line;
+    while (lines_.nextInBlock(line)) {
+      const std::size_t first = firstNonBlank(line);
+      if (first == std::string_view::npos) continue;
+      sawText_ = true;
+      if (line[first] == '#' || line[first] == '%') continue;
+      if (!splitter_) {
+        const bool plain = dialect_ == EdgeListDialect::Plain;
+        splitter_.emplace(dialect_, plain ? ',' : detectSeparator(line, dialect_));
+        layout_.decimalComma = splitter_->separator() == ';';
+      }
+      splitter_->split(line, lines_, fields_);
+      if (!haveLayout_) {
+        haveLayout_ = true;
+        if (looksLikeHeader(fields_, dialect_)) {
+          headerLayout();
+          continue;
+        }
+        plainLayout();
+      }
+      edge();
+    }
+  }
+
+  void edge() {
+    if (layout_.dictionaries ? fields_.size() != 2 && fields_.size() != 3
+                             : fields_.size() != layout_.fieldCount) {
+      throw lines_.errorAtLine(
+          "expected " +
+          std::string(layout_.dictionaries ? "2 or 3" : std::to_string(layout_.fieldCount)) +
+          " fields as on line " + std::to_string(layout_.line) + ", found " +
+          std::to_string(fields_.size()));
+    }
+    const Field& source = fields_[layout_.source];
+    const Field& target = fields_[layout_.target];
+    for (const Field* end : {&source, &target}) {
+      if (end->text.empty() && !end->quoted) {
+        throw lines_.errorAt(end->at, "empty field where a node label is needed");
+      }
+    }
+    pending_.add(source.text, target.text, lines_.lineNumber());
+    // A label unescaped into the splitter would not outlive the next line; a batch much longer
+    // than the prefetch distance would only push the block's lines out of the cache.
+    if (pending_.full() || splitter_->holds(source) || splitter_->holds(target)) internPending();
+    for (Column& column : columns_) {
+      takeValue(fields_[column.field], column.name, column.rule, column.values, layout_, lines_);
+    }
+    if (layout_.dictionaries && fields_.size() == 3) dictionary(fields_[2]);
+    graph_.edgeLines.push_back(LineReader::clampLine(lines_.lineNumber()));
+  }
+
+  // The attribute dictionary of the edge being read: each key is an attribute of its own.
+  void dictionary(const Field& field) {
+    if (field.text.empty() || field.text.front() != '{') {
+      throw lines_.errorAt(field.at,
+                           "expected an attribute dictionary such as {'weight': 1} as on line " +
+                               std::to_string(layout_.line));
+    }
+    splitPythonDict(field.text, lines_, entries_, keyScratch_);
+    const std::size_t edge = graph_.edgeLines.size();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const DictEntry& entry = entries_[i];
+      DictKey& key = dictKey(entry, i);
+      if (key.values.size() > edge) {
+        throw lines_.errorAt(entry.keyAt, "key " + quoted(entry.key) + " appears twice");
+      }
+      if (entry.kind == DictEntry::Kind::None) {
+        key.values.extendTo(edge + 1);
+        continue;
+      }
+      double value;
+      const NumberStatus status = entry.kind == DictEntry::Kind::Number
+                                      ? parseDouble(entry.value, value)
+                                      : NumberStatus::Invalid;
+      if (status == NumberStatus::Invalid) {
+        if (key.rule.kind() != NumericColumn::Kind::Text) {
+          // A string is shown without its Python quotes, as the message quotes it again.
+          std::string_view shown = entry.value;
+          if (shown.front() == '\'' || shown.front() == '"') {
+            shown = shown.substr(1, shown.size() - 2);
+          }
+          key.rule.text(lines_.errorAt(entry.valueAt, numberProblem(key.name, shown, status)));
+        }
+        key.values.extendTo(edge + 1);
+        continue;
+      }
+      key.rule.number(lines_.lineNumber());
+      if (status != NumberStatus::Ok) {
+        throw lines_.errorAt(entry.valueAt, numberProblem(key.name, entry.value, status));
+      }
+      key.values.set(edge, value);
+    }
+  }
+
+  // The key of `entry`, the i-th of its line: usually the i-th of the line before too, so that
+  // lookup is tried first.
+  DictKey& dictKey(const DictEntry& entry, std::size_t i) {
+    if (i < lastKeys_.size() && keys_[lastKeys_[i]].name == entry.key) return keys_[lastKeys_[i]];
+    std::string name(entry.key);
+    const auto [found, added] = keyIndex_.try_emplace(name, keys_.size());
+    if (added) {
+      keys_.push_back(DictKey{std::move(name), NumericColumn(KEY), AttributeValues()});
+    }
+    if (lastKeys_.size() <= i) lastKeys_.resize(i + 1);
+    lastKeys_[i] = found->second;
+    return keys_[found->second];
+  }
+
+  void headerLayout() {
+    const std::vector<Field>& fields = fields_;
+    if (fields.size() < 2) {
+      std::string message = "header row needs at least a source and a target column";
+      if (dialect_ != EdgeListDialect::Plain) {
+        message += " (read with " + separatorName(splitter_->separator()) + " between fields)";
+      }
+      throw lines_.errorAtLine(message);
+    }
+    layout_.fieldCount = fields.size();
+    layout_.line = lines_.lineNumber();
+    std::size_t source = fields.size();
+    std::size_t target = fields.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].text.empty())
+        throw lines_.errorAt(fields[i].at, "empty field in the header row");
+      if (source == fields.size() && isOneOf(fields[i].text, SOURCE_NAMES)) {
+        source = i;
+      } else if (target == fields.size() && isOneOf(fields[i].text, TARGET_NAMES)) {
+        target = i;
+      }
+    }
+    if ((source == fields.size()) != (target == fields.size())) {
+      const bool haveSource = source != fields.size();
+      throw lines_.errorAt(fields[haveSource ? source : target].at,
+                           haveSource ? "header names a source column but no target column"
+                                      : "header names a target column but no source column");
+    }
+    if (source != fields.size()) {
+      layout_.source = source;
+      layout_.target = target;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (i == layout_.source || i == layout_.target) continue;
+      for (std::size_t earlier = 0; earlier < i; ++earlier) {
+        if (fields[earlier].text == fields[i].text) {
+          throw lines_.errorAt(fields[i].at, "column " + quoted(fields[i].text) + " appears twice");
+        }
+      }
+      columns_.push_back(Column{std::string(fields[i].text), i, NumericColumn(COLUMN), {}});
+    }
+  }
+
+  void plainLayout() {
+    const std::vector<Field>& fields = fields_;
+    layout_.hint = headerHint(fields, dialect_);
+    if (fields.size() != 2 && fields.size() != 3) {
+      throw lines_.errorAtLine("expected 2 or 3 columns (source, target, weight), found " +
+                               std::to_string(fields.size()) + layout_.hint);
+    }
+    layout_.fieldCount = fields.size();
+    layout_.line = lines_.lineNumber();
+    if (fields.size() == 3 && dialect_ == EdgeListDialect::Plain && !fields[2].quoted &&
+        fields[2].text.front() == '{') {
+      layout_.dictionaries = true;
+    } else if (fields.size() == 3) {
+      // The third column is the weight by its place, so it is numeric whatever it holds.
+      columns_.push_back(Column{"weight", 2, NumericColumn::numeric(COLUMN), {}});
+    }
+  }
+
+  void internPending() { pending_.intern(labels_, lines_, options_.maxNodes, graph_); }
+
+  // With the input's size known, sizes the per-edge storage for the edges to come from what
+  // the lines read so far take per edge, so that ten million edges are stored without the
+  // copies of growing vectors (a third of the reading time). A little is added for lines that
+  // run shorter later; an estimate that is too small only means one more growth.
+  void reserveForInput() {
+    const std::uint64_t read = lines_.offset();
+    const std::size_t edges = graph_.edgeLines.size();
+    if (options_.sizeHint <= read || edges < 64) return;
+    const double perByte = static_cast<double>(edges) / static_cast<double>(read);
+    const auto expected =
+        static_cast<std::uint64_t>(static_cast<double>(options_.sizeHint) * perByte * 1.0625) +
+        4096;
+    // An edge's line takes at least 4 bytes ("a b\n"), which bounds what any hint can ask for.
+    const auto room = static_cast<std::size_t>(std::min(expected, options_.sizeHint / 4 + 1));
+    if (room <= graph_.edges.capacity()) return;
+    graph_.edges.reserve(room);
+    graph_.edgeLines.reserve(room);
+    for (Column& column : columns_) {
+      if (column.rule.kind() != NumericColumn::Kind::Text) column.values.reserve(room);
+    }
+  }
+
+  // Numeric columns and keys become the edge attributes, in the order they were met; the others
+  // are listed as text.
+  void finish() {
+    const std::size_t edges = graph_.edges.size();
+    for (Column& column : columns_) {
+      if (column.rule.isNumeric()) {
+        shrinkIfSpare(column.values);
+        graph_.edgeAttributes.push_back(
+            EdgeAttribute{std::move(column.name), AttributeValues(std::move(column.values))});
+      } else {
+        graph_.textAttributes.push_back(std::move(column.name));
+      }
+    }
+    for (DictKey& key : keys_) {
+      if (key.rule.isNumeric()) {
+        key.values.extendTo(edges);
+        key.values.shrink_to_fit();
+        graph_.edgeAttributes.push_back(EdgeAttribute{std::move(key.name), std::move(key.values)});
+      } else {
+        graph_.textAttributes.push_back(std::move(key.name));
+      }
+    }
+    graph_.nodeLabels = labels_.release();
+    shrinkIfSpare(graph_.nodeLabels);
+    shrinkIfSpare(graph_.edges);
+    shrinkIfSpare(graph_.edgeLines);
+  }
+
+  LineReader lines_;
+  EdgeListDialect dialect_;
+  const ReadOptions& options_;
+  std::optional<FieldSplitter> splitter_;  // once the first line has told the separator
+  LabelInterner labels_;
+  GraphData graph_;
+  std::vector<Field> fields_;
+  Layout layout_;
+  bool haveLayout_ = false;
+  bool sawText_ = false;
+  PendingEnds pending_;
+  std::vector<Column> columns_;
+  std::vector<DictKey> keys_;
+  std::unordered_map<std::string, std::size_t> keyIndex_;
+  std::vector<std::size_t> lastKeys_;  // the keys of the last dictionary, in its order
+  std::vector<DictEntry> entries_;
+  std::string keyScratch_;
+};
 
 }  // namespace
 
 GraphData readEdgeList(std::istream& in, std::string fileName, EdgeListDialect dialect,
                        const ReadOptions& options) {
-  LineReader lines(in, fileName, options);
-  FieldSplitter splitter(dialect);
-  LabelInterner labels;
-  GraphData graph;
-  graph.fileName = std::move(fileName);
-  graph.format = formatOf(dialect);
-  graph.edges.reserve(RESERVE_CAP);
-  graph.edgeLines.reserve(RESERVE_CAP);
-
-  std::vector<Field> fields;
-  Layout layout;
-  bool haveLayout = false;
-  bool sawText = false;
-  PendingEnds pending;
-  const auto splitLines = [&] {
-    std::string_view line;
-    while (lines.nextInBlock(line)) {
-      const std::size_t first = firstNonBlank(line);
-      if (first == std::string_view::npos) continue;
-      sawText = true;
-      if (line[first] == '#' || line[first] == '%') continue;
-      splitter.split(line, lines, fields);
-
-      if (!haveLayout) {
-        haveLayout = true;
-        if (looksLikeHeader(fields, dialect)) {
-          layout = headerLayout(fields, lines, graph);
-          continue;
-        }
-        layout = plainLayout(fields, dialect, lines, graph);
-      }
-      if (fields.size() != layout.fieldCount) {
-        throw lines.errorAtLine("expected " + std::to_string(layout.fieldCount) +
-                                " fields as on line " + std::to_string(layout.line) + ", found " +
-                                std::to_string(fields.size()));
-      }
-      const Field& source = fields[layout.source];
-      const Field& target = fields[layout.target];
-      pending.add(source.text, target.text, lines.lineNumber());
-      // A label unescaped into the splitter would not outlive the next line; a batch much
-      // longer than the prefetch distance would only push the block's lines out of the cache.
-      if (pending.full() || splitter.holds(source) || splitter.holds(target)) {
-        pending.intern(labels, lines, options.maxNodes, graph);
-      }
-      for (std::size_t a = 0; a < layout.attributeFields.size(); ++a) {
-        takeValue(fields[layout.attributeFields[a]], a, layout, lines, graph);
-      }
-      graph.edgeLines.push_back(LineReader::clampLine(lines.lineNumber()));
-    }
-  };
-  bool sized = false;
-  while (lines.nextBlock()) {
-    try {
-      splitLines();
-    } catch (const ParseError&) {
-      // The edges before the bad line come first: one of them may cross the node limit.
-      pending.intern(labels, lines, options.maxNodes, graph);
-      throw;
-    }
-    pending.intern(labels, lines, options.maxNodes, graph);
-    if (!sized) {
-      sized = true;
-      reserveForInput(lines, options, graph);
-    }
-  }
-  if (graph.edges.empty()) throw lines.errorAtEnd(sawText ? "no edges found" : "empty file");
-  dropTextColumns(layout, graph);
-  graph.nodeLabels = labels.release();
-  shrinkStorage(graph);
-  return graph;
+  return EdgeListParser(in, std::move(fileName), dialect, options).read();
 }
 
 }  // namespace kestrin::io

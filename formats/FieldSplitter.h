@@ -18,13 +18,23 @@ struct Field {
 };
 
 // Splits an edge list line into fields. A field may be double-quoted (a doubled quote inside
-// stands for one quote); quoting lets labels hold blanks or separators. Empty fields are refused.
+// stands for one quote); quoting lets labels hold blanks or separators.
+//
+// In the plain dialect fields are separated by blanks or by one separator (','), empty fields
+// are refused, and a third or later field that starts with '{' runs to its matching '}' (the
+// attribute dictionary networkx writes, blanks and all). In CSV and TSV only the separator
+// separates, blanks around a field are dropped, and an empty field (nothing between two
+// separators, or after the last) is a field with an empty text that is not quoted.
 class FieldSplitter {
  public:
-  explicit FieldSplitter(EdgeListDialect dialect);
+  // `separator` is ',' for the plain dialect; CSV and TSV take the one their file uses.
+  FieldSplitter(EdgeListDialect dialect, char separator);
 
-  // Replaces `fields` with those of `line` (the line last returned by `lines`, which locates
-  // errors). The views stay valid until the next call or the next line.
+  char separator() const noexcept { return separator_; }
+
+  // Replaces `fields` with those of `line`, the line last returned by `lines`, which locates
+  // errors; up to LineReader::PADDING bytes past its end are read. The views stay valid until
+  // the next call or the next line.
   void split(std::string_view line, const LineReader& lines, std::vector<Field>& fields);
 
   // Whether the field's text lives in the splitter (a quoted field with doubled quotes) rather
@@ -42,9 +52,18 @@ class FieldSplitter {
                           std::vector<Field>& fields);
 
   std::array<CharClass, 256> classes_{};
-  bool blanksSeparate_;
+  char separator_;
+  bool plain_;
   std::string unquoted_;  // fields that had doubled quotes, unescaped
 };
+
+// The separator a CSV or TSV file uses, from its first line: the dialect's own (',' or tab)
+// when the line has one outside quotes, else whichever of ',', ';' and tab it has most of
+// (spreadsheets in many locales write ';'), else the dialect's own.
+char detectSeparator(std::string_view firstLine, EdgeListDialect dialect) noexcept;
+
+// How messages name a separator: "','", "';'", "tab".
+std::string separatorName(char separator);
 
 }  // namespace kestrin::io
 

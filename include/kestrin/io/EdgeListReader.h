@@ -23,11 +23,21 @@ namespace kestrin::io {
 // "a b 3x" is an edge whose weight '3x' is not a number. The source and target are the
 // columns named as above, else the first two; every other column is an edge attribute named
 // by the header. A column with a number in it is numeric: each of its values must be a number,
-// or empty (a quoted ""), which reads as NaN; a value that is not is an error at that value,
-// even when the column's first number comes later, since a typo must not quietly turn a weight
-// column into text. A column without any number (names, ids) is no edge attribute; its name
-// goes to GraphData::textAttributes. Without a header the third column is the weight, numeric.
+// or empty, which reads as NaN; a value that is not is an error at that value, even when the
+// column's first number comes later, since a typo must not quietly turn a weight column into
+// text. A column without any number (names, ids) is no edge attribute; its name goes to
+// GraphData::textAttributes. Without a header the third column is the weight, numeric.
 // Every line must have as many fields as the first one.
+//
+// CSV and TSV files take their separator from their first line (FieldSplitter's
+// detectSeparator: a CSV may use ';' or tabs, a TSV commas); with ';' a number may have a
+// decimal comma ("2,5"). A cell may be empty (",,"): a column may then be unused on some rows,
+// but the source and target never are.
+//
+// A plain edge list whose first edge has a third field starting with '{' holds networkx's
+// attribute dictionaries ("0 1 {'weight': 4, 'color': 'red'}", as write_edgelist writes them):
+// each key is an attribute, numeric or text by the rule above, with NaN on the edges without it
+// (or with None); a line may then also give no dictionary.
 GraphData readEdgeList(std::istream& in, std::string fileName,
                        EdgeListDialect dialect = EdgeListDialect::Plain,
                        const ReadOptions& options = {});
