@@ -150,16 +150,27 @@ CutSummary checkCut(std::uint32_t nodeCount,
 }
 
 bool sumsMayLoseEdges(const std::vector<double>& weights) {
-  host::ExactSum total;
+  // A plain sum first, which costs a tenth of the exact one: for k non-negative terms it is within
+  // a factor 1 +- k * 2^-53 (and a little more) of the exact total, so a plain total below the
+  // bound by a margin of 2k ulps answers alone, and only a total near the bound is summed exactly.
+  double plain = 0;
   double smallest = std::numeric_limits<double>::infinity();
+  std::size_t count = 0;
   for (const double weight : weights) {
     if (!(weight > 0)) continue;
-    total.add(weight);
+    plain += weight;
     smallest = std::min(smallest, weight);
+    ++count;
   }
   if (!std::isfinite(smallest)) return false;
   // 2^53 * smallest overflows only for a smallest weight beyond 2^971, and then so does the test.
-  return total.value() >= std::ldexp(smallest, 53);
+  const double bound = std::ldexp(smallest, 53);
+  const double margin = 2.0 * static_cast<double>(count) * std::numeric_limits<double>::epsilon();
+  if (margin < 0.5 && plain < bound * (1 - margin)) return false;
+  host::ExactSum total;
+  for (const double weight : weights)
+    if (weight > 0) total.add(weight);
+  return total.value() >= bound;
 }
 
 }  // namespace kestrin

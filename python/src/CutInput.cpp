@@ -65,11 +65,11 @@ void readIdArray(const py::array& array, std::uint64_t limit, CutInput& input) {
                                 std::to_string(ends[k]) + " is negative");
       }
       const auto id = static_cast<std::uint64_t>(ends[k]);
-      checkId(id, limit, static_cast<std::size_t>(e));
+      if (id >= limit) checkId(id, limit, static_cast<std::size_t>(e));
       ids[k] = static_cast<std::uint32_t>(id);
       largest = std::max(largest, id);
-      any = true;
     }
+    any = true;
     input.edges[static_cast<std::size_t>(e)] = {ids[0], ids[1]};
   }
   input.nodeCount = any ? static_cast<std::uint32_t>(largest + 1) : 0;
@@ -189,7 +189,9 @@ void readWeightArray(const py::array& array, CutInput& input) {
   const py::ssize_t stride = array.strides(0);
   for (std::size_t e = 0; e < input.weights.size(); ++e) {
     const double weight = static_cast<double>(load<T>(data + static_cast<py::ssize_t>(e) * stride));
-    checkWeight(input, e, weight);
+    // The message is made only for a weight that fails.
+    if (!(weight >= 0 && weight <= std::numeric_limits<double>::max()))
+      checkWeight(input, e, weight);
     input.weights[e] = weight;
   }
 }
