@@ -21,6 +21,7 @@ bool FdOutputBuffer::writeAll(const char* data, std::size_t count) noexcept {
     }
     data += written;
     count -= static_cast<std::size_t>(written);
+    written_.fetch_add(static_cast<std::uint64_t>(written), std::memory_order_relaxed);
   }
   return true;
 }

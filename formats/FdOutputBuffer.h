@@ -1,7 +1,9 @@
 #ifndef KESTRIN_FORMATS_FD_OUTPUT_BUFFER_H
 #define KESTRIN_FORMATS_FD_OUTPUT_BUFFER_H
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 
 namespace kestrin::io {
@@ -14,6 +16,8 @@ class FdOutputBuffer : public std::streambuf {
 
   // errno of the first failed write; 0 while all went well.
   int error() const noexcept { return error_; }
+  // Bytes written to the descriptor so far; safe to read from another thread (for progress).
+  std::uint64_t written() const noexcept { return written_.load(std::memory_order_relaxed); }
 
  protected:
   int_type overflow(int_type c) override;
@@ -27,6 +31,7 @@ class FdOutputBuffer : public std::streambuf {
   static constexpr std::size_t SIZE = std::size_t{1} << 16;
   int fd_;
   int error_ = 0;
+  std::atomic<std::uint64_t> written_{0};
   char buffer_[SIZE];
 };
 

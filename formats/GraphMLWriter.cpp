@@ -100,8 +100,11 @@ std::string xmlNumber(double value) {
   return formatNumber(value);
 }
 
-void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
-           const std::vector<bool>* flags) {
+void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer) {
+  const std::string_view flagName = answer.edgeFlagName;
+  const std::vector<bool>* flags = answer.edgeFlags;
+  const std::string_view valueName = answer.nodeValueName;
+  const std::vector<std::uint8_t>* values = answer.nodeValues;
   const std::size_t edgeCount = graph.edges.size();
   for (const EdgeAttribute& attribute : graph.edgeAttributes) {
     if (attribute.values.size() != edgeCount) {
@@ -120,6 +123,17 @@ void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
     if (flags->size() != edgeCount) {
       throw std::invalid_argument("edge flag has " + std::to_string(flags->size()) +
                                   " values for " + std::to_string(edgeCount) + " edges");
+    }
+  }
+  if (values != nullptr) {
+    checkWritable(valueName, "node value name");
+    if (values->size() != graph.nodeLabels.size()) {
+      throw std::invalid_argument("node values are " + std::to_string(values->size()) + " for " +
+                                  std::to_string(graph.nodeLabels.size()) + " nodes");
+    }
+    if (valueName == "label") {
+      throw std::invalid_argument("node value '" + std::string(valueName) +
+                                  "' has the name of the labels");
     }
   }
   std::unordered_set<std::string_view> seen;
@@ -153,6 +167,10 @@ void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
     o << "  <key id=\"" << flagKey << "\" for=\"edge\" attr.name=\"";
     o.escaped(flagName) << "\" attr.type=\"boolean\"><default>false</default></key>\n";
   }
+  if (values != nullptr) {
+    o << "  <key id=\"v0\" for=\"node\" attr.name=\"";
+    o.escaped(valueName) << "\" attr.type=\"int\"/>\n";
+  }
   o << "  <graph id=\"G\" edgedefault=\"" << (graph.directed ? "directed" : "undirected")
     << "\">\n";
 
@@ -163,12 +181,17 @@ void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
   for (std::uint32_t node = 0; node < graph.nodeLabels.size(); ++node) {
     o << "    <node id=\"";
     nodeId(node) << "\"";
-    if (labelsRepeat) {
-      o << "><data key=\"label\">";
-      o.escaped(graph.nodeLabels[node]) << "</data></node>\n";
-    } else {
+    if (!labelsRepeat && values == nullptr) {
       o << "/>\n";
+      continue;
     }
+    o << ">";
+    if (labelsRepeat) {
+      o << "<data key=\"label\">";
+      o.escaped(graph.nodeLabels[node]) << "</data>";
+    }
+    if (values != nullptr) o << "<data key=\"v0\">" << std::to_string((*values)[node]) << "</data>";
+    o << "</node>\n";
   }
   for (std::size_t e = 0; e < edgeCount; ++e) {
     o << "    <edge id=\"e" << std::to_string(e) << "\" source=\"";
@@ -182,10 +205,11 @@ void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
       open = true;
       o << "<data key=\"k" << std::to_string(a) << "\">" << xmlNumber(value) << "</data>";
     }
-    if (flags != nullptr && (*flags)[e]) {
+    // On every edge, false too: not every reader applies a key's default.
+    if (flags != nullptr) {
       if (!open) o << ">";
       open = true;
-      o << "<data key=\"" << flagKey << "\">true</data>";
+      o << "<data key=\"" << flagKey << "\">" << ((*flags)[e] ? "true" : "false") << "</data>";
     }
     o << (open ? "</edge>\n" : "/>\n");
   }
@@ -196,12 +220,19 @@ void write(std::ostream& out, const GraphData& graph, std::string_view flagName,
 }  // namespace
 
 void writeGraphML(std::ostream& out, const GraphData& graph) {
-  write(out, graph, {}, nullptr);
+  write(out, graph, GraphAnswer{});
 }
 
 void writeGraphML(std::ostream& out, const GraphData& graph, std::string_view flagName,
                   const std::vector<bool>& flags) {
-  write(out, graph, flagName, &flags);
+  GraphAnswer answer;
+  answer.edgeFlagName = std::string(flagName);
+  answer.edgeFlags = &flags;
+  write(out, graph, answer);
+}
+
+void writeGraphML(std::ostream& out, const GraphData& graph, const GraphAnswer& answer) {
+  write(out, graph, answer);
 }
 
 }  // namespace kestrin::io

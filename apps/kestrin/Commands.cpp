@@ -25,6 +25,7 @@
 
 #include "Diagnostics.h"
 #include "ExitCode.h"
+#include "OutputFiles.h"
 #include "Progress.h"
 #include "output/CutReport.h"
 #include "output/Drawing.h"
@@ -69,11 +70,6 @@ bool opensFailure(int errorNumber) {
     default:
       return false;
   }
-}
-
-CommandError outputFailure(const io::IoError& failure) {
-  return CommandError(opensFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR,
-                      failure.what());
 }
 
 struct LoadedGraph {
@@ -140,48 +136,14 @@ const io::EdgeAttribute& requireAttribute(const io::GraphData& data, const std::
   return *attribute;
 }
 
-void writeOutputs(const CutReport& report, const OutputOptions& output, std::ostream& out) {
-  // Whatever can fail comes before any file is replaced: the picture is made in memory and both
-  // files go to their temporaries first, so an output that cannot be made leaves the other
-  // output's old file as it was.
-  std::string picture;
-  if (!output.drawFile.empty()) {
-    DrawingInput drawing;
-    drawing.nodeCount = static_cast<std::uint32_t>(report.graph->nodeCount());
-    drawing.edges = &report.graph->edges;
-    drawing.labels = &report.graph->nodeLabels;
-    drawing.side = &report.cut.side;
-    drawing.selected = &report.selection.selected;
-    picture = drawCut(drawing, drawingFormatOf(output.drawFile));
-  }
-  try {
-    std::optional<io::AtomicFile> graphFile;
-    std::optional<io::AtomicFile> drawFile;
-    if (!output.graphFile.empty()) {
-      graphFile.emplace(output.graphFile);
-      try {
-        io::writeGraphML(graphFile->stream(), *report.graph, "selected", report.selection.selected);
-      } catch (const std::invalid_argument& failure) {
-        // E.g. a label with a control character, which XML cannot hold.
-        throw CommandError(
-            EXIT_DATA, output.graphFile + ": cannot write the graph as GraphML: " + failure.what());
-      }
-    }
-    if (!output.drawFile.empty()) {
-      drawFile.emplace(output.drawFile);
-      drawFile->stream() << picture;
-    }
-    if (graphFile) graphFile->commit();
-    if (drawFile) drawFile->commit();
-  } catch (const io::IoError& failure) {
-    throw outputFailure(failure);
-  }
-  if (output.output == "json")
+void writeAnswer(const CutReport& report, const std::string& kind, std::ostream& out) {
+  if (kind == "json")
     writeJson(out, report);
-  else if (output.output == "edges")
+  else if (kind == "edges")
     writeEdgeIndexes(out, report);
   else
     writeText(out, report);
+  out.flush();
 }
 
 // Runs a selection plugin and checks and reports its answer. weightAttribute names the
@@ -190,7 +152,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                     const LoadedGraph& loaded,
                     const std::vector<std::pair<std::string, std::string>>& params,
                     const std::string& weightAttribute, bool cutRequired,
-                    const OutputOptions& output, std::ostream& out) {
+                    const OutputOptions& output, OutputFiles& files, std::ostream& out) {
   const io::GraphData& data = loaded.data;
   CutReport report;
   report.plugin = plugin;
@@ -217,10 +179,6 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
     throw CommandError(EXIT_DATA, data.fileName +
                                       ": the input has an edge attribute named "
                                       "'selected', which is where -o writes the answer; rename it");
-  // A graph too large to draw is refused before the plugin runs, not after.
-  if (!output.drawFile.empty())
-    checkDrawable(static_cast<std::uint32_t>(data.nodeCount()), data.edgeCount());
-
   const bool progress = Progress::wanted(common.quiet);
   report.selection = runSelectionPlugin(plugin, selectionInputOf(data), params,
                                         [&](const std::function<void()>& run) {
@@ -238,18 +196,15 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                                       ": the selected edges weigh more than the largest "
                                       "number a double holds (about 1.8e308), so no "
                                       "weight can be reported; scale the weights down");
-  writeOutputs(report, output, out);
-  return EXIT_OK;
+  // The answer first: an output file that then fails does not take it away.
+  writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
+  return files.write(report);
 }
 
 // Checked before anything is read or run, so that a typo costs nothing.
 void checkOutputKind(const OutputOptions& output) {
   if (output.output != "text" && output.output != "json" && output.output != "edges")
     throw CommandError(EXIT_USAGE, "unknown output '" + output.output + "' (text, json or edges)");
-  if (!output.drawFile.empty() && drawingFormatOf(output.drawFile).empty())
-    throw CommandError(EXIT_USAGE, output.drawFile + ": a picture is .svg, .png or .dot");
-  if (!output.drawFile.empty() && output.drawFile == output.graphFile)
-    throw CommandError(EXIT_USAGE, output.drawFile + ": named by both -o and --draw");
 }
 
 }  // namespace
@@ -369,9 +324,10 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
   loadAllPlugins(common);
   if (!ksn::PluginLister::pluginExists(plugin))
     throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + plugin + "'");
+  OutputFiles files(output);
   const LoadedGraph loaded = readInput(common, input);
   return selectAndReport(common, plugin, loaded, params, weightAttribute, findsCuts(plugin), output,
-                         out);
+                         files, out);
 }
 
 int minimumCut(const CommonOptions& common, const InputOptions& input,
@@ -394,6 +350,7 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   if (choice.threads && info->parameters.find("threads") == nullptr)
     throw CommandError(EXIT_USAGE, "--threads: '" + plugin +
                                        "' has no parameter 'threads' (it runs on one thread)");
+  OutputFiles files(output);
   const LoadedGraph loaded = readInput(common, input);
   std::string attribute = weightAttribute;
   // A 'weight' column of text is refused below rather than quietly taken as unit weights.
@@ -404,7 +361,7 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   std::vector<std::pair<std::string, std::string>> params;
   if (!attribute.empty()) params.emplace_back("metric", attribute);
   if (choice.threads) params.emplace_back("threads", std::to_string(*choice.threads));
-  return selectAndReport(common, plugin, loaded, params, attribute, true, output, out);
+  return selectAndReport(common, plugin, loaded, params, attribute, true, output, files, out);
 }
 
 }  // namespace kestrin

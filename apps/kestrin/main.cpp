@@ -1,6 +1,9 @@
 // kestrin: the command-line host. It finds plugins, reads graph files and runs selection
 // plugins on them, the Minimum Cut first among them.
+#include <signal.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,6 +17,7 @@
 #include <kestrin/Export.h>
 
 #include <kestrin/host/HostError.h>
+#include <kestrin/io/AtomicFile.h>
 #include <kestrin/io/Errors.h>
 
 #include "Commands.h"
@@ -208,8 +212,29 @@ int run(int argc, char** argv) {
   return kestrin::EXIT_USAGE;
 }
 
+// Ctrl-C, a kill or a closed terminal end the program as they always do, but an output file that
+// is still being written leaves no temporary behind (unnamed temporaries need nothing of this).
+void endBySignal(int signal) {
+  kestrin::io::AtomicFile::removeTemporaries();
+  std::raise(signal);  // the handler was reset on entry: this ends the program by the signal
+}
+
+void removeTemporariesOnSignals() {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    struct sigaction current {};
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction handler {};
+    handler.sa_handler = endBySignal;
+    handler.sa_flags = SA_RESETHAND;
+    sigemptyset(&handler.sa_mask);
+    ::sigaction(signal, &handler, nullptr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  removeTemporariesOnSignals();
   return finish(run(argc, argv));
 }

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -13,13 +14,10 @@ fs::path kestrinExecutable() {
   return fs::path(KESTRIN_EXECUTABLE);
 }
 
-Outcome runKestrin(const ScratchFolder& folder, const std::vector<std::string>& arguments,
-                   const std::string& standardInput,
-                   const std::vector<std::pair<std::string, std::string>>& environment,
-                   const std::string& executable, const std::string& standardOutputFile) {
+Launch kestrinLaunch(const ScratchFolder& folder, const std::vector<std::string>& arguments) {
   Launch launch;
   const std::vector<std::string> wrapper = wrapperFromEnvironment("KESTRIN_CLI_WRAPPER");
-  const std::string program = executable.empty() ? kestrinExecutable().string() : executable;
+  const std::string program = kestrinExecutable().string();
   if (wrapper.empty()) {
     launch.program = program;
   } else {
@@ -29,11 +27,28 @@ Outcome runKestrin(const ScratchFolder& folder, const std::vector<std::string>& 
     launch.killAfterSeconds = 600;
   }
   launch.arguments.insert(launch.arguments.end(), arguments.begin(), arguments.end());
-  launch.standardInput = standardInput;
   launch.folder = folder.path().string();
-  launch.standardOutputFile = standardOutputFile;
   launch.unset = {"KESTRIN_PLUGIN_PATH"};
   launch.environment = {{"LC_ALL", "C"}};
+  return launch;
+}
+
+Outcome runKestrin(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                   const std::string& standardInput,
+                   const std::vector<std::pair<std::string, std::string>>& environment,
+                   const std::string& executable, const std::string& standardOutputFile) {
+  Launch launch = kestrinLaunch(folder, arguments);
+  if (!executable.empty()) {
+    // Another executable takes the place of the built one, behind the wrapper if there is one.
+    auto built =
+        std::find(launch.arguments.begin(), launch.arguments.end(), kestrinExecutable().string());
+    if (launch.program == kestrinExecutable().string())
+      launch.program = executable;
+    else if (built != launch.arguments.end())
+      *built = executable;
+  }
+  launch.standardInput = standardInput;
+  launch.standardOutputFile = standardOutputFile;
   launch.environment.insert(launch.environment.end(), environment.begin(), environment.end());
   return runProgram(launch);
 }

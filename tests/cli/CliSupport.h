@@ -22,6 +22,9 @@ Outcome runKestrin(const ScratchFolder& folder, const std::vector<std::string>& 
                    const std::vector<std::pair<std::string, std::string>>& environment = {},
                    const std::string& executable = "", const std::string& standardOutputFile = "");
 
+// The launch that runKestrin makes, for a test that needs more of it (a signal, a hang guard).
+Launch kestrinLaunch(const ScratchFolder& folder, const std::vector<std::string>& arguments);
+
 // A readable account of a run for failure messages.
 std::string describe(const std::vector<std::string>& arguments, const Outcome& outcome);
 

@@ -3,11 +3,19 @@
 // be, a plugin's failure taken for an answer. Rows are grouped by what they attack.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "CliSupport.h"
 #include "CommandCase.h"
 #include "Graphs.h"
 
@@ -193,6 +201,154 @@ const std::vector<Case>& cases() {
        {},
        {},
        "\x1b"},
+
+      // --- output paths that are not plain files ---
+      // A symbolic link was replaced by a file while the file it named kept its stale content.
+      {"SymlinkOutputReplacesTheFileItNames",
+       {"mincut", "g.txt", "-o", "link.graphml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}, {"data/real.graphml", "an older answer\n"}},
+       0,
+       "^weight 2$",
+       NOTHING,
+       {},
+       {linkTo("link.graphml", "data/real.graphml"),
+        matching("data/real.graphml", "^<\\?xml[\\s\\S]*</graphml>\\s*$")},
+       "",
+       {{Made::Kind::Symlink, "link.graphml", "data/real.graphml"}}},
+      {"DanglingSymlinkOutputCreatesTheFileItNames",
+       {"mincut", "g.txt", "-o", "link.gml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^weight 2$",
+       NOTHING,
+       {},
+       {linkTo("link.gml", "new.gml"), matching("new.gml", "^graph \\[")},
+       "",
+       {{Made::Kind::Symlink, "link.gml", "new.gml"}}},
+      // As root, -o /dev/null turned /dev/null into a regular file; a link to it shows the same.
+      {"OutputToADeviceIsWrittenThrough",
+       {"mincut", "g.txt", "-o", "sink.graphml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^weight 2$",
+       NOTHING,
+       {},
+       {linkTo("sink.graphml", "/dev/null")},
+       "",
+       {{Made::Kind::Symlink, "sink.graphml", "/dev/null"}}},
+      // A device that fails every write: the answer is shown and the exit code says why.
+      {"OutputThatCannotBeWrittenStillShowsTheAnswer",
+       {"mincut", "g.txt", "-o", "full.graphml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       74,
+       "^weight 2$",
+       "^kestrin: full\\.graphml: cannot write: No space left on device$",
+       {},
+       {linkTo("full.graphml", "/dev/full")},
+       "",
+       {{Made::Kind::Symlink, "full.graphml", "/dev/full"}}},
+      // /dev/stdout was replaced by a file; here a link of the same kind in the folder.
+      {"LinkToStandardOutputWritesThere",
+       {"mincut", "g.txt", "-o", "out.graphml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^<\\?xml[\\s\\S]*</graphml>\\s*$",
+       "^weight 2$",
+       {},
+       {linkTo("out.graphml", "/proc/self/fd/1")},
+       "",
+       {{Made::Kind::Symlink, "out.graphml", "/proc/self/fd/1"}}},
+      {"DashIsStandardOutput",
+       {"mincut", "g.txt", "-o", "-", "--output", "json"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^<\\?xml[\\s\\S]*</graphml>\\s*$",
+       std::string("^  \"plugin\": \"") + KESTRIN_DEFAULT_CUT_PLUGIN + "\",$",
+       {},
+       {absent("-")}},
+      // A symbolic link to a folder was replaced by a file, with exit 0.
+      {"LinkToAFolderIsRefused",
+       {"mincut", "g.txt", "-o", "link.graphml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}, {"folder/inside", "x"}},
+       73,
+       NOTHING,
+       "^kestrin: link\\.graphml: cannot write over a folder: Is a directory$",
+       {},
+       {linkTo("link.graphml", "folder"), equal("folder/inside", "x")},
+       "",
+       {{Made::Kind::Symlink, "link.graphml", "folder"}}},
+      // Exit 74 before; a name that ends in '/' asks for a folder.
+      {"NameEndingInASlashIsRefused",
+       {"mincut", "g.txt", "-o", "adir/"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       73,
+       NOTHING,
+       "^kestrin: adir/: .*Is a directory$",
+       {},
+       {absent("adir")}},
+      // The temporary's name was the target's plus 16 bytes: a valid name near the limit failed.
+      {"NameAtTheLengthLimitIsWritten",
+       {"mincut", "g.txt", "-o", std::string(247, 'n') + ".graphml"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       0,
+       "^weight 2$",
+       NOTHING,
+       {},
+       {matching(std::string(247, 'n') + ".graphml", "</graphml>")}},
+      // Two names of one file passed the same-name check, and one output was lost.
+      {"OneFileNamedThroughALinkIsRefused",
+       {"mincut", "g.txt", "-o", "cut.graphml", "--draw", "link.svg"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       64,
+       NOTHING,
+       "^kestrin: link\\.svg: named by both -o and --draw$",
+       {},
+       {absent("cut.graphml"), linkTo("link.svg", "cut.graphml")},
+       "",
+       {{Made::Kind::Symlink, "link.svg", "cut.graphml"}}},
+      {"StandardOutputNamedTwoWaysIsRefused",
+       {"mincut", "g.txt", "-o", "-", "--draw", "out.svg"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       64,
+       NOTHING,
+       "^kestrin: out\\.svg: named by both -o and --draw$",
+       {},
+       {},
+       "",
+       {{Made::Kind::Symlink, "out.svg", "/proc/self/fd/1"}}},
+      // An output that cannot be made was found only after reading and computing everything.
+      {"UncreatableOutputIsFoundBeforeReading",
+       {"mincut", "bad.txt", "-o", "nowhere/cut.graphml"},
+       "",
+       {{"bad.txt", "a b 1\nthis line is not an edge\n"}},
+       73,
+       NOTHING,
+       "^kestrin: nowhere/cut\\.graphml: .*No such file or directory$",
+       {},
+       {},
+       "bad\\.txt"},
+      // Graphviz wrote its own lines to stderr outside the kestrin: form.
+      {"GraphvizMessagesAreInTheKestrinForm",
+       {"mincut", "g.txt", "--draw", "cut.svg"},
+       "",
+       {{"g.txt", g::EDGE_LIST}, {"no-plugins/.keep", ""}},
+       70,
+       "^weight 2$",
+       "^kestrin: cut\\.svg: graphviz: .*\\nkestrin: cut\\.svg: not drawn: ",
+       {{"GVBINDIR", "no-plugins"}},
+       {absent("cut.svg")},
+       "^(Error|Warning): "},
   };
   return all;
 }
@@ -205,6 +361,50 @@ TEST_P(Security, AttackFails) {
 
 INSTANTIATE_TEST_SUITE_P(Kestrin, Security, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// A FIFO was replaced by a file, and its reader never got the data.
+TEST(OutputToAFifo, ReachesItsReaderAndTheFifoStays) {
+  ScratchFolder folder;
+  folder.write("g.txt", g::EDGE_LIST);
+  const fs::path fifo = folder / "pipe.graphml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opened first and without blocking, so that kestrin's open for writing finds a reader; the
+  // answer is small enough for the FIFO's buffer.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const std::vector<std::string> arguments = {"mincut", "g.txt", "-o", "pipe.graphml"};
+  const Outcome outcome = runKestrin(folder, arguments);
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+    received.append(buffer, static_cast<std::size_t>(n));
+  ::close(reader);
+
+  EXPECT_EQ(outcome.exitCode, 0) << describe(arguments, outcome);
+  EXPECT_NE(received.find("</graphml>"), std::string::npos) << received;
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+  EXPECT_EQ(folder.temporaryLeftovers(), std::vector<std::string>());
+}
+
+// Ctrl-C or a kill while the plugin runs, with the output's temporary already made: the program
+// ends by the signal (the shell shows 130 or 143), the old file is as it was and nothing is left.
+TEST(Interrupted, RunLeavesTheOldOutputAndNoTemporary) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchFolder folder;
+    folder.write("g.txt", g::EDGE_LIST);
+    folder.write("cut.graphml", "an older answer\n");
+    Launch launch =
+        kestrinLaunch(folder, {"--plugins", KESTRIN_TEST_PLUGINS, "run", "Slow Phases", "g.txt",
+                               "-o", "cut.graphml", "--param", "milliseconds=250"});
+    launch.signal = signal;
+    launch.signalAfterMilliseconds = 700;
+    const Outcome outcome = runProgram(launch);
+    EXPECT_EQ(outcome.signal, signal) << describe(launch.arguments, outcome);
+    EXPECT_EQ(folder.read("cut.graphml"), "an older answer\n");
+    EXPECT_EQ(folder.temporaryLeftovers(), std::vector<std::string>());
+  }
+}
 
 }  // namespace
 }  // namespace kestrin::test

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -134,22 +135,29 @@ Outcome runProgram(const Launch& launch) {
 
   Outcome outcome;
   std::size_t written = 0;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(launch.killAfterSeconds);
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + std::chrono::seconds(launch.killAfterSeconds);
+  const auto signalAt = started + std::chrono::milliseconds(launch.signalAfterMilliseconds);
+  bool signalled = launch.signal == 0;
   while (in.write.get() >= 0 || out.read.get() >= 0 || err.read.get() >= 0) {
     pollfd watched[3];
     nfds_t count = 0;
     if (in.write.get() >= 0) watched[count++] = {in.write.get(), POLLOUT, 0};
     if (out.read.get() >= 0) watched[count++] = {out.read.get(), POLLIN, 0};
     if (err.read.get() >= 0) watched[count++] = {err.read.get(), POLLIN, 0};
+    const auto now = std::chrono::steady_clock::now();
+    if (!signalled && now >= signalAt) {
+      ::kill(pid, launch.signal);
+      signalled = true;
+    }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
+        (signalled ? deadline : std::min(deadline, signalAt)) - now);
+    if (now >= deadline) {
       ::kill(pid, SIGKILL);
       outcome.killed = true;
       break;
     }
-    const int ready = ::poll(watched, count, static_cast<int>(left.count()));
+    const int ready = ::poll(watched, count, static_cast<int>(std::max<long>(left.count(), 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) break;
     for (nfds_t i = 0; i < count; ++i) {

@@ -20,6 +20,9 @@ struct Launch {
   std::string standardOutputFile;
   // A hang guard, not a measurement: the child is killed after this long.
   int killAfterSeconds = 120;
+  // When not 0, this signal is sent to the child once it has run for signalAfterMilliseconds.
+  int signal = 0;
+  int signalAfterMilliseconds = 0;
 };
 
 struct Outcome {

@@ -68,21 +68,22 @@ TEST(AtomicFile, AbandonedWriteLeavesExistingFileUntouched) {
   EXPECT_EQ(dir.entries(), Names{"out.txt"});
 }
 
-TEST(AtomicFile, FailedRenameReportsErrnoAndCleansUp) {
+// A folder is never replaced: it is refused before anything is written, with the errno.
+TEST(AtomicFile, FolderIsRefusedBeforeAnythingIsWritten) {
   ScratchFolder dir;
   const std::string target = dir.file("folder");
   std::filesystem::create_directory(target);
   writeFile(dir.file("folder/inside"), "x");
-  AtomicFile file(target);
-  file.stream() << "content";
-  try {
-    file.commit();
-    FAIL() << "renaming over a folder succeeded";
-  } catch (const IoError& error) {
-    EXPECT_EQ(error.path(), target);
-    EXPECT_NE(error.errorNumber(), 0);
-    EXPECT_NE(std::string(error.what()).find(std::strerror(error.errorNumber())), std::string::npos)
-        << error.what();
+  for (const std::string& path : {target, target + "/"}) {
+    try {
+      AtomicFile file(path);
+      FAIL() << "writing over a folder was accepted: " << path;
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.path(), path);
+      EXPECT_EQ(error.errorNumber(), EISDIR);
+      EXPECT_NE(std::string(error.what()).find(std::strerror(EISDIR)), std::string::npos)
+          << error.what();
+    }
   }
   EXPECT_EQ(dir.entries(), Names{"folder"});
   EXPECT_EQ(readFile(dir.file("folder/inside")), "x");

@@ -65,8 +65,58 @@ void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount) {
   }
 }
 
-std::string drawCut(const DrawingInput& input, const std::string& format) {
-  checkDrawable(input.nodeCount, input.edges->size());
+namespace {
+
+// What Graphviz says while a picture is made; it writes to stderr itself unless it is handed a
+// function. Graphviz is process-wide state, as is this.
+std::string graphvizText;
+
+int collectGraphvizText(char* message) {
+  graphvizText += message;
+  return 0;
+}
+
+// Lines of what Graphviz said, without its "Warning: " and "Error: " prefixes (a message
+// continues over several calls, so lines are split only at the end).
+std::vector<std::string> graphvizLines() {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < graphvizText.size()) {
+    std::size_t end = graphvizText.find('\n', start);
+    if (end == std::string::npos) end = graphvizText.size();
+    std::string line = graphvizText.substr(start, end - start);
+    for (const char* prefix : {"Warning: ", "Error: "}) {
+      if (line.rfind(prefix, 0) == 0) line.erase(0, std::char_traits<char>::length(prefix));
+    }
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  graphvizText.clear();
+  return lines;
+}
+
+// Routes Graphviz's messages to graphvizText while it lives.
+class GraphvizMessages {
+ public:
+  GraphvizMessages() : previous_(agseterrf(collectGraphvizText)) { graphvizText.clear(); }
+  ~GraphvizMessages() { agseterrf(previous_); }
+  GraphvizMessages(const GraphvizMessages&) = delete;
+  GraphvizMessages& operator=(const GraphvizMessages&) = delete;
+
+ private:
+  agusererrf previous_;
+};
+
+std::string failure(const std::string& what, std::vector<std::string>& messages) {
+  std::vector<std::string> said = graphvizLines();
+  messages.insert(messages.end(), said.begin(), said.end());
+  return what + (said.empty() ? std::string() : " (" + said.back() + ")");
+}
+
+// The picture, while Graphviz's messages are being collected.
+std::string render(const DrawingInput& input, const std::string& format) {
+  // The Graphviz source needs no layout, so it has no limit.
+  if (format != "dot") checkDrawable(input.nodeCount, input.edges->size());
   // Only a layout needs a context (made before the graph, which takes its defaults); the
   // Graphviz source is written without one.
   std::unique_ptr<GVC_t, ContextCloser> context;
@@ -127,6 +177,21 @@ std::string drawCut(const DrawingInput& input, const std::string& format) {
   std::string bytes(data, length);
   gvFreeRenderData(data);
   return bytes;
+}
+
+}  // namespace
+
+std::string drawCut(const DrawingInput& input, const std::string& format,
+                    std::vector<std::string>& messages) {
+  GraphvizMessages capture;
+  try {
+    std::string picture = render(input, format);
+    std::vector<std::string> said = graphvizLines();
+    messages.insert(messages.end(), said.begin(), said.end());
+    return picture;
+  } catch (const OutputError& error) {
+    throw OutputError(error.reason, failure(error.what(), messages));
+  }
 }
 
 }  // namespace kestrin

@@ -17,7 +17,8 @@ struct DrawingInput {
   const std::vector<bool>* selected = nullptr;
 };
 
-// The largest graph a picture is drawn of: beyond that a layout takes minutes and shows nothing.
+// The largest graph a picture (svg or png) is drawn of: beyond that a layout takes minutes and
+// shows nothing. The Graphviz source (.dot) has no limit.
 constexpr std::uint32_t MAX_DRAWN_NODES = 2000;
 constexpr std::size_t MAX_DRAWN_EDGES = 10000;
 
@@ -26,9 +27,12 @@ constexpr std::size_t MAX_DRAWN_EDGES = 10000;
 void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount);
 
 // The bytes of a picture of the graph: the two sides in two colours and the cut edges bold.
-// format is "svg", "png" or "dot" (the Graphviz source, without layout). Throws OutputError
-// (TooLarge) for a graph above the limits and (Renderer) when Graphviz fails.
-std::string drawCut(const DrawingInput& input, const std::string& format);
+// format is "svg", "png" or "dot" (the Graphviz source, without layout, for any size). Throws
+// OutputError (TooLarge) for an svg or png of a graph above the limits and (Renderer) when
+// Graphviz fails, with the last thing Graphviz said. Whatever Graphviz says on the way (it would
+// write to stderr itself) is added to messages, one line each, for the caller to show.
+std::string drawCut(const DrawingInput& input, const std::string& format,
+                    std::vector<std::string>& messages);
 
 // The format a picture file name asks for ("svg", "png", "dot"), or "" for an unknown extension.
 std::string drawingFormatOf(const std::string& path);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <kestrin/io/GraphData.h>
+#include <kestrin/io/GraphWriter.h>
 
 namespace kestrin::io {
 
@@ -18,9 +19,12 @@ namespace kestrin::io {
 void writeGraphML(std::ostream& out, const GraphData& graph);
 
 // The same with an extra boolean edge attribute `flagName` (e.g. "selected"), one value per
-// edge; only true values are written, false being the key's default.
+// edge, written on every edge (false being the key's default too, for readers that apply it).
 void writeGraphML(std::ostream& out, const GraphData& graph, std::string_view flagName,
                   const std::vector<bool>& flags);
+
+// The same with a host's answer: its edge flag as above, and its node values as an int key.
+void writeGraphML(std::ostream& out, const GraphData& graph, const GraphAnswer& answer);
 
 }  // namespace kestrin::io
 

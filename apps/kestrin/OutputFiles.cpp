@@ -1,0 +1,134 @@
+#include "OutputFiles.h"
+
+#include <cerrno>
+#include <stdexcept>
+
+#include <kestrin/io/Errors.h>
+
+#include "Diagnostics.h"
+#include "ExitCode.h"
+#include "output/Drawing.h"
+
+namespace kestrin {
+namespace {
+
+// Whether errno says that a file cannot be made (rather than that writing it failed).
+bool creationFailure(int errorNumber) {
+  switch (errorNumber) {
+    case ENOENT:
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EROFS:
+    case EEXIST:
+    case ENXIO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+ExitCode exitCodeOf(const io::IoError& failure) {
+  return creationFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR;
+}
+
+void open(std::optional<io::AtomicFile>& file, const std::string& path) {
+  if (path.empty()) return;
+  try {
+    file.emplace(path);
+  } catch (const io::IoError& failure) {
+    throw CommandError(exitCodeOf(failure), failure.what());
+  }
+}
+
+}  // namespace
+
+OutputFiles::OutputFiles(const OutputOptions& options) : options_(options) {
+  if (!options_.graphFile.empty()) {
+    const std::optional<io::WrittenFormat> format = io::writtenFormatFromPath(options_.graphFile);
+    if (!format)
+      throw CommandError(EXIT_USAGE, options_.graphFile +
+                                         ": -o writes .graphml, .gml, .txt (an edge list), .csv "
+                                         "or .tsv");
+    graphFormat_ = *format;
+  }
+  if (!options_.drawFile.empty()) {
+    pictureFormat_ = drawingFormatOf(options_.drawFile);
+    if (pictureFormat_.empty())
+      throw CommandError(EXIT_USAGE, options_.drawFile + ": a picture is .svg, .png or .dot");
+  }
+  open(graph_, options_.graphFile);
+  open(picture_, options_.drawFile);
+  if (graph_ && picture_ && graph_->sameTarget(*picture_))
+    throw CommandError(EXIT_USAGE, options_.drawFile + ": named by both -o and --draw");
+}
+
+bool OutputFiles::standardOutputIsFree() const noexcept {
+  return !(graph_ && graph_->toStandardOutput()) && !(picture_ && picture_->toStandardOutput());
+}
+
+int OutputFiles::write(const CutReport& report) {
+  const int graph = graph_ ? writeGraph(report) : EXIT_OK;
+  const int picture = picture_ ? writePicture(report) : EXIT_OK;
+  return graph != EXIT_OK ? graph : picture;
+}
+
+int OutputFiles::writeGraph(const CutReport& report) {
+  io::GraphAnswer answer;
+  answer.edgeFlagName = "selected";
+  answer.edgeFlags = &report.selection.selected;
+  if (!report.cut.side.empty()) {
+    answer.nodeValueName = "side";
+    answer.nodeValues = &report.cut.side;
+  }
+  try {
+    io::writeGraph(graph_->stream(), *report.graph, answer, graphFormat_);
+    graph_->commit();
+  } catch (const std::invalid_argument& failure) {
+    diagnose(options_.graphFile + ": cannot write the graph as " +
+             std::string(io::writtenFormatName(graphFormat_)) + ": " + failure.what());
+    graph_.reset();
+    return EXIT_DATA;
+  } catch (const io::IoError& failure) {
+    diagnose(failure.what());
+    graph_.reset();
+    return exitCodeOf(failure);
+  }
+  return EXIT_OK;
+}
+
+int OutputFiles::writePicture(const CutReport& report) {
+  DrawingInput drawing;
+  drawing.nodeCount = static_cast<std::uint32_t>(report.graph->nodeCount());
+  drawing.edges = &report.graph->edges;
+  drawing.labels = &report.graph->nodeLabels;
+  drawing.side = &report.cut.side;
+  drawing.selected = &report.selection.selected;
+  std::vector<std::string> messages;
+  std::string bytes;
+  try {
+    bytes = drawCut(drawing, pictureFormat_, messages);
+  } catch (const OutputError& failure) {
+    for (const std::string& message : messages)
+      diagnose(options_.drawFile + ": graphviz: " + message);
+    diagnose(options_.drawFile + ": not drawn: " + failure.what());
+    picture_.reset();
+    return exitCodeOf(failure.reason);
+  }
+  for (const std::string& message : messages)
+    diagnose(options_.drawFile + ": graphviz: " + message);
+  try {
+    picture_->stream() << bytes;
+    picture_->commit();
+  } catch (const io::IoError& failure) {
+    diagnose(failure.what());
+    picture_.reset();
+    return exitCodeOf(failure);
+  }
+  return EXIT_OK;
+}
+
+}  // namespace kestrin

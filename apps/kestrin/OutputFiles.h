@@ -1,0 +1,47 @@
+#ifndef KESTRIN_APP_OUTPUT_FILES_H
+#define KESTRIN_APP_OUTPUT_FILES_H
+
+#include <optional>
+#include <string>
+
+#include <kestrin/io/AtomicFile.h>
+#include <kestrin/io/GraphWriter.h>
+
+#include "Commands.h"
+#include "output/CutReport.h"
+
+namespace kestrin {
+
+// The files a command writes besides its answer: the graph with the answer (-o) and a picture
+// (--draw). They are opened before the input is read, so that an output that cannot be made
+// costs no reading and no computation; they are written after the answer is shown, each on its
+// own, so that one that fails neither hides the answer nor keeps the other from being written.
+class OutputFiles {
+ public:
+  // Throws CommandError: usage (64) for an extension that names no format, or for two outputs
+  // that end in one file however they are named; cannot create (73) for a path that cannot
+  // take the file (a missing or read-only folder, a folder itself, ...).
+  explicit OutputFiles(const OutputOptions& options);
+
+  // Whether the answer may go to standard output: not when an output file goes there.
+  bool standardOutputIsFree() const noexcept;
+
+  // Writes the outputs and reports each failure on stderr. Answers the exit code of the first
+  // that failed: 73 or 74 for the file system, 65 for a graph the format cannot hold, 64 for a
+  // picture of a graph too large to draw, 70 when Graphviz fails; 0 when all were written.
+  int write(const CutReport& report);
+
+ private:
+  int writeGraph(const CutReport& report);
+  int writePicture(const CutReport& report);
+
+  OutputOptions options_;
+  io::WrittenFormat graphFormat_ = io::WrittenFormat::GraphML;
+  std::string pictureFormat_;
+  std::optional<io::AtomicFile> graph_;
+  std::optional<io::AtomicFile> picture_;
+};
+
+}  // namespace kestrin
+
+#endif

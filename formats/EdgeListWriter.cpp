@@ -1,0 +1,123 @@
+#include <kestrin/io/EdgeListWriter.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "Numbers.h"
+#include "TextCheck.h"
+
+namespace kestrin::io {
+namespace {
+
+class FieldWriter {
+ public:
+  explicit FieldWriter(EdgeListDialect dialect)
+      : dialect_(dialect),
+        separator_(dialect == EdgeListDialect::Tsv   ? '\t'
+                   : dialect == EdgeListDialect::Csv ? ','
+                                                     : ' ') {}
+
+  // Appends one field, quoted where the dialect can and must; what describes it for messages.
+  void field(std::string& out, std::string_view text, bool first, const char* what) const {
+    if (!first) out += separator_;
+    if (dialect_ == EdgeListDialect::Plain) {
+      if (!bare(text))
+        throw std::invalid_argument(std::string(what) + " '" + std::string(text) +
+                                    "' cannot be written in a plain edge list (it is empty or "
+                                    "holds a blank, a comma or a quote); write .csv instead");
+      out.append(text);
+      return;
+    }
+    if (!needsQuotes(text)) {
+      out.append(text);
+      return;
+    }
+    out += '"';
+    for (const char c : text) {
+      out += c;
+      if (c == '"') out += '"';
+    }
+    out += '"';
+  }
+
+ private:
+  // A plain edge list splits at blanks and commas and takes '#' and '%' to start a comment.
+  static bool bare(std::string_view text) {
+    if (text.empty() || text[0] == '#' || text[0] == '%') return false;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte <= 0x20 || c == ',' || c == '"' || byte == 0x7F) return false;
+    }
+    return true;
+  }
+
+  bool needsQuotes(std::string_view text) const {
+    if (text.empty() || text[0] == '#' || text[0] == '%') return true;
+    for (const char c : text) {
+      if (c == separator_ || c == '"' || c == '\n' || c == '\r') return true;
+    }
+    return text.front() == ' ' || text.back() == ' ';
+  }
+
+  EdgeListDialect dialect_;
+  char separator_;
+};
+
+}  // namespace
+
+void writeEdgeList(std::ostream& out, const GraphData& graph, const GraphAnswer& answer,
+                   EdgeListDialect dialect) {
+  const std::size_t edgeCount = graph.edges.size();
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+    if (attribute.values.size() != edgeCount)
+      throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
+                                  std::to_string(attribute.values.size()) + " values for " +
+                                  std::to_string(edgeCount) + " edges");
+    if (answer.edgeFlags != nullptr && attribute.name == answer.edgeFlagName)
+      throw std::invalid_argument("edge flag '" + answer.edgeFlagName +
+                                  "' has the name of an edge attribute");
+  }
+  if (answer.edgeFlags != nullptr && answer.edgeFlags->size() != edgeCount)
+    throw std::invalid_argument("edge flag has " + std::to_string(answer.edgeFlags->size()) +
+                                " values for " + std::to_string(edgeCount) + " edges");
+  for (const auto& [u, v] : graph.edges) {
+    if (u >= graph.nodeLabels.size() || v >= graph.nodeLabels.size())
+      throw std::invalid_argument("an edge names a node that does not exist");
+  }
+  for (std::size_t i = 0; i < graph.nodeLabels.size(); ++i) {
+    if (findInvalidText(graph.nodeLabels[i]) != std::string_view::npos)
+      throw std::invalid_argument("label of node " + std::to_string(i) + " is not valid utf-8");
+  }
+
+  const FieldWriter writer(dialect);
+  std::string text;
+  writer.field(text, "source", true, "column");
+  writer.field(text, "target", false, "column");
+  for (const EdgeAttribute& attribute : graph.edgeAttributes)
+    writer.field(text, attribute.name, false, "column");
+  if (answer.edgeFlags != nullptr) writer.field(text, answer.edgeFlagName, false, "column");
+  text += '\n';
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    writer.field(text, graph.nodeLabels[graph.edges[e].first], true, "label");
+    writer.field(text, graph.nodeLabels[graph.edges[e].second], false, "label");
+    for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+      const double value = attribute.values[e];
+      if (dialect == EdgeListDialect::Plain && std::isnan(value))
+        throw std::invalid_argument("edge " + std::to_string(e) + " has no value for '" +
+                                    attribute.name +
+                                    "', which a plain edge list cannot leave empty");
+      writer.field(text, std::isnan(value) ? std::string() : formatNumber(value), false, "value");
+    }
+    if (answer.edgeFlags != nullptr)
+      writer.field(text, (*answer.edgeFlags)[e] ? "1" : "0", false, "value");
+    text += '\n';
+    if (text.size() >= (std::size_t{1} << 16)) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace kestrin::io

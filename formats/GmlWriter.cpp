@@ -1,0 +1,144 @@
+#include <kestrin/io/GmlWriter.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "Numbers.h"
+#include "TextCheck.h"
+
+namespace kestrin::io {
+namespace {
+
+// A GML key starts with a letter and goes on with letters and digits (and '_', which tools take).
+bool isKey(std::string_view name) {
+  if (name.empty()) return false;
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!letter(name[0])) return false;
+  for (const char c : name) {
+    if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
+
+void checkKey(std::string_view name, const std::string& what) {
+  if (!isKey(name))
+    throw std::invalid_argument(what + " '" + std::string(name) + "' is not a gml key");
+  if (name == "id" || name == "label" || name == "source" || name == "target")
+    throw std::invalid_argument(what + " '" + std::string(name) + "' is a key gml itself uses");
+}
+
+// A quoted GML string in 7-bit ASCII: what is not printable ASCII goes as a character reference.
+void appendString(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '&') {
+      out += static_cast<char>(byte);
+      ++i;
+      continue;
+    }
+    if (byte == '"') {
+      out += "&quot;";
+      ++i;
+      continue;
+    }
+    if (byte == '&') {
+      out += "&amp;";
+      ++i;
+      continue;
+    }
+    // The code point of the UTF-8 sequence at i (the text was checked to be UTF-8).
+    std::uint32_t code = byte;
+    std::size_t length = 1;
+    if (byte >= 0xF0) {
+      code = byte & 0x07u, length = 4;
+    } else if (byte >= 0xE0) {
+      code = byte & 0x0Fu, length = 3;
+    } else if (byte >= 0xC0) {
+      code = byte & 0x1Fu, length = 2;
+    }
+    for (std::size_t k = 1; k < length; ++k)
+      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    out += "&#" + std::to_string(code) + ";";
+    i += length;
+  }
+  out += '"';
+}
+
+std::string gmlNumber(double value) {
+  if (std::isinf(value)) return value > 0 ? "+INF" : "-INF";
+  return formatNumber(value);
+}
+
+}  // namespace
+
+void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answer) {
+  const std::size_t edgeCount = graph.edges.size();
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+    checkKey(attribute.name, "edge attribute");
+    if (attribute.values.size() != edgeCount)
+      throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
+                                  std::to_string(attribute.values.size()) + " values for " +
+                                  std::to_string(edgeCount) + " edges");
+    if (answer.edgeFlags != nullptr && attribute.name == answer.edgeFlagName)
+      throw std::invalid_argument("edge flag '" + answer.edgeFlagName +
+                                  "' has the name of an edge attribute");
+  }
+  if (answer.edgeFlags != nullptr) {
+    checkKey(answer.edgeFlagName, "edge flag");
+    if (answer.edgeFlags->size() != edgeCount)
+      throw std::invalid_argument("edge flag has " + std::to_string(answer.edgeFlags->size()) +
+                                  " values for " + std::to_string(edgeCount) + " edges");
+  }
+  if (answer.nodeValues != nullptr) {
+    checkKey(answer.nodeValueName, "node value");
+    if (answer.nodeValues->size() != graph.nodeLabels.size())
+      throw std::invalid_argument("node values are " + std::to_string(answer.nodeValues->size()) +
+                                  " for " + std::to_string(graph.nodeLabels.size()) + " nodes");
+  }
+  for (std::size_t i = 0; i < graph.nodeLabels.size(); ++i) {
+    if (findInvalidText(graph.nodeLabels[i]) != std::string_view::npos)
+      throw std::invalid_argument("label of node " + std::to_string(i) + " is not valid utf-8");
+  }
+  for (const auto& [u, v] : graph.edges) {
+    if (u >= graph.nodeLabels.size() || v >= graph.nodeLabels.size())
+      throw std::invalid_argument("an edge names a node that does not exist");
+  }
+
+  std::string text;
+  const auto flush = [&](bool always) {
+    if (!always && text.size() < (std::size_t{1} << 16)) return;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
+  };
+  text += "graph [\n  directed ";
+  text += graph.directed ? "1\n" : "0\n";
+  for (std::size_t node = 0; node < graph.nodeLabels.size(); ++node) {
+    text += "  node [\n    id " + std::to_string(node) + "\n    label ";
+    appendString(text, graph.nodeLabels[node]);
+    text += '\n';
+    if (answer.nodeValues != nullptr)
+      text +=
+          "    " + answer.nodeValueName + " " + std::to_string((*answer.nodeValues)[node]) + "\n";
+    text += "  ]\n";
+    flush(false);
+  }
+  for (std::size_t e = 0; e < edgeCount; ++e) {
+    text += "  edge [\n    source " + std::to_string(graph.edges[e].first) + "\n    target " +
+            std::to_string(graph.edges[e].second) + "\n";
+    for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+      const double value = attribute.values[e];
+      if (std::isnan(value)) continue;
+      text += "    " + attribute.name + " " + gmlNumber(value) + "\n";
+    }
+    if (answer.edgeFlags != nullptr)
+      text += "    " + answer.edgeFlagName + ((*answer.edgeFlags)[e] ? " 1\n" : " 0\n");
+    text += "  ]\n";
+    flush(false);
+  }
+  text += "]\n";
+  flush(true);
+}
+
+}  // namespace kestrin::io

@@ -1,0 +1,179 @@
+// Every format a graph is written back in, read back by this library's own readers: the same
+// labels, edges in the same order, every attribute value, and the answer's flag as a column or
+// key of its own. Labels are chosen to need every kind of quoting a format has.
+#include <kestrin/io/GraphWriter.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <kestrin/io/GraphFormat.h>
+#include <kestrin/io/GraphReader.h>
+
+#include "IoTestSupport.h"
+
+namespace kestrin::io::test {
+namespace {
+
+struct FormatCase {
+  const char* name;
+  WrittenFormat written;
+  GraphFormat read;
+  std::vector<std::string> labels;
+  bool keepsNodeValues;
+};
+
+const std::vector<std::string> AWKWARD = {"Youngstown, OH", "say \"hi\"", "a&b; c<d>",
+                                          "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "#not a comment"};
+const std::vector<std::string> PLAIN = {"a", "b-2", "\xC3\xA9t\xC3\xA9", "x_y", "99"};
+
+const FormatCase FORMATS[] = {
+    {"GraphML", WrittenFormat::GraphML, GraphFormat::GraphML, AWKWARD, true},
+    {"Gml", WrittenFormat::Gml, GraphFormat::Gml, AWKWARD, true},
+    {"Csv", WrittenFormat::Csv, GraphFormat::Csv, AWKWARD, false},
+    {"Tsv", WrittenFormat::Tsv, GraphFormat::Tsv, AWKWARD, false},
+    {"EdgeList", WrittenFormat::EdgeList, GraphFormat::EdgeList, PLAIN, false},
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+GraphData sample(const std::vector<std::string>& labels) {
+  GraphData graph;
+  graph.nodeLabels = labels;
+  // Parallel edges, a loop, and an order that is not the order of the nodes.
+  graph.edges = {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 3}, {2, 3}, {3, 3}};
+  graph.edgeAttributes = {{"weight", {5, 4, 5, 0.1, 1e300, 2, 7}},
+                          {"length", {1, 2, 9, 9, 9, 0.5, 3}}};
+  return graph;
+}
+
+class WrittenGraph : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(WrittenGraph, ReadsBackWithTheSameGraphAndAnswer) {
+  const FormatCase& c = GetParam();
+  const GraphData graph = sample(c.labels);
+  const std::vector<bool> selected = {false, false, false, false, false, true, false};
+  const std::vector<std::uint8_t> side = {0, 0, 0, 1, 1};
+  GraphAnswer answer;
+  answer.edgeFlagName = "selected";
+  answer.edgeFlags = &selected;
+  answer.nodeValueName = "side";
+  answer.nodeValues = &side;
+
+  std::ostringstream out;
+  writeGraph(out, graph, answer, c.written);
+  std::istringstream in(out.str());
+  const GraphData back = readGraph(in, "written", c.read);
+  SCOPED_TRACE(out.str());
+
+  ASSERT_EQ(back.nodeLabels.size(), graph.nodeLabels.size());
+  // Readers number nodes by first appearance, so labels are compared edge by edge.
+  ASSERT_EQ(back.edges.size(), graph.edges.size());
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    EXPECT_EQ(back.nodeLabels[back.edges[e].first], graph.nodeLabels[graph.edges[e].first]);
+    EXPECT_EQ(back.nodeLabels[back.edges[e].second], graph.nodeLabels[graph.edges[e].second]);
+  }
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+    const EdgeAttribute* read = back.findAttribute(attribute.name);
+    ASSERT_NE(read, nullptr) << attribute.name;
+    EXPECT_EQ(read->values.toVector(), attribute.values.toVector()) << attribute.name;
+  }
+  const EdgeAttribute* flag = back.findAttribute("selected");
+  if (flag != nullptr) {
+    EXPECT_EQ(flag->values.toVector(), (std::vector<double>{0, 0, 0, 0, 0, 1, 0}));
+  } else {
+    // GraphML keeps it as a boolean key, which the reader does not take as a number: it must be
+    // written out on every edge.
+    EXPECT_EQ(c.written, WrittenFormat::GraphML);
+    const std::string text = out.str();
+    std::size_t flags = 0;
+    for (std::size_t at = text.find("\">false</data>"); at != std::string::npos;
+         at = text.find("\">false</data>", at + 1))
+      ++flags;
+    EXPECT_EQ(flags, 6u) << "every unselected edge says so";
+  }
+  const bool hasSide = out.str().find("side") != std::string::npos;
+  EXPECT_EQ(hasSide, c.keepsNodeValues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WrittenGraph, ::testing::ValuesIn(FORMATS),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(WrittenGraph, GmlIsSevenBitAsciiWithCharacterReferences) {
+  GraphData graph;
+  graph.nodeLabels = {"\xC3\xA9", "\"&\x1b"};
+  graph.edges = {{0, 1}};
+  std::ostringstream out;
+  writeGraph(out, graph, GraphAnswer{}, WrittenFormat::Gml);
+  const std::string text = out.str();
+  for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << text;
+  EXPECT_NE(text.find("label \"&#233;\""), std::string::npos) << text;
+  EXPECT_NE(text.find("label \"&quot;&amp;&#27;\""), std::string::npos) << text;
+}
+
+struct Refusal {
+  const char* name;
+  WrittenFormat format;
+  std::vector<std::string> labels;
+  std::vector<EdgeAttribute> attributes;
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// What a format cannot hold is refused, never written so that it reads back as something else.
+const Refusal REFUSALS[] = {
+    {"BlankInAPlainEdgeList", WrittenFormat::EdgeList, {"a b", "c"}, {}},
+    {"CommaInAPlainEdgeList", WrittenFormat::EdgeList, {"a,b", "c"}, {}},
+    {"CommentStartInAPlainEdgeList", WrittenFormat::EdgeList, {"%a", "c"}, {}},
+    {"EmptyLabelInAPlainEdgeList", WrittenFormat::EdgeList, {"", "c"}, {}},
+    {"MissingValueInAPlainEdgeList", WrittenFormat::EdgeList, {"a", "c"}, {{"w", {NOT_A_NUMBER}}}},
+    {"AttributeThatIsNoGmlKey", WrittenFormat::Gml, {"a", "c"}, {{"my weight", {1}}}},
+    {"AttributeNamedLikeTheFlag", WrittenFormat::Csv, {"a", "c"}, {{"selected", {1}}}},
+    {"ControlCharacterInGraphML", WrittenFormat::GraphML, {"a\x01", "c"}, {}},
+};
+
+class UnwritableGraph : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(UnwritableGraph, IsRefused) {
+  GraphData graph;
+  graph.nodeLabels = GetParam().labels;
+  graph.edges = {{0, 1}};
+  graph.edgeAttributes = GetParam().attributes;
+  const std::vector<bool> selected = {true};
+  GraphAnswer answer;
+  answer.edgeFlagName = "selected";
+  answer.edgeFlags = &selected;
+  std::ostringstream out;
+  EXPECT_THROW(writeGraph(out, graph, answer, GetParam().format), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnwritableGraph, ::testing::ValuesIn(REFUSALS),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(WrittenFormatOfAPath, FollowsTheExtension) {
+  EXPECT_EQ(writtenFormatFromPath("cut.graphml"), WrittenFormat::GraphML);
+  EXPECT_EQ(writtenFormatFromPath("dir.d/CUT.GML"), WrittenFormat::Gml);
+  EXPECT_EQ(writtenFormatFromPath("cut.txt"), WrittenFormat::EdgeList);
+  EXPECT_EQ(writtenFormatFromPath("cut.edges"), WrittenFormat::EdgeList);
+  EXPECT_EQ(writtenFormatFromPath("cut.csv"), WrittenFormat::Csv);
+  EXPECT_EQ(writtenFormatFromPath("cut.tsv"), WrittenFormat::Tsv);
+  EXPECT_EQ(writtenFormatFromPath("dir.d/cut"), WrittenFormat::GraphML);
+  EXPECT_EQ(writtenFormatFromPath("-"), WrittenFormat::GraphML);
+  EXPECT_EQ(writtenFormatFromPath("cut.json"), std::nullopt);
+  EXPECT_EQ(writtenFormatFromPath("cut.dot"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrin::io::test
