@@ -1,22 +1,28 @@
 #include "MergedGraph.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-constexpr uint32_t TAKEN = ~0u;
 constexpr std::size_t ARITY = 4;
 
 }  // namespace
 
+// Heaviest first, then the smaller node: a strict total order, since these sums are exact.
+bool MergedGraph::before(const Untaken& a, const Untaken& b) {
+  return (a.key > b.key) | ((a.key == b.key) & (a.n < b.n));
+}
+
 MergedGraph::MergedGraph(uint32_t nodeCount, const std::vector<Edge>& edges)
     : incidence(nodeCount),
       alive(nodeCount),
+      heap(static_cast<std::size_t>(nodeCount) + 1),
+      sink(nodeCount),
       place(nodeCount),
       position(nodeCount),
       mark(nodeCount, 0) {
   for (uint32_t v = 0; v < nodeCount; ++v) alive[v] = v;
-  heap.reserve(nodeCount);
 
   // Edges bucketed by their smaller end, so that all the edges of one pair meet while that end
   // is handled and are merged there.
@@ -88,24 +94,25 @@ void MergedGraph::removeAt(uint32_t node, uint32_t at) {
 
 MergedGraph::Phase MergedGraph::minCutPhase() {
   // All keys start at 0, so the nodes in increasing order already form a heap.
-  heap.resize(alive.size());
-  for (std::size_t i = 0; i < alive.size(); ++i) {
+  count = alive.size();
+  for (std::size_t i = 0; i < count; ++i) {
     heap[i] = Untaken{0, alive[i]};
     place[alive[i]] = static_cast<uint32_t>(i);
   }
+  // The sink sits past every record, its key below any sum: it never comes before its parent,
+  // whatever is added to it, so that an edge to a taken node needs no test of its own.
+  heap[sink] = Untaken{std::numeric_limits<int64_t>::min(), ~0u};
 
-  while (heap.size() > 2) {
-    const uint32_t x = heap.front().n;
-    place[x] = TAKEN;
-    heap.front() = heap.back();
-    heap.pop_back();
-    place[heap.front().n] = 0;
+  while (count > 2) {
+    const uint32_t x = heap[0].n;
+    place[x] = sink;
+    heap[0] = heap[--count];
+    place[heap[0].n] = 0;
     siftDown(0);
     for (const Incidence& edge : incidence[x]) {
       const uint32_t at = place[edge.other];
-      if (at == TAKEN) continue;
-      heap[at].key += edge.weight;
-      siftUp(at);
+      heap[at].key += static_cast<int64_t>(edge.weight);
+      if (at > 0 && before(heap[at], heap[(at - 1) / ARITY])) siftUp(at);
     }
   }
 
@@ -159,10 +166,9 @@ void MergedGraph::siftUp(std::size_t at) {
   const Untaken record = heap[at];
   while (at > 0) {
     const std::size_t parent = (at - 1) / ARITY;
-    const Untaken& above = heap[parent];
-    if (record.key < above.key || (record.key == above.key && record.n > above.n)) break;
-    heap[at] = above;
-    place[above.n] = static_cast<uint32_t>(at);
+    if (!before(record, heap[parent])) break;
+    heap[at] = heap[parent];
+    place[heap[at].n] = static_cast<uint32_t>(at);
     at = parent;
   }
   heap[at] = record;
@@ -171,19 +177,14 @@ void MergedGraph::siftUp(std::size_t at) {
 
 void MergedGraph::siftDown(std::size_t at) {
   const Untaken record = heap[at];
-  const std::size_t count = heap.size();
   for (;;) {
     const std::size_t firstChild = at * ARITY + 1;
     if (firstChild >= count) break;
     std::size_t best = firstChild;
     const std::size_t end = std::min(firstChild + ARITY, count);
-    for (std::size_t child = firstChild + 1; child < end; ++child) {
-      if (heap[child].key > heap[best].key ||
-          (heap[child].key == heap[best].key && heap[child].n < heap[best].n))
-        best = child;
-    }
-    if (record.key > heap[best].key || (record.key == heap[best].key && record.n < heap[best].n))
-      break;
+    for (std::size_t child = firstChild + 1; child < end; ++child)
+      best = before(heap[child], heap[best]) ? child : best;
+    if (!before(heap[best], record)) break;
     heap[at] = heap[best];
     place[heap[at].n] = static_cast<uint32_t>(at);
     at = best;

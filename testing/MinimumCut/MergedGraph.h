@@ -52,8 +52,10 @@ class MergedGraph {
     uint32_t twin;
     uint64_t weight;
   };
+  // Keys are signed so that the sink can start far below every real key: the scaled weights total
+  // at most 2^53, so it stays there.
   struct Untaken {
-    uint64_t key;
+    int64_t key;
     uint32_t n;
   };
 
@@ -61,14 +63,19 @@ class MergedGraph {
   // Removes the entry at index `at` of node's list by moving the last entry into it.
   void removeAt(uint32_t node, uint32_t at);
 
+  static bool before(const Untaken& a, const Untaken& b);
   void siftUp(std::size_t at);
   void siftDown(std::size_t at);
 
   std::vector<std::vector<Incidence>> incidence;  // by node
   std::vector<uint32_t> alive;                    // in increasing order
 
+  // The untaken nodes are heap[0..count), a 4-ary heap; heap[sink], past them, takes the additions
+  // meant for taken nodes.
   std::vector<Untaken> heap;
-  std::vector<uint32_t> place;  // by node: index in heap, or TAKEN
+  std::size_t count = 0;
+  uint32_t sink = 0;
+  std::vector<uint32_t> place;  // by node: index in heap, or sink once taken
   // By node, during a contraction: 1 + the index of u's edge to it, valid while mark[..] == stamp.
   std::vector<uint32_t> position;
   std::vector<uint32_t> mark;

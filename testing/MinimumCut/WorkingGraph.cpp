@@ -5,29 +5,42 @@
 
 namespace {
 
-constexpr uint32_t TAKEN = ~0u;
 constexpr std::size_t ARITY = 4;
 
 // Heaviest first; values within 1e-9 of each other (or not a number) count as equal and go to the
-// smaller node, so no two records are ever equivalent. Written without branches: which way a
-// comparison goes is data the processor cannot guess, and a wrong guess costs more than working
-// out both answers. d > 1e-9 and d < -1e-9 are both false for a d that is not a number.
+// smaller node, so no two records are ever equivalent. d > 1e-9 and d < -1e-9 are both false for
+// a d that is not a number, which thus goes by node as the rule says.
 template <typename Record>
 inline bool lessNotSelectedElement(const Record& a, const Record& b) {
   const double d = a.degSelected - b.degSelected;
   return (d > 1e-9) | (!(d < -1e-9) & (a.n < b.n));
 }
+// The same answer as a mask, all ones when a comes before b: for choosing between two places
+// without a jump, since which way such a comparison goes is data the processor cannot guess, and
+// a wrong guess costs more than working out both answers.
+template <typename Record>
+inline std::size_t lessMask(const Record& a, const Record& b) {
+  const double d = a.degSelected - b.degSelected;
+  const std::size_t heavier = d > 1e-9;
+  const std::size_t notLighter = !(d < -1e-9);
+  const std::size_t smaller = a.n < b.n;
+  return 0 - (heavier | (notLighter & smaller));
+}
 
 }  // namespace
 
 WorkingGraph::WorkingGraph(uint32_t nodeCount, const std::vector<uint32_t>& degree)
-    : incidence(nodeCount), nodeList(nodeCount), nodePosition(nodeCount), place(nodeCount) {
+    : incidence(nodeCount),
+      nodeList(nodeCount),
+      nodePosition(nodeCount),
+      heap(static_cast<std::size_t>(nodeCount) + 1),
+      sink(nodeCount),
+      place(nodeCount) {
   for (uint32_t v = 0; v < nodeCount; ++v) {
     incidence[v].reserve(degree[v]);
     nodeList[v] = v;
     nodePosition[v] = v;
   }
-  heap.reserve(nodeCount);
 }
 
 void WorkingGraph::addEdge(uint32_t source, uint32_t target, double weight) {
@@ -54,38 +67,32 @@ void WorkingGraph::detach(uint32_t half, uint32_t node) {
 WorkingGraph::Phase WorkingGraph::minCutPhase() {
   // Inserted in node-list order, as the host's node iterator yields them: the order shapes the
   // heap, and the heap decides among chains of near-ties.
-  heap.clear();
+  count = 0;
   for (const uint32_t v : nodeList) insert(v);
+  // -infinity stays -infinity (or becomes not a number, after +infinity) whatever is added, so
+  // the sink compares after its parent by value or, being the largest id, by id.
+  heap[sink] = NotSelectedElement{-HUGE_VAL, ~0u};
 
-  while (heap.size() > 2) {
-    const uint32_t x = heap.front().n;
+  while (count > 2) {
+    const uint32_t x = heap[0].n;
     eraseFirst();
-    place[x] = TAKEN;
+    place[x] = sink;
     // Each edge on its own, in x's order: parallel edges add their weights one by one.
-    const std::size_t count = heap.size();
-    const std::vector<Incidence>& list = incidence[x];
-    if (pending.size() < list.size()) pending.resize(list.size());
-    std::size_t k = 0;
-    for (const Incidence& edge : list) {
-      pending[k] = edge;
-      k += place[edge.other] != TAKEN;
-    }
-    for (std::size_t i = 0; i < k; ++i) {
-      const Incidence& edge = pending[i];
+    for (const Incidence& edge : incidence[x]) {
       const uint32_t at = place[edge.other];
       heap[at].degSelected += edge.weight;
-      // reposition(at), with its most common outcome inline: not above its parent, and a leaf.
+      // reposition(at), with its most common outcomes inline: not above its parent, and a leaf.
       if (at > 0 && lessNotSelectedElement(heap[at], heap[(at - 1) / ARITY])) {
         reposition(at);
-      } else if (std::size_t(at) * ARITY + 1 < count) {
+      } else if (!isLeaf(at)) {
         siftDown(at);
       }
     }
   }
 
-  const uint32_t s = heap.front().n;
+  const uint32_t s = heap[0].n;
   eraseFirst();
-  const uint32_t t = heap.front().n;
+  const uint32_t t = heap[0].n;
   double sizeCut = 0.0;
   for (const Incidence& edge : incidence[t]) sizeCut += edge.weight;
 
@@ -121,15 +128,14 @@ void WorkingGraph::contract(uint32_t u, uint32_t v) {
 }
 
 void WorkingGraph::insert(uint32_t node) {
-  heap.push_back(NotSelectedElement{0.0, node});
-  place[node] = static_cast<uint32_t>(heap.size() - 1);
-  siftUp(heap.size() - 1);
+  place[node] = static_cast<uint32_t>(count);
+  heap[count++] = NotSelectedElement{0.0, node};
+  siftUp(count - 1);
 }
 
 void WorkingGraph::eraseFirst() {
-  const NotSelectedElement last = heap.back();
-  heap.pop_back();
-  if (heap.empty()) return;
+  const NotSelectedElement last = heap[--count];
+  if (count == 0) return;
   put(0, last);
   siftDown(0);
 }
@@ -153,17 +159,16 @@ void WorkingGraph::siftUp(std::size_t at) {
 
 void WorkingGraph::siftDown(std::size_t at) {
   const NotSelectedElement record = heap[at];
-  const std::size_t count = heap.size();
   for (;;) {
     const std::size_t firstChild = at * ARITY + 1;
     if (firstChild >= count) break;
     std::size_t best = firstChild;
     if (firstChild + ARITY <= count) {
-      // A full family, compared left to right as below, with selects instead of jumps.
+      // A full family, compared left to right as below, choosing by masks instead of jumps.
       static_assert(ARITY == 4);
-      best = lessNotSelectedElement(heap[firstChild + 1], heap[best]) ? firstChild + 1 : best;
-      best = lessNotSelectedElement(heap[firstChild + 2], heap[best]) ? firstChild + 2 : best;
-      best = lessNotSelectedElement(heap[firstChild + 3], heap[best]) ? firstChild + 3 : best;
+      best ^= (best ^ (firstChild + 1)) & lessMask(heap[firstChild + 1], heap[best]);
+      best ^= (best ^ (firstChild + 2)) & lessMask(heap[firstChild + 2], heap[best]);
+      best ^= (best ^ (firstChild + 3)) & lessMask(heap[firstChild + 3], heap[best]);
     } else {
       for (std::size_t child = firstChild + 1; child < count; ++child) {
         if (lessNotSelectedElement(heap[child], heap[best])) best = child;

@@ -69,16 +69,21 @@ class WorkingGraph {
     heap[at] = record;
     place[record.n] = static_cast<uint32_t>(at);
   }
+  bool isLeaf(std::size_t at) const { return at * 4 + 1 >= count; }
 
   std::vector<std::vector<Incidence>> incidence;  // by node
   std::vector<uint32_t> slot;                     // by half: its index in its node's list
   std::vector<uint32_t> nodeList;                 // alive nodes, in the host's order
   std::vector<uint32_t> nodePosition;             // by node: its index in nodeList
 
+  // The heap is heap[0..count); heap[sink] (past every record) takes the additions meant for taken
+  // nodes, whose place is sink: a record that never rises above its parent and never has
+  // children, so that an edge to a taken node needs no test of its own.
   std::vector<NotSelectedElement> heap;
-  std::vector<uint32_t> place;  // by node: index in heap, or TAKEN
+  std::size_t count = 0;
+  uint32_t sink = 0;
+  std::vector<uint32_t> place;  // by node: index in heap, or sink once taken
   std::vector<Incidence> snapshot;
-  std::vector<Incidence> pending;
 };
 
 #endif
