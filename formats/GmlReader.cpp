@@ -72,11 +72,13 @@ class GmlParser {
 
   // The node or edge being read.
   bool hasId_ = false, hasSource_ = false, hasTarget_ = false, hasLabel_ = false;
+  bool hasName_ = false;
   std::int64_t id_ = 0, source_ = 0, target_ = 0;
-  std::string label_;
+  std::string label_, name_;
   Token sourceAt_, targetAt_;
   std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
 
+  LabelInterner nodeKeyNames_;  // keys of nodes other than id, name and label
   LabelInterner keyNames_;
   std::vector<EdgeKey> edgeKeys_;  // by the index keyNames_ gives: in the order first seen
 };
@@ -128,7 +130,7 @@ void GmlParser::open(const Token& key) {
     frame = Frame::Graph;
   } else if (parent == Frame::Graph && (key.text == "node" || key.text == "edge")) {
     frame = key.text == "node" ? Frame::Node : Frame::Edge;
-    hasId_ = hasSource_ = hasTarget_ = hasLabel_ = false;
+    hasId_ = hasSource_ = hasTarget_ = hasLabel_ = hasName_ = false;
     values_.clear();
   }
   Token opened = key;
@@ -178,6 +180,11 @@ void GmlParser::scalar(const Token& key, const Token& value) {
       } else if (key.text == "label") {
         label_.assign(value.text);
         hasLabel_ = true;
+      } else if (key.text == "name") {
+        name_.assign(value.text);
+        hasName_ = true;
+      } else {
+        nodeKeyNames_.intern(key.text);
       }
       break;
     case Frame::Edge:
@@ -253,7 +260,8 @@ void GmlParser::finishNode(const Token& opened) {
                                      " defined twice (first on line " + std::to_string(first) +
                                      ")");
   }
-  graph_.nodeLabels[index] = hasLabel_ ? label_ : std::to_string(id_);
+  // The name where a node has one (igraph writes it), then its label (networkx), then its id.
+  graph_.nodeLabels[index] = hasName_ ? name_ : hasLabel_ ? label_ : std::to_string(id_);
 }
 
 void GmlParser::finishEdge(const Token& opened) {
@@ -286,6 +294,8 @@ void GmlParser::finish(const Token& end) {
   }
   for (EdgeAttribute& attribute : graph_.edgeAttributes)
     attribute.values.extendTo(graph_.edges.size());
+  for (std::uint32_t i = 0; i < nodeKeyNames_.size(); ++i)
+    graph_.nodeAttributes.push_back(nodeKeyNames_.label(i));
   graph_.shrinkToFit();
 }
 

@@ -11,11 +11,14 @@
 #include <new>
 #include <vector>
 
+#include <optional>
+
 #include <kestrin/io/LabelInterner.h>
 #include <kestrin/io/LineReader.h>
 
 #include "Numbers.h"
 #include "ReaderSupport.h"
+#include "Tokens.h"
 
 namespace kestrin::io {
 
@@ -26,15 +29,33 @@ constexpr XML_Char NAMESPACE_SEPARATOR = ' ';
 
 enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
 
+// What a key's values are on edges: a number (an edge attribute), text, or nothing read.
+enum class EdgeUse { None, Number, Text };
+// What a key's values are on nodes: the node's name or label, or nothing read.
+enum class NodeUse { None, Name, Label };
+
 struct Key {
-  std::size_t attribute = 0;  // index in GraphData::edgeAttributes when `numericEdge`
-  bool numericEdge = false;
+  std::string id;
+  EdgeUse edge = EdgeUse::None;
+  std::size_t attribute = 0;  // Number: index in GraphData::edgeAttributes
+  // attr.type is a number type, so that every value must be one; otherwise the key is text
+  // named like a weight, read as numbers while it holds numbers.
+  bool typed = false;
   bool integral = false;  // attr.type int or long: values must be written as integers
+  NodeUse node = NodeUse::None;
 };
 
 struct Position {
   std::uint64_t line = 0;
   std::uint64_t column = 0;
+};
+
+// A numeric edge attribute as the keys that share its name build it.
+struct Attribute {
+  NumericColumn column{"key"};
+  bool typed = false;  // a key of a number type feeds it, so it is numeric even without values
+  std::optional<double> defaultValue;
+  std::string defaultKey;  // the id of the key whose default it is
 };
 
 const XML_Char* findAttribute(const XML_Char** attributes, std::string_view name) noexcept {
@@ -49,6 +70,16 @@ std::string_view trimmed(std::string_view text) noexcept {
   while (!text.empty() && space(text.front())) text.remove_prefix(1);
   while (!text.empty() && space(text.back())) text.remove_suffix(1);
   return text;
+}
+
+// A namespace quoted whole up to a length that any real one fits in: namespaces often differ
+// only at their end ("/xmlns" and "/xmlns/1.1"), which quoted() would cut off.
+std::string quotedNamespace(std::string_view space) {
+  constexpr std::size_t SHOWN = 200;
+  if (space.size() <= SHOWN) return "'" + std::string(space) + "'";
+  std::size_t cut = SHOWN;
+  while (cut > 0 && (static_cast<unsigned char>(space[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + std::string(space.substr(0, cut)) + "...'";
 }
 
 // An optional sign and digits only: "2.5" or "1e3" under attr.type int is a broken writer, not
@@ -110,11 +141,13 @@ class GraphMLParser {
   void startKey(const XML_Char** attributes);
   void startNode(const XML_Char** attributes);
   void startEdge(const XML_Char** attributes);
-  Element startData(const XML_Char** attributes);
+  Element startData(const XML_Char** attributes, bool onNode);
   void end();
   std::uint32_t nodeIndex(std::string_view label);
-  double parseValue(std::string_view what, bool integral) const;
+  std::optional<double> parseValue(const Key& key, std::string_view what);
+  void takeDefault(const Key& key);
   void finish();
+  void finishAttributes();
 
   std::istream& in_;
   const ReadOptions& options_;
@@ -125,14 +158,22 @@ class GraphMLParser {
   // Key ids and attribute names are interned, so that neither many keys nor crafted names make
   // looking them up cost more than a hash lookup.
   LabelInterner keyIds_;
-  std::vector<Key> keys_;         // by the index keyIds_ gives
-  LabelInterner attributeNames_;  // numeric edge attribute names, in edgeAttributes' order
+  std::vector<Key> keys_;              // by the index keyIds_ gives
+  LabelInterner attributeNames_;       // numeric edge attribute names, in edgeAttributes' order
+  std::vector<Attribute> attributes_;  // by attribute index
+  LabelInterner textNames_;            // names of the text edge keys, in declaration order
+  LabelInterner nodeKeyNames_;         // names of the other node keys
   std::vector<Element> stack_;
   bool sawGraph_ = false;
-  bool externalDtd_ = false;    // the document names a DTD file, which is never read
-  std::size_t currentKey_ = 0;  // of the <key> or <data> being read
-  std::string text_;            // content of the <default> or <data> being read
+  bool externalDtd_ = false;       // the document names a DTD file, which is never read
+  std::size_t currentKey_ = 0;     // of the <key> or <data> being read
+  std::uint32_t currentNode_ = 0;  // of the <node> being read
+  std::string text_;               // content of the <default> or <data> being read
   bool capturing_ = false;
+  bool capturingNode_ = false;  // the <data> being read names the current node
+  // Names and labels that node data gives, by node, in file order; applied once all is read.
+  std::vector<std::pair<std::uint32_t, std::string>> names_;
+  std::vector<std::pair<std::uint32_t, std::string>> labelTexts_;
   Position textStart_;
   std::exception_ptr error_;
   XML_Index progress_ = 0;
@@ -239,8 +280,10 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
 
   Element kind = Element::Ignored;
   if (stack_.empty()) {
-    if (!ours || local != "graphml") {
-      throw errorHere("root element is " + quoted(local) + ", not 'graphml'");
+    if (local != "graphml") throw errorHere("root element is " + quoted(local) + ", not 'graphml'");
+    if (!ours) {
+      throw errorHere("root element 'graphml' is in the namespace " + quotedNamespace(space) +
+                      ", not " + quotedNamespace(NAMESPACE));
     }
     kind = Element::GraphML;
   } else if (ours) {
@@ -255,10 +298,11 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
         kind = startInGraph(local, attributes);
         break;
       case Element::Node:
+        if (local == "data") kind = startData(attributes, true);
         if (local == "graph") throw errorHere("nested graphs are not supported");
         break;
       case Element::Edge:
-        if (local == "data") kind = startData(attributes);
+        if (local == "data") kind = startData(attributes, false);
         if (local == "graph") throw errorHere("nested graphs are not supported");
         break;
       case Element::Default:
@@ -267,7 +311,7 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
         break;
     }
   }
-  if (kind == Element::Default && keys_[currentKey_].numericEdge) {
+  if (kind == Element::Default && keys_[currentKey_].edge == EdgeUse::Number) {
     capturing_ = true;
     text_.clear();
     textStart_ = here();
@@ -332,6 +376,11 @@ Element GraphMLParser::startInGraph(std::string_view local, const XML_Char** att
   return Element::Ignored;
 }
 
+// A key of a number type is a numeric edge attribute; keys of the same name share one (a
+// writer may declare one key per number type, as networkx does for ints and floats). A text key
+// named like a weight is read as numbers while it holds them: a writer that stores weights as
+// strings still meant numbers. Other text keys are listed as text. On nodes, the keys named
+// "name" and "label" give the node's label.
 void GraphMLParser::startKey(const XML_Char** attributes) {
   const XML_Char* id = findAttribute(attributes, "id");
   if (id == nullptr) throw errorHere("key without an id");
@@ -340,21 +389,37 @@ void GraphMLParser::startKey(const XML_Char** attributes) {
   const XML_Char* type = findAttribute(attributes, "attr.type");
   const std::string_view domain = forWhat != nullptr ? forWhat : "all";
   const std::string_view typeName = type != nullptr ? type : "string";
-  Key key;
-  key.integral = typeName == "int" || typeName == "long";
-  key.numericEdge = (domain == "edge" || domain == "all") &&
-                    (key.integral || typeName == "double" || typeName == "float");
+  const std::string_view attributeName = name != nullptr ? name : id;
   const std::uint32_t index = keyIds_.intern(id);
   if (index < keys_.size()) throw errorHere("key " + quoted(id) + " declared twice");
-  if (key.numericEdge) {
-    const std::string_view attributeName = name != nullptr ? name : id;
-    key.attribute = attributeNames_.intern(attributeName);
-    if (key.attribute < graph_.edgeAttributes.size()) {
-      throw errorHere("two edge keys are named " + quoted(attributeName));
+  Key key;
+  key.id = id;
+  key.integral = typeName == "int" || typeName == "long";
+  key.typed = key.integral || typeName == "double" || typeName == "float";
+  if (domain == "edge" || domain == "all") {
+    if (key.typed || (typeName == "string" && equalsIgnoreCase(attributeName, "weight"))) {
+      key.edge = EdgeUse::Number;
+      key.attribute = attributeNames_.intern(attributeName);
+      if (key.attribute == graph_.edgeAttributes.size()) {
+        graph_.edgeAttributes.push_back(EdgeAttribute{std::string(attributeName), {}});
+        attributes_.emplace_back();
+      }
+      attributes_[key.attribute].typed = attributes_[key.attribute].typed || key.typed;
+    } else if (typeName == "string") {
+      key.edge = EdgeUse::Text;
+      textNames_.intern(attributeName);
     }
-    graph_.edgeAttributes.push_back(EdgeAttribute{std::string(attributeName), {}});
   }
-  keys_.push_back(key);
+  if (domain == "node" || domain == "all") {
+    if (attributeName == "name") {
+      key.node = NodeUse::Name;
+    } else if (attributeName == "label") {
+      key.node = NodeUse::Label;
+    } else {
+      nodeKeyNames_.intern(attributeName);
+    }
+  }
+  keys_.push_back(std::move(key));
   currentKey_ = index;
 }
 
@@ -373,6 +438,7 @@ void GraphMLParser::startNode(const XML_Char** attributes) {
   const XML_Char* id = findAttribute(attributes, "id");
   if (id == nullptr) throw errorHere("node without an id");
   const std::uint32_t index = nodeIndex(id);
+  currentNode_ = index;
   const std::uint64_t line = std::max<std::uint32_t>(1, LineReader::clampLine(here().line));
   if (const std::uint64_t first = definitions_.define(index, line); first != 0) {
     throw errorHere("node " + quoted(id) + " defined twice (first on line " +
@@ -391,46 +457,78 @@ void GraphMLParser::startEdge(const XML_Char** attributes) {
   graph_.edgeLines.push_back(LineReader::clampLine(at.line));
 }
 
-Element GraphMLParser::startData(const XML_Char** attributes) {
-  const XML_Char* key = findAttribute(attributes, "key");
-  if (key == nullptr) throw errorHere("data without a key");
-  const std::uint32_t index = keyIds_.intern(key);
-  if (index >= keys_.size()) throw errorHere("data refers to the undeclared key " + quoted(key));
-  if (keys_[index].numericEdge) {
+Element GraphMLParser::startData(const XML_Char** attributes, bool onNode) {
+  const XML_Char* id = findAttribute(attributes, "key");
+  if (id == nullptr) throw errorHere("data without a key");
+  const std::uint32_t index = keyIds_.intern(id);
+  if (index >= keys_.size()) throw errorHere("data refers to the undeclared key " + quoted(id));
+  const Key& key = keys_[index];
+  if (onNode ? key.node != NodeUse::None : key.edge == EdgeUse::Number) {
     currentKey_ = index;
     capturing_ = true;
+    capturingNode_ = onNode;
     text_.clear();
     textStart_ = here();
   }
   return Element::Data;
 }
 
-double GraphMLParser::parseValue(std::string_view what, bool integral) const {
+// The number that text_ holds for `key`, or none for a text key's value that is empty or
+// not a number (which makes its attribute text, or is an error if it holds numbers).
+std::optional<double> GraphMLParser::parseValue(const Key& key, std::string_view what) {
   const std::string_view text = trimmed(text_);
+  Attribute& attribute = attributes_[key.attribute];
+  if (!key.typed && text.empty()) return std::nullopt;
   double value;
   const NumberStatus status = parseDouble(text, value);
   if (status != NumberStatus::Ok) {
-    throw errorAt(textStart_, numberProblem(what, text, status));
+    ParseError problem = errorAt(textStart_, numberProblem(what, text, status));
+    if (key.typed) throw problem;
+    attribute.column.text(std::move(problem));
+    return std::nullopt;
   }
-  if (integral && !isIntegerLiteral(text)) {
+  if (key.integral && !isIntegerLiteral(text)) {
     throw errorAt(textStart_, std::string(what) + " " + quoted(text) + " is not an integer");
   }
+  attribute.column.number(textStart_.line);
   return value;
+}
+
+// Keys of one name may each declare a default only if they agree on it.
+void GraphMLParser::takeDefault(const Key& key) {
+  const std::optional<double> value = parseValue(key, "default");
+  if (!value) return;
+  Attribute& attribute = attributes_[key.attribute];
+  if (attribute.defaultValue && !AttributeValues::same(*attribute.defaultValue, *value)) {
+    throw errorAt(textStart_, "keys " + quoted(attribute.defaultKey) + " and " + quoted(key.id) +
+                                  " both name " +
+                                  quoted(graph_.edgeAttributes[key.attribute].name) +
+                                  " but default to " + formatNumber(*attribute.defaultValue) +
+                                  " and " + formatNumber(*value));
+  }
+  attribute.defaultValue = value;
+  attribute.defaultKey = key.id;
+  // Keys come before the graph, so no edge holds a value yet.
+  graph_.edgeAttributes[key.attribute].values = AttributeValues(0, *value);
 }
 
 void GraphMLParser::end() {
   const Element kind = stack_.back();
   stack_.pop_back();
-  if (!capturing_) return;
+  if (!capturing_ || (kind != Element::Default && kind != Element::Data)) return;
+  capturing_ = false;
   const Key& key = keys_[currentKey_];
-  EdgeAttribute& attribute = graph_.edgeAttributes[key.attribute];
   if (kind == Element::Default) {
-    // Keys come before the graph, so no edge holds a value yet.
-    attribute.values = AttributeValues(0, parseValue("default", key.integral));
-    capturing_ = false;
-  } else if (kind == Element::Data) {
-    attribute.values.set(graph_.edges.size() - 1, parseValue(attribute.name, key.integral));
-    capturing_ = false;
+    takeDefault(key);
+  } else if (capturingNode_) {
+    if (text_.empty()) return;  // no name: the label or the id stands
+    auto& texts = key.node == NodeUse::Name ? names_ : labelTexts_;
+    texts.emplace_back(currentNode_, std::move(text_));
+    text_ = std::string();
+  } else {
+    EdgeAttribute& attribute = graph_.edgeAttributes[key.attribute];
+    if (const std::optional<double> value = parseValue(key, attribute.name))
+      attribute.values.set(graph_.edges.size() - 1, *value);
   }
 }
 
@@ -447,9 +545,34 @@ void GraphMLParser::finish() {
                       ", which is never defined");
   }
   graph_.nodeLabels = labels_.release();
-  for (EdgeAttribute& attribute : graph_.edgeAttributes)
-    attribute.values.extendTo(graph_.edges.size());
+  // The name where a node has one, then its label, then its id, as the tools that write
+  // them show nodes.
+  for (auto* texts : {&labelTexts_, &names_}) {
+    for (auto& [node, text] : *texts) graph_.nodeLabels[node] = std::move(text);
+  }
+  for (std::uint32_t i = 0; i < nodeKeyNames_.size(); ++i)
+    graph_.nodeAttributes.push_back(nodeKeyNames_.label(i));
+  finishAttributes();
   graph_.shrinkToFit();
+}
+
+// An attribute that only text keys fed and that never held a number is text after all.
+void GraphMLParser::finishAttributes() {
+  std::vector<EdgeAttribute> numeric;
+  for (std::size_t a = 0; a < graph_.edgeAttributes.size(); ++a) {
+    EdgeAttribute& attribute = graph_.edgeAttributes[a];
+    if (attributes_[a].column.isNumeric() || attributes_[a].typed) {
+      attribute.values.extendTo(graph_.edges.size());
+      numeric.push_back(std::move(attribute));
+    } else {
+      graph_.textAttributes.push_back(std::move(attribute.name));
+    }
+  }
+  graph_.edgeAttributes = std::move(numeric);
+  for (std::uint32_t i = 0; i < textNames_.size(); ++i) {
+    const std::string& name = textNames_.label(i);
+    if (graph_.findAttribute(name) == nullptr) graph_.textAttributes.push_back(name);
+  }
 }
 
 GraphData GraphMLParser::run() {

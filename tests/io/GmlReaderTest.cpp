@@ -45,9 +45,20 @@ const ReadCase READS[] = {
       {{"weight", {5, 2.5}}, {"cost", {NOT_A_NUMBER, -10}}},
       {3, 4},
       {"label", "kind", "note"}}},
+    // The name where a node has one (igraph), else its label (networkx), else its id.
+    {"NodeNamesThenLabelsThenIds",
+     "graph [\n node [ id 0 label \"JEAN\" name \"Valjean\" ]\n node [ id 1 label \"Javert\" ]\n"
+     " node [ id 2 weight 3 name 7 ]\n node [ id 3 ]\n edge [ source 0 target 1 ]\n]\n",
+     {{"Valjean", "Javert", "7", "3"}, {{0, 1}}, {}, {6}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gml, GmlReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
+
+TEST(GmlReader, ListsNodeAttributes) {
+  EXPECT_EQ(readText(GraphFormat::Gml, READS[4].text).nodeAttributes,
+            std::vector<std::string>{"weight"});
+  EXPECT_EQ(readText(GraphFormat::Gml, READS[0].text).nodeAttributes, std::vector<std::string>{});
+}
 
 TEST(GmlReader, ReadsDirectedFlag) {
   EXPECT_TRUE(readText(GraphFormat::Gml, READS[1].text).directed);

@@ -37,7 +37,8 @@ const ReadCase READS[] = {
      {{"a&b", "c"},
       {{0, 1}, {1, 0}, {1, 1}},
       {{"weight", {2.5, 1.5, 1.5}}, {"capacity", {NOT_A_NUMBER, 7, NOT_A_NUMBER}}},
-      {10, 11, 12}}},
+      {10, 11, 12},
+      {"label"}}},
     {"ForeignElementsIgnoredAndEdgeBeforeNodes",
      R"(<graphml xmlns="http://graphml.graphdrawing.org/xmlns" xmlns:y="http://www.yworks.com/xml/graphml">
 <key id="d0" for="node" yfiles.type="nodegraphics"/>
@@ -58,9 +59,56 @@ const ReadCase READS[] = {
      "edgedefault='undirected'>"
      "<node id='a&amp;&#98;'/><edge source='a&amp;b' target='a&amp;b'/></graph></graphml>",
      {{"a&b"}, {{0, 0}}, {}, {3}}},
+    // networkx declares one key per Python type: weights 1 and 2.5 give a long and a double
+    // key, both named weight. They are one attribute, and each key keeps its own rules.
+    {"KeysOfOneNameAreOneAttribute",
+     "<graphml><key id='d1' for='edge' attr.name='weight' attr.type='double'/>\n"
+     "<key id='d0' for='all' attr.name='weight' attr.type='long'><default>4</default></key>\n"
+     "<graph edgedefault='undirected'><node id='a'/><node id='b'/>\n"
+     "<edge source='a' target='b'><data key='d0'>1</data></edge>\n"
+     "<edge source='a' target='b'><data key='d1'>2.5</data></edge>\n"
+     "<edge source='b' target='a'/></graph></graphml>",
+     {{"a", "b"}, {{0, 1}, {0, 1}, {1, 0}}, {{"weight", {1, 2.5, 4}}}, {4, 5, 6}}},
+    // A weight written as text is still a weight; other text keys are listed as text.
+    {"StringWeightHoldingNumbers",
+     "<graphml><key id='w' for='edge' attr.name='Weight' attr.type='string'/>\n"
+     "<key id='c' for='edge' attr.name='colour'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/><node id='b'/>\n"
+     "<edge source='a' target='b'><data key='w'> 2.5 </data><data key='c'>red</data></edge>\n"
+     "<edge source='a' target='b'><data key='w'></data></edge>\n"
+     "<edge source='a' target='b'><data key='w'>1e3</data></edge></graph></graphml>",
+     {{"a", "b"},
+      {{0, 1}, {0, 1}, {0, 1}},
+      {{"Weight", {2.5, NOT_A_NUMBER, 1000}}},
+      {4, 5, 6},
+      {"colour"}}},
+    {"StringWeightHoldingText",
+     "<graphml><key id='w' for='edge' attr.name='weight' attr.type='string'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/>\n"
+     "<edge source='a' target='a'><data key='w'>heavy</data></edge></graph></graphml>",
+     {{"a"}, {{0, 0}}, {}, {3}, {"weight"}}},
+    // The name where a node has one, else its label, else its id (igraph keeps names in a
+    // 'name' key and ids n0, n1, ...).
+    {"NodeNamesThenLabelsThenIds",
+     "<graphml><key id='v_name' for='node' attr.name='name' attr.type='string'/>\n"
+     "<key id='v_label' for='all' attr.name='label' attr.type='string'/>\n"
+     "<key id='v_size' for='node' attr.name='weight' attr.type='double'/>\n"
+     "<graph edgedefault='undirected'>\n"
+     "<node id='n0'><data key='v_label'>Jean</data><data key='v_name'>Valjean</data></node>\n"
+     "<node id='n1'><data key='v_label'>Javert</data><data key='v_size'>2</data></node>\n"
+     "<node id='n2'><data key='v_name'></data></node>\n"
+     "<edge source='n0' target='n1'/><edge source='n1' target='n2'/></graph></graphml>",
+     {{"Valjean", "Javert", "n2"}, {{0, 1}, {1, 2}}, {}, {8, 8}, {"label"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
+
+TEST(GraphMLReader, ListsNodeAttributes) {
+  EXPECT_EQ(readText(GraphFormat::GraphML, READS[7].text).nodeAttributes,
+            std::vector<std::string>{"weight"});
+  EXPECT_EQ(readText(GraphFormat::GraphML, READS[0].text).nodeAttributes,
+            std::vector<std::string>{"size"});
+}
 
 TEST(GraphMLReader, ReadsEdgeDefaultDirection) {
   EXPECT_TRUE(readText(GraphFormat::GraphML, READS[1].text).directed);
@@ -97,6 +145,9 @@ const ErrorCase ERRORS[] = {
     {"NulByte", std::string("<graphml>\0</graphml>", 20), 1, 10, "not well-formed"},
     {"InvalidUtf8", "<graphml>\n<graph id='\xC3\x28'/></graphml>", 2, 12, "not well-formed"},
     {"WrongRoot", "<html/>", 1, 1, "root element is 'html'"},
+    {"WrongNamespace", "<graphml xmlns='http://graphml.graphdrawing.org/xmlns/1.1'/>", 1, 1,
+     "root element 'graphml' is in the namespace 'http://graphml.graphdrawing.org/xmlns/1.1', "
+     "not 'http://graphml.graphdrawing.org/xmlns'"},
     {"NoGraph", "<graphml>\n</graphml>\n", 3, 0, "no graph element"},
     {"UndefinedNode",
      std::string(GRAPH_OPEN) + "<node id='a'/>\n<edge source='a' target='zz'/></graph></graphml>",
@@ -161,6 +212,24 @@ const ErrorCase ERRORS[] = {
      "<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph "
      "edgedefault='undirected'>&bar;</graph></graphml>",
      2, 42, "entity 'bar' is not defined"},
+    {"KeysOfOneNameDisagreeOnTheDefault",
+     "<graphml><key id='d0' for='edge' attr.name='weight' attr.type='long'><default>1</default>"
+     "</key>\n<key id='d1' for='edge' attr.name='weight' attr.type='double'><default>2.5"
+     "</default></key></graphml>",
+     2, 63, "keys 'd0' and 'd1' both name 'weight' but default to 1 and 2.5"},
+    {"StringWeightTextAfterNumbers",
+     "<graphml><key id='w' for='edge' attr.name='weight'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/>\n"
+     "<edge source='a' target='a'><data key='w'>3</data></edge>\n"
+     "<edge source='a' target='a'><data key='w'>x</data></edge></graph></graphml>",
+     4, 29, "weight 'x' is not a number, but the key has one on line 3"},
+    {"NumberAfterTextInAKeyOfTheSameName",
+     "<graphml><key id='s' for='edge' attr.name='weight' attr.type='string'/>\n"
+     "<key id='n' for='edge' attr.name='weight' attr.type='float'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/>\n"
+     "<edge source='a' target='a'><data key='s'>heavy</data></edge>\n"
+     "<edge source='a' target='a'><data key='n'>2</data></edge></graph></graphml>",
+     4, 29, "weight 'heavy' is not a number, but the key has one on line 5"},
     {"HugeAttribute", "<graphml><graph id='" + std::string(1000, 'x') + "'/></graphml>", 1, 10,
      "markup or text longer than", smallTokens()},
     {"HugeDataValue",

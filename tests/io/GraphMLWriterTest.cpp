@@ -82,7 +82,8 @@ TEST(GraphMLWriter, RepeatedLabelsGetUniqueIdsAndKeepTheirLabels) {
   std::ostringstream out;
   writeGraphML(out, directedWithRepeatedLabels());
   const GraphData back = roundTrip(out.str());
-  EXPECT_EQ(back.nodeLabels, (std::vector<std::string>{"n0", "n1", "n2"}));
+  // The ids are n0, n1, n2; the reader takes the labels back from the label key.
+  EXPECT_EQ(back.nodeLabels, directedWithRepeatedLabels().nodeLabels);
   EXPECT_EQ(back.edges, directedWithRepeatedLabels().edges);
   EXPECT_TRUE(back.directed);
   EXPECT_NE(out.str().find("<node id=\"n1\"><data key=\"label\">same</data></node>"),

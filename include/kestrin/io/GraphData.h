@@ -32,15 +32,21 @@ struct GraphData {
   std::vector<EdgeAttribute> edgeAttributes;
   // Per-edge values that are text, not numbers (a CSV column of names, a GML edge key with
   // string values), by name: they are not edge attributes, but are listed so that a caller
-  // asked for one can say why it cannot weigh the edges. The edge list and GML readers fill this.
+  // asked for one can say why it cannot weigh the edges. The edge list and GML readers fill this,
+  // and the GraphML reader with its string keys.
   std::vector<std::string> textAttributes;
+  // Attributes that nodes carry (GraphML node keys, GML node keys other than id, name and
+  // label), by name. Nothing reads their values; they are listed so that a caller can say that
+  // one named like a weight does not weigh anything, since only edges are weighed.
+  std::vector<std::string> nodeAttributes;
   // Line of each edge in the file (of its first listing for METIS), for messages about it.
   // Saturates at 2^32-1 for files with more lines than that.
   std::vector<std::uint32_t> edgeLines;
   // The file name that messages use ("<stdin>" for standard input).
   std::string fileName;
   GraphFormat format = GraphFormat::EdgeList;
-  // The file declares its edges directed (GraphML edgedefault, GML "directed 1").
+  // The file declares its edges directed (GraphML edgedefault, GML "directed 1"); they are read
+  // all the same, as they are, and a caller that takes them as undirected can say so.
   bool directed = false;
 
   std::size_t nodeCount() const noexcept { return nodeLabels.size(); }
@@ -48,6 +54,21 @@ struct GraphData {
 
   // The attribute with this name, or nullptr.
   const EdgeAttribute* findAttribute(std::string_view name) const noexcept;
+
+  // The edge attribute, numeric or text, that weighs the edges when none is named: "weight",
+  // else the only one named "weight" in other cases ("Weight", "WEIGHT"), as tools differ in
+  // that. Empty when there is none, or several in other cases and none in lower case.
+  std::string defaultWeightName() const;
+
+  // An attribute named like a weight: "weight" in any case anywhere in its name.
+  struct WeightLike {
+    enum class Kind { Edge, TextEdge, Node };
+    std::string name;
+    Kind kind;
+  };
+  // The attributes named like a weight other than `used` ("" when none is used): numeric and
+  // text edge attributes and node attributes, for a warning that a weight may have been missed.
+  std::vector<WeightLike> unusedWeightLike(std::string_view used) const;
 
   // Gives back the spare capacity the readers' growing vectors leave behind.
   void shrinkToFit();
