@@ -287,6 +287,7 @@ int checkGraph(const CommonOptions& common, const InputOptions& input, std::ostr
 
   out << "file        " << data.fileName << '\n'
       << "format      " << io::formatName(data.format) << '\n'
+      << (data.directed ? "directed    yes (each edge is taken as undirected)\n" : "")
       << "nodes       " << data.nodeCount() << '\n'
       << "edges       " << data.edgeCount() << '\n'
       << "self-loops  " << selfLoops << '\n'
@@ -353,10 +354,8 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   OutputFiles files(output);
   const LoadedGraph loaded = readInput(common, input);
   std::string attribute = weightAttribute;
-  // A 'weight' column of text is refused below rather than quietly taken as unit weights.
-  if (!unweighted && attribute.empty() &&
-      (loaded.data.findAttribute("weight") != nullptr || holdsText(loaded.data, "weight")))
-    attribute = "weight";
+  // 'weight' in any case; one of text is refused below rather than quietly taken as unit weights.
+  if (!unweighted && attribute.empty()) attribute = loaded.data.defaultWeightName();
   if (unweighted) attribute.clear();
   std::vector<std::pair<std::string, std::string>> params;
   if (!attribute.empty()) params.emplace_back("metric", attribute);

@@ -1,0 +1,84 @@
+// kestrin on files that networkx and igraph wrote themselves (tests/io/data): the weight those
+// tools meant, the names they show, and a word when the file says its edges are directed. Each
+// file holds two triangles a-b-c and d-e-f joined by c-d of weight 1.5.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "CommandCase.h"
+
+namespace kestrin::test {
+namespace {
+
+std::string toolFile(const std::string& name) {
+  std::ifstream in(std::string(KESTRIN_TOOL_FILES) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Case mincutOf(std::string row, const std::string& file, const std::string& weightShown,
+              const std::string& cutEdge) {
+  return Case{std::move(row),
+              {"mincut", file},
+              "",
+              {{file, toolFile(file)}},
+              0,
+              "^weight 1\\.5\nedges 1\nsides 3 3\nweights edge attribute '" + weightShown +
+                  "'\n(.*\n)?side a b c\n" + cutEdge + " 1\\.5\n$",
+              NOTHING};
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // networkx declares a long and a double key 'weight': refused as two keys of one name.
+      mincutOf("NetworkxIntAndFloatWeights", "networkx-int-and-float.graphml", "weight", "c d"),
+      // A weight networkx wrote as text was ignored and every edge weighed 1.
+      mincutOf("NetworkxStringWeights", "networkx-string-weight.graphml", "weight", "c d"),
+      // 'Weight' was not taken for the weight.
+      mincutOf("NetworkxCapitalWeight", "networkx-capital-weight.graphml", "Weight", "c d"),
+      mincutOf("NetworkxCapitalWeightGml", "networkx-capital-weight.gml", "Weight", "c d"),
+      // igraph's nodes showed as n0, n1, ... (GraphML) and 0, 1, ... (GML).
+      mincutOf("IgraphNamesGraphml", "igraph-names.graphml", "weight", "c d"),
+      mincutOf("IgraphNamesGml", "igraph-names.gml", "weight", "d c"),
+      // Directed files were read as undirected without a word.
+      {"CheckSaysTheFileIsDirected",
+       {"check", "networkx-directed.graphml"},
+       "",
+       {{"networkx-directed.graphml", toolFile("networkx-directed.graphml")}},
+       0,
+       "^format +graphml\ndirected +yes \\(each edge is taken as undirected\\)\nnodes +6\n",
+       NOTHING},
+      {"CheckSaysTheGmlFileIsDirected",
+       {"check", "networkx-directed.gml"},
+       "",
+       {{"networkx-directed.gml", toolFile("networkx-directed.gml")}},
+       0,
+       "^directed +yes",
+       NOTHING},
+      {"CheckSaysNothingOfDirectionForAnUndirectedFile",
+       {"check", "networkx.gml"},
+       "",
+       {{"networkx.gml", toolFile("networkx.gml")}},
+       0,
+       "^format +gml\nnodes +6\n",
+       NOTHING,
+       {},
+       {},
+       "directed"},
+  };
+  return all;
+}
+
+class ToolFile : public testing::TestWithParam<Case> {};
+
+TEST_P(ToolFile, IsReadAsTheToolMeantIt) {
+  expectCase(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kestrin, ToolFile, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kestrin::test
