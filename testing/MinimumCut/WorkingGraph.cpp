@@ -15,9 +15,10 @@ inline bool lessNotSelectedElement(const Record& a, const Record& b) {
   const double d = a.degSelected - b.degSelected;
   return (d > 1e-9) | (!(d < -1e-9) & (a.n < b.n));
 }
-// The same answer as a mask, all ones when a comes before b: for choosing between two places
-// without a jump, since which way such a comparison goes is data the processor cannot guess, and
-// a wrong guess costs more than working out both answers.
+
+// The same answer as a mask, all ones when a comes before b, worked out in integers: for choosing
+// between two places without a jump, since which way such a comparison goes is data the processor
+// cannot guess, and a wrong guess costs more than working out both answers.
 template <typename Record>
 inline std::size_t lessMask(const Record& a, const Record& b) {
   const double d = a.degSelected - b.degSelected;
@@ -81,9 +82,10 @@ WorkingGraph::Phase WorkingGraph::minCutPhase() {
     for (const Incidence& edge : incidence[x]) {
       const uint32_t at = place[edge.other];
       heap[at].degSelected += edge.weight;
-      // reposition(at), with its most common outcomes inline: not above its parent, and a leaf.
+      // reposition(at), unfolded: the climb's first comparison is made here, and a record that
+      // climbs needs no descent; one that stays has children to compare with unless a leaf.
       if (at > 0 && lessNotSelectedElement(heap[at], heap[(at - 1) / ARITY])) {
-        reposition(at);
+        climb(at);
       } else if (!isLeaf(at)) {
         siftDown(at);
       }
@@ -140,10 +142,15 @@ void WorkingGraph::eraseFirst() {
   siftDown(0);
 }
 
-void WorkingGraph::reposition(std::size_t at) {
-  const uint32_t n = heap[at].n;
-  siftUp(at);
-  if (place[n] == at) siftDown(at);
+void WorkingGraph::climb(std::size_t at) {
+  const NotSelectedElement record = heap[at];
+  std::size_t parent = (at - 1) / ARITY;
+  do {
+    put(at, heap[parent]);
+    at = parent;
+    parent = (at - 1) / ARITY;
+  } while (at > 0 && lessNotSelectedElement(record, heap[parent]));
+  put(at, record);
 }
 
 void WorkingGraph::siftUp(std::size_t at) {

@@ -58,12 +58,15 @@ class WorkingGraph {
   // The untaken set: the indexed 4-ary heap under LessNotSelectedElement's rule (heaviest first,
   // within 1e-9 or not a number the smaller node). Its mechanics are part of the answer: with
   // the tolerance the rule is not transitive, so along a chain of near-equal values which record
-  // comes first depends on where each insertion and repositioning left it. Every step below is
-  // the same comparison in the same order as the engine the answers were first defined by.
+  // comes first depends on where each insertion and repositioning left it. A record whose value
+  // changed is repositioned by a climb (siftUp) and, if it did not climb, a descent (siftDown).
+  // Every step below makes the same comparisons in the same order as the engine the answers were
+  // first defined by, leaving out only those whose answer is already known.
   void insert(uint32_t node);
   void eraseFirst();
-  void reposition(std::size_t at);
   void siftUp(std::size_t at);
+  // siftUp for a record at `at` known to come before its parent.
+  void climb(std::size_t at);
   void siftDown(std::size_t at);
   void put(std::size_t at, const NotSelectedElement& record) {
     heap[at] = record;
