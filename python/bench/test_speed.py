@@ -99,11 +99,11 @@ def test_numpy_overhead(benchmark):
     # Medians of each part over the measured rounds (the warm-up round is the first).
     measured = runs[1:]
     walls = sorted(wall for wall, _ in measured)
-    benchmark.extra_info["wall"] = walls[len(walls) // 2]
+    benchmark.extra_info["seconds"] = {"wall": walls[len(walls) // 2]}
     for part in ("input", "host", "plugin", "check"):
         values = sorted(timings[part] for _, timings in measured)
-        benchmark.extra_info[part] = values[len(values) // 2]
+        benchmark.extra_info["seconds"][part] = values[len(values) // 2]
     overheads = sorted(
         wall - timings["host"] - timings["plugin"] - timings["check"] for wall, timings in measured
     )
-    benchmark.extra_info["python"] = overheads[len(overheads) // 2]
+    benchmark.extra_info["seconds"]["package"] = overheads[len(overheads) // 2]

@@ -38,6 +38,61 @@ py::object weightOf(py::handle data, py::handle name) {
   return data.attr("get")(name, 1);
 }
 
+// Node -> index. networkx keeps the very node objects as the keys of every adjacency, so most
+// lookups are answered by the object's address, in a table of a few bytes per node that stays in
+// cache; an equal object that is another one (two ints of the same value, say) is looked up by
+// value in a dict.
+class NodeIndex {
+ public:
+  explicit NodeIndex(const py::list& nodes) {
+    std::size_t size = 16;
+    while (size < 2 * nodes.size()) size *= 2;
+    slots.resize(size);
+    mask = size - 1;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      PyObject* node = nodes[i].ptr();
+      std::size_t slot = hash(node);
+      while (slots[slot].node != nullptr) slot = (slot + 1) & mask;
+      slots[slot] = {node, static_cast<std::uint32_t>(i)};
+      byValue[nodes[i]] = py::int_(i);
+    }
+  }
+
+  // The index of node; false when it is no node of the list.
+  bool find(PyObject* node, std::uint32_t& index) const {
+    for (std::size_t slot = hash(node); slots[slot].node != nullptr; slot = (slot + 1) & mask) {
+      if (slots[slot].node == node) {
+        index = slots[slot].index;
+        return true;
+      }
+    }
+    PyObject* found = PyDict_GetItemWithError(byValue.ptr(), node);
+    if (found == nullptr) {
+      if (PyErr_Occurred() != nullptr) throw py::error_already_set();
+      return false;
+    }
+    index = static_cast<std::uint32_t>(PyLong_AsUnsignedLong(found));
+    return true;
+  }
+
+ private:
+  struct Slot {
+    PyObject* node = nullptr;
+    std::uint32_t index = 0;
+  };
+
+  std::size_t hash(PyObject* node) const {
+    // Objects are aligned to 16 bytes; Fibonacci hashing spreads the rest.
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) *
+                                    0x9E3779B97F4A7C15ull) &
+           mask;
+  }
+
+  std::vector<Slot> slots;
+  std::size_t mask = 0;
+  py::dict byValue;
+};
+
 }  // namespace
 
 NetworkxGraph::NetworkxGraph(py::handle graph, py::handle weightName)
@@ -46,8 +101,7 @@ NetworkxGraph::NetworkxGraph(py::handle graph, py::handle weightName)
   const py::list nodes = listOf(graph);
   if (static_cast<std::uint64_t>(nodes.size()) > MAX_NODES)
     throw py::value_error("the graph has more than " + std::to_string(MAX_NODES) + " nodes");
-  py::dict index;
-  for (std::size_t i = 0; i < nodes.size(); ++i) index[nodes[i]] = py::int_(i);
+  const NodeIndex index(nodes);
   input.nodeCount = static_cast<std::uint32_t>(nodes.size());
   input.labels = nodes;
   input.weighted = true;
@@ -56,13 +110,10 @@ NetworkxGraph::NetworkxGraph(py::handle graph, py::handle weightName)
   for (std::uint32_t u = 0; u < input.nodeCount; ++u) {
     const py::object neighbours = adjacency[nodes[u]];
     forEachItem(neighbours, [&](py::handle neighbour, py::handle value) {
-      PyObject* found = PyDict_GetItemWithError(index.ptr(), neighbour.ptr());
-      if (found == nullptr) {
-        if (PyErr_Occurred() != nullptr) throw py::error_already_set();
+      std::uint32_t v = 0;
+      if (!index.find(neighbour.ptr(), v))
         throw py::value_error("the adjacency of " + reprOf(nodes[u]) + " names " +
                               reprOf(neighbour) + ", which is not a node of the graph");
-      }
-      const auto v = static_cast<std::uint32_t>(PyLong_AsUnsignedLong(found));
       // Each edge is seen from both ends; it is taken from the end that comes first.
       if (v <= u) return;
       if (!multigraph) return addEdge(u, v, py::none(), value);

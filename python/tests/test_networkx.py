@@ -310,3 +310,17 @@ def test_minimum_cut_edges_names_its_plugin_choice():
     assert value == nx.stoer_wagner(G)[0]
     with pytest.raises(kestrin.PluginError):
         knx.minimum_cut_edges(G, plugin="No Such Plugin")
+
+
+def test_nodes_named_by_equal_objects_that_are_other_objects():
+    # networkx keeps the first object of a node as its key and the object each edge was added
+    # with in the neighbour's adjacency: equal ints and tuples made apart are different objects.
+    G = nx.Graph()
+    for u, v, w in [(10**12, 10**15, 3), (10**15, 7, 1), (7, 10**12, 2), (7, 8, 5)]:
+        G.add_edge(int(str(u)), int(str(v)), weight=w)
+    G.add_edge(tuple(["t", 1]), 8, weight=4)
+    G.add_edge(8, ("t", int("1")), weight=1)
+    assert_same_answer(G)
+    value, sides, cut_edges = knx.minimum_cut_edges(G)
+    assert value == nx.stoer_wagner(G)[0]
+    assert_cut_edges_match_sides(G, sides, cut_edges)
