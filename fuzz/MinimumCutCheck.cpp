@@ -2,6 +2,7 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <kestrin/PluginContext.h>
 #include <kestrin/PluginLister.h>
 
+#include "CutOracle.h"
 #include "FuzzChecks.h"
 #include "ReferenceMinimumCut.h"
 
@@ -122,27 +124,6 @@ std::string show(const Description& d, const std::vector<bool>& selected) {
   return out.str();
 }
 
-// Connectivity by union-find, so that the oracle shares nothing with the host's ConnectedTest.
-bool connected(const Description& d) {
-  if (d.nodeCount < 2) return true;
-  std::vector<unsigned> parent(d.nodeCount);
-  for (unsigned i = 0; i < d.nodeCount; ++i) parent[i] = i;
-  const auto root = [&](unsigned x) {
-    while (parent[x] != x) x = parent[x] = parent[parent[x]];
-    return x;
-  };
-  unsigned components = d.nodeCount;
-  for (const Edge& e : d.edges) {
-    const unsigned a = root(e.u);
-    const unsigned b = root(e.v);
-    if (a != b) {
-      parent[a] = b;
-      --components;
-    }
-  }
-  return components == 1;
-}
-
 // The host's graph for a description, with the handles of its real nodes and edges.
 struct Host {
   std::unique_ptr<ksn::Graph> graph{ksn::newGraph()};
@@ -196,38 +177,28 @@ std::string checkHostUnchanged(const Description& d, const Host& host) {
   return "";
 }
 
+// The graph as the cut oracle takes it, with the weights the plugin is asked to use.
+mincut::CutGraph oracleGraph(const Description& d) {
+  mincut::CutGraph graph;
+  graph.nodeCount = d.nodeCount;
+  for (const Edge& e : d.edges) graph.edges.push_back({e.u, e.v, d.useMetric ? e.w : 1.0});
+  return graph;
+}
+
 // Compares the selection with every partition of the nodes into two non-empty sides.
 std::string checkAgainstPartitions(const Description& d, const std::vector<bool>& selected) {
+  const mincut::CutGraph graph = oracleGraph(d);
   const bool anySelected = std::find(selected.begin(), selected.end(), true) != selected.end();
-  if (d.nodeCount < 2 || !connected(d)) {
+  if (d.nodeCount < 2 || !mincut::isConnected(graph)) {
     return anySelected ? "edges selected in a graph that has no cut" : "";
   }
-
+  const std::optional<std::vector<bool>> side =
+      mincut::partitionOfSelection(graph, selected, nullptr);
+  if (!side) return "the selection is not the set of edges between two non-empty sides";
   double total = 0;
-  for (const Edge& e : d.edges) total += d.useMetric ? e.w : 1.0;
-  const auto weightOfEdge = [&](const Edge& e) { return d.useMetric ? e.w : 1.0; };
-
-  double lightest = INFINITY;
-  bool selectionIsCut = false;
-  double selectionWeight = 0;
-  // Node 0 stays on side 0; bit i-1 of mask is the side of node i.
-  const unsigned masks = 1u << (d.nodeCount - 1);
-  for (unsigned mask = 1; mask < masks; ++mask) {
-    const auto side = [&](unsigned node) { return node == 0 ? 0u : (mask >> (node - 1)) & 1u; };
-    double crossing = 0;
-    bool same = true;
-    for (std::size_t i = 0; i < d.edges.size(); ++i) {
-      const bool crosses = side(d.edges[i].u) != side(d.edges[i].v);
-      if (crosses) crossing += weightOfEdge(d.edges[i]);
-      if (crosses != selected[i]) same = false;
-    }
-    lightest = std::min(lightest, crossing);
-    if (same) {
-      selectionIsCut = true;
-      selectionWeight = crossing;
-    }
-  }
-  if (!selectionIsCut) return "the selection is not the set of edges between two non-empty sides";
+  for (const mincut::WeightedEdge& e : graph.edges) total += e.w;
+  const double selectionWeight = mincut::crossingWeight(graph, *side);
+  const double lightest = mincut::lightestPartitionByEnumeration(graph).weight;
   if (std::fabs(selectionWeight - lightest) > 1e-9 * std::max(1.0, total)) {
     std::ostringstream out;
     out.precision(17);

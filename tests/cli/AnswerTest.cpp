@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CliSupport.h"
+#include "CutOracle.h"
 #include "Graphs.h"
 
 namespace kestrin::test {
@@ -272,18 +273,16 @@ TEST(Answers, MetisLabelsAreTheNodeNumbers) {
   EXPECT_EQ(bridge.at("index"), 3);
 }
 
-// The lightest cut by trying every split of the nodes (node 0 always on side 0).
+// The lightest cut by trying every split of the nodes.
 double bruteForceMinimumCut(int nodes, const std::vector<std::pair<int, int>>& ends,
                             const std::vector<double>& weights) {
-  double best = std::numeric_limits<double>::infinity();
-  for (unsigned mask = 2; mask < (1u << nodes); mask += 2) {
-    double weight = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-      if (((mask >> ends[i].first) & 1) != ((mask >> ends[i].second) & 1)) weight += weights[i];
-    }
-    best = std::min(best, weight);
+  mincut::CutGraph graph;
+  graph.nodeCount = static_cast<unsigned>(nodes);
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    graph.edges.push_back(
+        {static_cast<unsigned>(ends[i].first), static_cast<unsigned>(ends[i].second), weights[i]});
   }
-  return best;
+  return mincut::lightestPartitionByEnumeration(graph).weight;
 }
 
 // Random small connected multigraphs with loops and parallel edges, through the whole program.

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "CutOracle.h"
 #include "kestrin/bench/Instance.h"
 
 namespace kestrin::bench {
@@ -145,17 +146,11 @@ TEST(Instances, SelectionsResolveInOrderWithoutDuplicates) {
 
 // Every bipartition, by brute force: the hand-worked answers must be the true minima.
 double bruteForceMinimumCut(const Instance& instance) {
-  double best = std::numeric_limits<double>::infinity();
-  const uint32_t n = instance.nodeCount;
-  for (uint64_t side = 1; side + 1 < (uint64_t{1} << n); side += 2) {  // node 0 always inside
-    double cut = 0;
-    for (size_t e = 0; e < instance.edges.size(); ++e) {
-      const auto [u, v] = instance.edges[e];
-      if (((side >> u) & 1u) != ((side >> v) & 1u)) cut += instance.weights[e];
-    }
-    best = std::min(best, cut);
-  }
-  return best;
+  mincut::CutGraph graph;
+  graph.nodeCount = instance.nodeCount;
+  for (size_t e = 0; e < instance.edges.size(); ++e)
+    graph.edges.push_back({instance.edges[e].first, instance.edges[e].second, instance.weights[e]});
+  return mincut::lightestPartitionByEnumeration(graph).weight;
 }
 
 TEST(KnownCases, StatedMinimaAreTheTrueMinima) {

@@ -1,5 +1,5 @@
-#ifndef KESTRIN_TESTS_MINCUT_CUT_ORACLE_H
-#define KESTRIN_TESTS_MINCUT_CUT_ORACLE_H
+#ifndef KESTRIN_TESTS_SUPPORT_CUT_ORACLE_H
+#define KESTRIN_TESTS_SUPPORT_CUT_ORACLE_H
 
 // Answers about cuts of small weighted multigraphs, worked out without the host library and
 // without any maximum-adjacency ordering, so that they cannot share the plugin's faults.
