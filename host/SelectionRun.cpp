@@ -202,10 +202,12 @@ SelectionResult runSelectionPlugin(
   if (!succeeded)
     throw HostError(HostError::Reason::Unavailable, "'" + pluginName + "' failed to run");
 
+  // Only the edges the plugin set are visited: a sparse answer is read without a lookup per edge.
   const auto edgeCount = static_cast<unsigned int>(input.edges->size());
-  outcome.selected.resize(edgeCount);
-  for (unsigned int i = 0; i < edgeCount; ++i)
-    outcome.selected[i] = result->getEdgeValue(ksn::edge(i));
+  outcome.selected.assign(edgeCount, result->getEdgeDefaultValue());
+  result->forEachNonDefaultEdge([&](ksn::edge e, bool value) {
+    if (e.id < edgeCount) outcome.selected[e.id] = value;
+  });
   return outcome;
 }
 

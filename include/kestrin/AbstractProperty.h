@@ -35,6 +35,17 @@ class AbstractProperty : public PropertyInterface {
   // Every node (edge), present and future, gets v.
   void setAllNodeValue(typename StoredType<T>::ReturnedConstValue v) { nodeProperties.setAll(v); }
   void setAllEdgeValue(typename StoredType<T>::ReturnedConstValue v) { edgeProperties.setAll(v); }
+  // visit(n, value) / visit(e, value) for every node / edge whose value is not the default, as
+  // MutableContainer::forEachNonDefault: O(values) for a sparse answer, where asking every
+  // element costs a lookup each.
+  template <typename Visit>
+  void forEachNonDefaultNode(Visit&& visit) const {
+    nodeProperties.forEachNonDefault([&](unsigned int i, const auto& v) { visit(node(i), v); });
+  }
+  template <typename Visit>
+  void forEachNonDefaultEdge(Visit&& visit) const {
+    edgeProperties.forEachNonDefault([&](unsigned int i, const auto& v) { visit(edge(i), v); });
+  }
   typename StoredType<T>::ReturnedValue getNodeDefaultValue() const {
     return nodeProperties.getDefault();
   }

@@ -52,6 +52,12 @@ class MutableContainer {
   typename StoredType<TYPE>::ReturnedValue getDefault() const;
   bool hasNonDefaultValue(const unsigned int i) const;
   unsigned int numberOfNonDefaultValues() const;
+  // Calls visit(i, value) for every index i whose value is not the default: in increasing index
+  // order while dense, in no particular order while sparse. O(range) while dense, O(values) while
+  // sparse, where get() on every index would cost O(range) lookups. visit must not change the
+  // container.
+  template <typename Visit>
+  void forEachNonDefault(Visit&& visit) const;
 
  private:
   // A fixed underlying type makes every int a valid State, so an overwritten state is a value the

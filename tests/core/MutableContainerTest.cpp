@@ -78,6 +78,19 @@ void expectConsistentWith(const ksn::MutableContainer<T>& c, const std::map<unsi
   using Inspect = ksn::detail::MutableContainerInspector<T>;
   ASSERT_EQ(c.numberOfNonDefaultValues(), model.size());
   ASSERT_EQ(Inspect::elementInserted(c), model.size());
+  // The walk over the values meets each of them once, in index order while dense.
+  std::vector<std::pair<unsigned int, T>> visited;
+  c.forEachNonDefault([&](unsigned int i, const T& value) { visited.emplace_back(i, value); });
+  const bool ordered =
+      std::is_sorted(visited.begin(), visited.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (Inspect::state(c) == Inspect::VECT) {
+    ASSERT_TRUE(ordered) << "a dense walk out of index order";
+  }
+  std::sort(visited.begin(), visited.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  const std::vector<std::pair<unsigned int, T>> expected(model.begin(), model.end());
+  ASSERT_EQ(visited, expected);
   for (const auto& entry : model) {
     ASSERT_EQ(c.get(entry.first), entry.second) << "index " << entry.first;
     ASSERT_TRUE(c.hasNonDefaultValue(entry.first));

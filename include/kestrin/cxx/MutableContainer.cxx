@@ -245,3 +245,23 @@ template <typename TYPE>
 unsigned int ksn::MutableContainer<TYPE>::numberOfNonDefaultValues() const {
   return elementInserted;
 }
+
+template <typename TYPE>
+template <typename Visit>
+void ksn::MutableContainer<TYPE>::forEachNonDefault(Visit&& visit) const {
+  if (maxIndex == UINT_MAX) return;
+  switch (state) {
+    case VECT:
+      for (unsigned int i = minIndex;; ++i) {
+        const auto& value = (*vData)[i - minIndex];
+        if (!StoredType<TYPE>::equal(value, defaultValue)) visit(i, value);
+        if (i == maxIndex) return;
+      }
+    case HASH:
+      for (const auto& entry : *hData) visit(entry.first, entry.second);
+      return;
+    default:
+      reportState(__PRETTY_FUNCTION__);
+      return;
+  }
+}
