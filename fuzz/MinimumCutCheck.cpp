@@ -17,6 +17,7 @@
 
 #include "CutOracle.h"
 #include "FuzzChecks.h"
+#include "PluginRun.h"
 #include "ReferenceMinimumCut.h"
 
 namespace kestrin::fuzz {
@@ -230,17 +231,7 @@ std::string checkAgainstReference(const Description& d, const std::vector<bool>&
 }  // namespace
 
 std::string loadPluginFolderOnce(const std::string& folder) {
-  static bool loaded = false;
-  static std::string problems;
-  if (!loaded) {
-    loaded = true;
-    const ksn::PluginLoadReport report = ksn::PluginLister::loadPluginsFromDirectory(folder);
-    for (const ksn::PluginProblem& problem : report.problems)
-      problems += problem.file + ": " + problem.reason + "\n";
-  }
-  if (!ksn::PluginLister::pluginExists(PLUGIN_NAME))
-    return "no \"Minimum Cut\" plugin in " + folder + "\n" + problems;
-  return "";
+  return test::loadPluginFolderOnce(folder, {PLUGIN_NAME});
 }
 
 std::string checkMinimumCut(const std::uint8_t* data, std::size_t size) {
@@ -253,8 +244,8 @@ std::string checkMinimumCut(const std::uint8_t* data, std::size_t size) {
     parameters.set("result", host.result);
     if (d.useMetric) parameters.set("metric", host.weight);
     ksn::AlgorithmContext context(host.graph.get(), &parameters);
-    std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(PLUGIN_NAME, &context));
-    auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
+    const std::unique_ptr<ksn::BooleanAlgorithm> algorithm =
+        test::makeSelectionPlugin(PLUGIN_NAME, &context);
     if (algorithm == nullptr) return "the registry gave no BooleanAlgorithm for \"Minimum Cut\"";
     std::string message = "not cleared";
     if (!algorithm->check(message) || !message.empty()) return "check() refused: " + message;

@@ -23,6 +23,7 @@
 #include <kestrin/PluginLister.h>
 
 #include "FuzzChecks.h"
+#include "PluginRun.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ TEST(DeepGraph, MinimumCutOfALongPathOnASmallStack) {
     parameters.set("metric", weight);
     parameters.set("result", result);
     ksn::AlgorithmContext context(path.graph.get(), &parameters);
-    std::unique_ptr<ksn::Plugin> plugin(
-        ksn::PluginLister::getPluginObject("Minimum Cut", &context));
-    auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
+    const std::unique_ptr<ksn::BooleanAlgorithm> algorithm =
+        kestrin::test::makeSelectionPlugin("Minimum Cut", &context);
     ran = algorithm != nullptr && algorithm->run();
   }));
   ASSERT_TRUE(ran);

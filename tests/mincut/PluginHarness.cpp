@@ -6,6 +6,8 @@
 
 #include <kestrin/Plugin.h>
 
+#include "PluginRun.h"
+
 namespace mincut {
 namespace {
 
@@ -121,14 +123,11 @@ ksn::DataSet dataSetFor(HostGraph& host, Metric metric) {
 }
 
 std::unique_ptr<ksn::BooleanAlgorithm> createMinimumCut(ksn::PluginContext* context) {
-  std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(PLUGIN_NAME, context));
-  EXPECT_NE(plugin, nullptr) << "the registry has no \"" << PLUGIN_NAME << "\"";
-  auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
-  EXPECT_TRUE(plugin == nullptr || algorithm != nullptr)
-      << "\"" << PLUGIN_NAME << "\" is not a BooleanAlgorithm";
-  if (algorithm == nullptr) return nullptr;
-  plugin.release();
-  return std::unique_ptr<ksn::BooleanAlgorithm>(algorithm);
+  std::unique_ptr<ksn::BooleanAlgorithm> algorithm =
+      kestrin::test::makeSelectionPlugin(PLUGIN_NAME, context);
+  EXPECT_NE(algorithm, nullptr) << "the registry has no \"" << PLUGIN_NAME
+                                << "\" that is a BooleanAlgorithm";
+  return algorithm;
 }
 
 std::vector<bool> readSelection(const HostGraph& host) {
