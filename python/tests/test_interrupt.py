@@ -24,8 +24,8 @@ if sys.argv[1] == "own handler":
         raise Stop()
     signal.signal(signal.SIGINT, handler)
 
-print("running", flush=True)
 try:
+    print("running", flush=True)
     kestrin.minimum_cut([(0, 1), (1, 2)], plugin="Python Test Waits For Stop")
     print("not interrupted", flush=True)
 except KeyboardInterrupt:
@@ -42,7 +42,10 @@ print(kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)]).weight, flush=True)
 )
 def test_sigint_stops_a_run_that_polls_progress(handler, raised):
     child = subprocess.Popen(
-        [sys.executable, "-c", CHILD, handler], stdout=subprocess.PIPE, text=True
+        [sys.executable, "-c", CHILD, handler],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
     )
     try:
         assert child.stdout.readline() == "running\n"
@@ -51,9 +54,8 @@ def test_sigint_stops_a_run_that_polls_progress(handler, raised):
         child.send_signal(signal.SIGINT)
         answer = child.stdout.readline()
         latency = time.monotonic() - sent
-        assert answer == raised + "\n"
-        assert child.stdout.readline() == "1.0\n"
-        assert child.wait(timeout=60) == 0
+        rest, errors = child.communicate(timeout=60)
+        assert (answer, rest, child.returncode) == (raised + "\n", "1.0\n", 0), errors
     finally:
         if child.poll() is None:
             child.kill()
