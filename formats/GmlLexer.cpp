@@ -156,10 +156,13 @@ GmlLexer::Token GmlLexer::readString(std::uint64_t line, std::uint64_t column) {
 }
 
 void GmlLexer::appendEntity() {
-  // line_[pos_] is '&'. An unknown or malformed entity is kept as plain text.
-  const std::size_t semicolon = line_.find(';', pos_);
+  // line_[pos_] is '&'. An unknown or malformed entity is kept as plain text. No entity name is
+  // longer than 10 bytes, so the ';' is looked for only that far: searching the rest of the line
+  // for every '&' made a line of '&'s quadratic (a megabyte took minutes).
+  constexpr std::size_t LONGEST_NAME = 10;
+  const std::size_t semicolon = line_.substr(0, pos_ + LONGEST_NAME + 2).find(';', pos_);
   const std::size_t length = semicolon == std::string_view::npos ? 0 : semicolon - pos_ - 1;
-  if (semicolon != std::string_view::npos && length > 0 && length <= 10) {
+  if (semicolon != std::string_view::npos && length > 0 && length <= LONGEST_NAME) {
     const std::string_view name = line_.substr(pos_ + 1, length);
     const char* replacement = nullptr;
     if (name == "quot")
