@@ -15,10 +15,10 @@
 namespace kestrin::fuzz {
 
 // The targets, by the folder names used under fuzz/corpus/ and fuzz/regressions/.
-enum class Target { EdgeList, Metis, Dimacs, GraphML, Gml, MinimumCut };
+enum class Target { EdgeList, Metis, Dimacs, GraphML, Gml, MinimumCut, Hostile };
 
 const std::vector<Target>& allTargets();
-// "edgelist", "metis", "dimacs", "graphml", "gml", "mincut".
+// "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile".
 const char* targetName(Target target);
 
 // Reads the bytes with the reader of `target` (not MinimumCut). For EdgeList the first byte picks
@@ -34,7 +34,12 @@ std::string loadPluginFolderOnce(const std::string& folder);
 // registry and checks the selection against brute force over every partition.
 std::string checkMinimumCut(const std::uint8_t* data, std::size_t size);
 
-// Either check, by target.
+// Expands a short template into a large file (HostileCheck.cpp says how) and reads it with the
+// readers' real limits, so that inputs which cost far more time or memory than their size are
+// within the fuzzer's reach. Accepted outcomes are a well-formed GraphData or an io::Error.
+std::string checkHostile(const std::uint8_t* data, std::size_t size);
+
+// Any check, by target.
 std::string checkInput(Target target, const std::uint8_t* data, std::size_t size);
 
 }  // namespace kestrin::fuzz

@@ -133,6 +133,8 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
       break;
     case Target::MinimumCut:
       return "checkReader called for the mincut target";
+    case Target::Hostile:
+      return "checkReader called for the hostile target";
   }
 
   const io::ReadOptions options = fuzzOptions();
@@ -161,13 +163,15 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
 }
 
 std::string checkInput(Target target, const std::uint8_t* data, std::size_t size) {
+  if (target == Target::Hostile) return checkHostile(data, size);
   return target == Target::MinimumCut ? checkMinimumCut(data, size)
                                       : checkReader(target, data, size);
 }
 
 const std::vector<Target>& allTargets() {
   static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
-                                           Target::GraphML,  Target::Gml,   Target::MinimumCut};
+                                           Target::GraphML,  Target::Gml,   Target::MinimumCut,
+                                           Target::Hostile};
   return targets;
 }
 
@@ -185,6 +189,8 @@ const char* targetName(Target target) {
       return "gml";
     case Target::MinimumCut:
       return "mincut";
+    case Target::Hostile:
+      return "hostile";
   }
   return "?";
 }
