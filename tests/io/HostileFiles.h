@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace kestrin::io::hostile {
 
@@ -61,6 +62,17 @@ inline std::string gmlPath(std::size_t bytes, std::uint64_t step) {
   return nodes + edges + "]\n";
 }
 
+// The same path of `nodes` nodes.
+inline std::string gmlPathOfNodes(std::size_t nodes, std::uint64_t step) {
+  std::string text = "graph [\n";
+  for (std::uint64_t i = 1; i <= nodes; ++i)
+    text += "node [ id " + std::to_string(i * step) + " ]\n";
+  for (std::uint64_t i = 2; i <= nodes; ++i)
+    text += "edge [ source " + std::to_string((i - 1) * step) + " target " +
+            std::to_string(i * step) + " weight " + std::to_string(i % 100) + " ]\n";
+  return text + "]\n";
+}
+
 // A step that makes all of `count` ids fall into one bucket of a hash table whose hash of an
 // integer is the integer itself (std::hash of the standard library), as it has once it holds
 // them all.
@@ -68,6 +80,84 @@ inline std::uint64_t identityHashCollidingStep(std::size_t count) {
   std::unordered_map<std::uint64_t, std::uint32_t> table;
   for (std::size_t i = 0; i < count; ++i) table.emplace(i, 0);
   return table.bucket_count();
+}
+
+// A GML string of `count` '&' characters. Each once cost a search of the rest of the line for
+// the ';' that would end an entity.
+inline std::string gmlAmpersands(std::size_t count, char fill = '&') {
+  return "graph [ node [ id 1 label \"" + std::string(count, fill) +
+         "\" ] edge [ source 1 target 1 ] ]\n";
+}
+
+// The label hash the interner used before it was keyed: a fixed, invertible mix of the label's
+// first 8 bytes and its length. Labels crafted against it all fell into one run of the table.
+namespace unkeyed {
+
+inline std::uint64_t mix(std::uint64_t x) noexcept {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebull;
+  x ^= x >> 31;
+  return x;
+}
+
+// x ^= x >> shift undone.
+inline std::uint64_t unshift(std::uint64_t y, unsigned shift) noexcept {
+  std::uint64_t x = y;
+  for (unsigned done = shift; done < 64; done += shift) x = y ^ (x >> shift);
+  return x;
+}
+
+inline std::uint64_t unmix(std::uint64_t x) noexcept {
+  x = unshift(x, 31);
+  x *= 0x319642b2d24d8ec3ull;  // the inverse of 0x94d049bb133111eb modulo 2^64
+  x = unshift(x, 27);
+  x *= 0x96de1b173f119089ull;  // the inverse of 0xbf58476d1ce4e5b9
+  return unshift(x, 30);
+}
+
+constexpr std::uint64_t LENGTH_FACTOR = 0x9E3779B97F4A7C15ull;
+
+}  // namespace unkeyed
+
+// `count` distinct 8-byte ids, printable and safe inside an XML attribute, whose unkeyed hash is
+// 0 in its low 24 bits: all of them land in one run of any table of up to 2^24 slots.
+inline std::vector<std::string> collidingIds(std::size_t count) {
+  std::vector<std::string> ids;
+  std::uint64_t high = 0x9E3779B97F4A7C15ull;
+  while (ids.size() < count) {
+    high = high * 6364136223846793005ull + 1442695040888963407ull;
+    const std::uint64_t prefix = unkeyed::unmix(high << 24) ^ (8 * unkeyed::LENGTH_FACTOR);
+    std::string id(8, ' ');
+    bool printable = true;
+    for (int i = 0; i < 8 && printable; ++i) {
+      const char c = static_cast<char>((prefix >> (8 * i)) & 0xFF);
+      printable = c > ' ' && c < 0x7F && c != '"' && c != '&' && c != '<' && c != '\'';
+      id[static_cast<std::size_t>(i)] = c;
+    }
+    if (printable) ids.push_back(std::move(id));
+  }
+  return ids;
+}
+
+// The ids as the nodes of a GraphML path; the ids are written with single quotes around them.
+inline std::string graphmlPathOf(const std::vector<std::string>& ids) {
+  std::string text = "<graphml><graph edgedefault='undirected'>\n";
+  for (const std::string& id : ids) text += "<node id='" + id + "'/>\n";
+  for (std::size_t i = 1; i < ids.size(); ++i)
+    text += "<edge source='" + ids[i - 1] + "' target='" + ids[i] + "'/>\n";
+  return text + "</graph></graphml>\n";
+}
+
+// `count` ordinary 8-byte ids.
+inline std::vector<std::string> ordinaryIds(std::size_t count) {
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string digits = std::to_string(i);
+    ids.push_back("n" + std::string(7 - digits.size(), '0') + digits);
+  }
+  return ids;
 }
 
 // 18 bytes announcing 2^27 isolated nodes.
