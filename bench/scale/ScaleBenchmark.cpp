@@ -1,14 +1,14 @@
-// Scale of the whole pipeline on one large graph, and growth of the Minimum Cut plugin.
+// Scale of the whole pipeline on one large graph, and growth of the minimum-cut plugins.
 //
 // ReadBuildConnect: 10^6 nodes and 10^7 weighted edges as edge-list text in memory, read by the
 // io reader, built into a host graph with a weight property the way kestrin builds it, then
 // ConnectedTest::isConnected. Reports the phases' seconds, input bytes/s and the peak resident
 // memory the three phases add, per edge (the text itself is not counted).
 //
-// MinimumCut/n: the plugin through the registry on a connected random multigraph of n nodes and
-// 10 n edges, weights 1..100. Stoer-Wagner does n - 1 phases of O(m log n) each, so the time grows
-// a little faster than n^2: fitting the three sizes gives the largest graphs that finish in a
-// minute or an hour.
+// CutPlugin/Plugin/n/threads: a plugin through the registry on a connected random multigraph of
+// n nodes and 10 n edges, weights 1..100. Growth/Series fits the sizes of one series: Stoer-Wagner
+// does n - 1 phases of O(m log n) each, so its time grows a little faster than n^2; Fast Minimum
+// Cut's grows about linearly. The fits give the largest graphs that finish in a minute or an hour.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -39,13 +40,6 @@
 #include "LargeGraph.h"
 
 namespace {
-
-// A ring through every node, so that the graph is connected, and random edges for the rest.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> randomEdges(std::uint32_t nodes,
-                                                                 std::size_t edges,
-                                                                 std::uint64_t seed) {
-  return kestrin::bench::randomLargeGraph(nodes, edges, seed).edges;
-}
 
 class StringView : public std::streambuf {
  public:
@@ -115,61 +109,91 @@ void ReadBuildConnect(benchmark::State& state) {
 }
 BENCHMARK(ReadBuildConnect)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// Seconds per run of each MinimumCut size measured in this process, for MinimumCutGrowth.
-std::vector<std::pair<double, double>>& timings() {
-  static std::vector<std::pair<double, double>> measured;
-  return measured;
+// Seconds per run of each size of a plugin measured in this process, for the growth fits.
+std::vector<std::pair<double, double>>& timings(const std::string& series) {
+  static std::map<std::string, std::vector<std::pair<double, double>>> measured;
+  return measured[series];
 }
 
-void MinimumCut(benchmark::State& state) {
+// One run of plugin on a connected random multigraph of n = range(0) nodes and 10 n edges,
+// weights 1..100 (divided by 7 when range(2) is 1: sums of such weights round, which rules out
+// the plugins' integer paths), with "threads" set to range(1) when it is not 0 (the plugin's
+// default otherwise): the time of the registry's plugin object and its run, the graph made
+// beforehand.
+void CutPlugin(benchmark::State& state, const std::string& plugin) {
   static const bool loaded = [] {
     ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
-    return ksn::PluginLister::pluginExists("Minimum Cut");
+    return true;
   }();
-  if (!loaded) {
-    state.SkipWithError("no Minimum Cut plugin in " KESTRIN_PLUGIN_FOLDER);
+  if (!loaded || !ksn::PluginLister::pluginExists(plugin)) {
+    state.SkipWithError(("no plugin '" + plugin + "' in " KESTRIN_PLUGIN_FOLDER).c_str());
     return;
   }
   const auto n = static_cast<std::uint32_t>(state.range(0));
-  const auto ends = randomEdges(n, 10 * std::size_t{n}, n);
+  const auto threads = static_cast<unsigned int>(state.range(1));
+  const bool fractional = state.range(2) != 0;
+  const kestrin::bench::LargeGraph input =
+      kestrin::bench::randomLargeGraph(n, 10 * std::size_t{n}, n);
   std::unique_ptr<ksn::Graph> graph(ksn::newGraph());
-  std::vector<ksn::node> nodes;
-  for (std::uint32_t i = 0; i < n; ++i) nodes.push_back(graph->createNode());
+  graph->reserveNodes(n);
+  for (std::uint32_t i = 0; i < n; ++i) graph->createNode();
+  graph->createEdges(input.edges.data(), input.edges.size());
   auto* weight = new ksn::DoubleProperty(graph.get(), "weight");
+  for (unsigned int i = 0; i < input.weights.size(); ++i)
+    weight->setEdgeValue(ksn::edge(i), fractional ? input.weights[i] / 7 : input.weights[i]);
   auto* result = new ksn::BooleanProperty(graph.get(), "result");
-  std::mt19937 random(n);
-  std::uniform_int_distribution<int> w(1, 100);
-  for (const auto& [u, v] : ends)
-    weight->setEdgeValue(graph->createEdge(nodes[u], nodes[v]), w(random));
   ksn::DataSet parameters;
   parameters.set("metric", weight);
   parameters.set("result", result);
+  if (threads != 0) parameters.set("threads", threads);
 
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ksn::AlgorithmContext context(graph.get(), &parameters);
-    std::unique_ptr<ksn::Plugin> plugin(
-        ksn::PluginLister::getPluginObject("Minimum Cut", &context));
-    auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
+    std::unique_ptr<ksn::Plugin> object(ksn::PluginLister::getPluginObject(plugin, &context));
+    auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(object.get());
     if (algorithm == nullptr || !algorithm->run()) state.SkipWithError("the plugin did not run");
   }
   const double perRun =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(state.iterations());
-  timings().emplace_back(n, perRun);
+  timings(plugin + "/" + std::to_string(threads) + (fractional ? "/sevenths" : ""))
+      .emplace_back(n, perRun);
   state.counters["nodes"] = n;
-  state.counters["edges"] = static_cast<double>(ends.size());
+  state.counters["edges"] = static_cast<double>(input.edges.size());
 }
-BENCHMARK(MinimumCut)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK_CAPTURE(CutPlugin, MinimumCut, std::string("Minimum Cut"))
+    ->ArgNames({"n", "threads", "sevenths"})
+    ->Args({10000, 0, 0})
+    ->Args({100000, 0, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({1000, 0, 1})
+    ->Args({2000, 0, 1})
+    ->Args({4000, 0, 1})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(CutPlugin, FastMinimumCut, std::string("Fast Minimum Cut"))
+    ->ArgNames({"n", "threads", "sevenths"})
+    ->Args({100000, 1, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({3000000, 1, 0})
+    ->Args({100000, 0, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({3000000, 0, 0})
+    ->Args({100000, 1, 1})
+    ->Args({1000000, 1, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
-// Fits seconds = c * n^k to the sizes measured above (least squares on the logarithms) and reports
-// k and the sizes (m = 10 n) that the fit says take a minute and an hour.
-void MinimumCutGrowth(benchmark::State& state) {
+// Fits seconds = c * n^k to the sizes of one series measured above (least squares on the
+// logarithms) and reports k and the sizes (m = 10 n) that the fit says take a minute and an hour.
+void Growth(benchmark::State& state, const std::string& series) {
   for (auto _ : state) {
   }
-  const auto& points = timings();
+  const auto& points = timings(series);
   if (points.size() < 2) {
-    state.SkipWithError("run the MinimumCut sizes first");
+    state.SkipWithError(("run the sizes of " + series + " first").c_str());
     return;
   }
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -187,8 +211,17 @@ void MinimumCutGrowth(benchmark::State& state) {
   state.counters["exponent"] = k;
   state.counters["nodes_in_1_min"] = nodesFor(60);
   state.counters["nodes_in_1_hour"] = nodesFor(3600);
-  state.counters["hours_for_100k_nodes"] = std::exp(logC + k * std::log(1e5)) / 3600;
+  state.counters["seconds_for_100k_nodes"] = std::exp(logC + k * std::log(1e5));
 }
-BENCHMARK(MinimumCutGrowth)->Iterations(1);
+BENCHMARK_CAPTURE(Growth, MinimumCut, std::string("Minimum Cut/0"))->Iterations(1);
+BENCHMARK_CAPTURE(Growth, MinimumCut_sevenths, std::string("Minimum Cut/0/sevenths"))
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Growth, FastMinimumCut_1_thread, std::string("Fast Minimum Cut/1"))
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Growth, FastMinimumCut_every_core, std::string("Fast Minimum Cut/0"))
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Growth, FastMinimumCut_1_thread_sevenths,
+                  std::string("Fast Minimum Cut/1/sevenths"))
+    ->Iterations(1);
 
 }  // namespace
