@@ -357,6 +357,21 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   // 'weight' in any case; one of text is refused below rather than quietly taken as unit weights.
   if (!unweighted && attribute.empty()) attribute = loaded.data.defaultWeightName();
   if (unweighted) attribute.clear();
+  // When the weight is left to kestrin, one under another name may have been meant; --weight
+  // and --unweighted say which was.
+  const bool chosenByUser = unweighted || !weightAttribute.empty();
+  for (const io::GraphData::WeightLike& like : chosenByUser
+                                                   ? std::vector<io::GraphData::WeightLike>{}
+                                                   : loaded.data.unusedWeightLike(attribute)) {
+    using Kind = io::GraphData::WeightLike::Kind;
+    diagnose(loaded.data.fileName + ": warning: " +
+             (like.kind == Kind::Node
+                  ? "the node attribute '" + like.name + "' is not used: only edges are weighed"
+              : like.kind == Kind::TextEdge
+                  ? "the edge attribute '" + like.name + "' holds text and weighs nothing"
+                  : "the edge attribute '" + like.name + "' is not used (--weight " + like.name +
+                        " weighs the edges by it)"));
+  }
   std::vector<std::pair<std::string, std::string>> params;
   if (!attribute.empty()) params.emplace_back("metric", attribute);
   if (choice.threads) params.emplace_back("threads", std::to_string(*choice.threads));

@@ -42,6 +42,39 @@ const std::vector<Case>& cases() {
       // igraph's nodes showed as n0, n1, ... (GraphML) and 0, 1, ... (GML).
       mincutOf("IgraphNamesGraphml", "igraph-names.graphml", "weight", "c d"),
       mincutOf("IgraphNamesGml", "igraph-names.gml", "weight", "d c"),
+      // Edges weighed by 'cost' and nodes carrying a 'weight': answered unweighted without a word.
+      {"NodeWeightIsNamedAsUnused",
+       {"mincut", "networkx-node-weight.graphml"},
+       "",
+       {{"networkx-node-weight.graphml", toolFile("networkx-node-weight.graphml")}},
+       0,
+       "^weights every edge weighs 1$",
+       "^kestrin: networkx-node-weight\\.graphml: warning: the node attribute 'weight' is not "
+       "used: only edges are weighed\n$"},
+      {"UnusedWeightLikeAttributesAreNamed",
+       {"mincut", "w.csv"},
+       "",
+       {{"w.csv", "source,target,weight,edge_weight,weight_note\na,b,1,2,x\nb,c,1,3,y\n"}},
+       0,
+       "^weights edge attribute 'weight'$",
+       "^kestrin: w\\.csv: warning: the edge attribute 'edge_weight' is not used \\(--weight "
+       "edge_weight weighs the edges by it\\)\nkestrin: w\\.csv: warning: the edge attribute "
+       "'weight_note' holds text and weighs nothing\n$"},
+      // A weight the user chose, or none, is not second-guessed.
+      {"UnweightedSaysNothingOfWeights",
+       {"mincut", "w.csv", "--unweighted"},
+       "",
+       {{"w.csv", "source,target,weight,edge_weight\na,b,1,2\nb,c,1,3\n"}},
+       0,
+       "^weights every edge weighs 1$",
+       NOTHING},
+      {"ChosenWeightSaysNothingOfOthers",
+       {"mincut", "w.csv", "--weight", "edge_weight"},
+       "",
+       {{"w.csv", "source,target,weight,edge_weight\na,b,1,2\nb,c,1,3\n"}},
+       0,
+       "^weights edge attribute 'edge_weight'$",
+       NOTHING},
       // Directed files were read as undirected without a word.
       {"CheckSaysTheFileIsDirected",
        {"check", "networkx-directed.graphml"},
