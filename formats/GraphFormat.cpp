@@ -72,12 +72,34 @@ std::optional<GraphFormat> formatFromName(std::string_view name) noexcept {
   return std::nullopt;
 }
 
-std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept {
+namespace {
+
+// The file name without its folder and without a compression suffix.
+std::string_view baseName(std::string_view path) noexcept {
   const std::size_t slash = path.find_last_of('/');
-  const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  for (const std::string_view suffix : {".gz", ".bz2", ".xz"}) {
+    if (base.size() > suffix.size() &&
+        equalsIgnoreCase(base.substr(base.size() - suffix.size()), suffix)) {
+      base.remove_suffix(suffix.size());
+      break;
+    }
+  }
+  return base;
+}
+
+}  // namespace
+
+bool hasExtension(std::string_view path) noexcept {
+  const std::string_view base = baseName(path);
   const std::size_t dot = base.find_last_of('.');
-  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
-  const std::string_view extension = base.substr(dot + 1);
+  return dot != std::string_view::npos && dot != 0;
+}
+
+std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept {
+  if (!hasExtension(path)) return std::nullopt;
+  const std::string_view base = baseName(path);
+  const std::string_view extension = base.substr(base.find_last_of('.') + 1);
   for (const Entry& e : EXTENSIONS) {
     if (equalsIgnoreCase(extension, e.first)) return e.second;
   }

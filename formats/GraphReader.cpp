@@ -1,10 +1,11 @@
 #include <kestrin/io/GraphReader.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
 #include <iostream>
+#include <memory>
 
 #include <kestrin/io/DimacsReader.h>
 #include <kestrin/io/EdgeListReader.h>
@@ -12,6 +13,8 @@
 #include <kestrin/io/GmlReader.h>
 #include <kestrin/io/GraphMLReader.h>
 #include <kestrin/io/MetisReader.h>
+
+#include "InputBuffer.h"
 
 namespace kestrin::io {
 
@@ -36,11 +39,69 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
   throw Error(fileName + ": unknown graph format");
 }
 
+namespace {
+
+// Bytes inspected to tell a format from the content.
+constexpr std::size_t DETECTION_BYTES = std::size_t{1} << 16;
+
+// Another stream buffer's bytes (standard input's, which tests may point elsewhere).
+class StreamInput final : public InputBuffer {
+ public:
+  StreamInput(std::streambuf& source, std::string name)
+      : InputBuffer(std::move(name)), source_(source) {}
+
+ protected:
+  std::size_t produce(char* to, std::size_t room) override {
+    const std::streamsize got = source_.sgetn(to, static_cast<std::streamsize>(room));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+
+ private:
+  std::streambuf& source_;
+};
+
+// Standard input for "-", else the file at `path`; `size` is set for a regular file.
+std::unique_ptr<InputBuffer> openInput(const std::string& path, std::uint64_t& size) {
+  if (path == "-") return std::make_unique<StreamInput>(*std::cin.rdbuf(), "<stdin>");
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoError(path, "cannot open", errno);
+  auto input = std::make_unique<FileInput>(fd, true, path);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) throw IoError(path, "cannot open", errno);
+  // Opening a folder succeeds and reading it fails quietly, which would pass for an empty file.
+  if (S_ISDIR(info.st_mode)) throw IoError(path, "cannot read", EISDIR);
+  if (S_ISREG(info.st_mode)) size = static_cast<std::uint64_t>(info.st_size);
+  return input;
+}
+
+// The compression a file name's suffix announces.
+Compression compressionOfName(std::string_view path) noexcept {
+  for (const Compression c : {Compression::Gzip, Compression::Bzip2, Compression::Xz}) {
+    const std::string_view suffix = compressionSuffix(c);
+    if (path.size() > suffix.size() && path.substr(path.size() - suffix.size()) == suffix) return c;
+  }
+  return Compression::None;
+}
+
+const char* compressionName(Compression compression) noexcept {
+  switch (compression) {
+    case Compression::Gzip:
+      return "gzip";
+    case Compression::Bzip2:
+      return "bzip2";
+    case Compression::Xz:
+      return "xz";
+    case Compression::None:
+      break;
+  }
+  return "uncompressed";
+}
+
+}  // namespace
+
 GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> format,
                         const ReadOptions& options) {
-  if (path == "-")
-    return readGraph(std::cin, "<stdin>", format.value_or(GraphFormat::EdgeList), options);
-  if (!format) {
+  if (!format && path != "-" && hasExtension(path)) {
     format = formatFromPath(path);
     if (!format) {
       throw Error(path +
@@ -48,15 +109,37 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
                   "(edgelist, csv, tsv, metis, dimacs, graphml, gml)");
     }
   }
-  // Opening a folder succeeds and reading it fails quietly, which would pass for an empty file.
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) throw IoError(path, "cannot open", errno);
-  if (S_ISDIR(info.st_mode)) throw IoError(path, "cannot read", EISDIR);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw IoError(path, "cannot open", errno);
+  std::uint64_t size = 0;
+  const std::unique_ptr<InputBuffer> file = openInput(path, size);
+  // A name ending in a compression suffix must hold such data, rather than be read as text; a
+  // name that says nothing (standard input, a pipe, no extension) is decompressed when its
+  // content is compressed. A name like "g.gml" is read as it says.
+  const Compression named = compressionOfName(path);
+  Compression compression = Compression::None;
+  if (named != Compression::None || !hasExtension(path))
+    compression = compressionOf(file->peek(16));
+  if (named != Compression::None && compression != named) {
+    throw ParseError(file->name(), 0, 0,
+                     std::string("not ") + compressionName(named) +
+                         " data, although the name ends in " + compressionSuffix(named));
+  }
+  std::unique_ptr<InputBuffer> decompressed;
+  InputBuffer* input = file.get();
   ReadOptions sized = options;
-  if (S_ISREG(info.st_mode)) sized.sizeHint = static_cast<std::uint64_t>(info.st_size);
-  return readGraph(in, path, *format, sized);
+  if (compression != Compression::None) {
+    decompressed = decompressing(compression, *file);
+    input = decompressed.get();
+  } else {
+    sized.sizeHint = size;
+  }
+  if (!format) {
+    const std::string_view head = input->peek(DETECTION_BYTES);
+    format = detectFormat(head, head.size() < DETECTION_BYTES);
+  }
+  std::istream in(input);
+  // The inputs report failures as exceptions, which the stream would otherwise swallow.
+  in.exceptions(std::ios::badbit);
+  return readGraph(in, input->name(), *format, sized);
 }
 
 }  // namespace kestrin::io

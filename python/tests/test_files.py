@@ -156,7 +156,7 @@ REFUSED = {
         ValueError,
         "no edge attribute named 'length' (the file has: weight)",
     ),
-    "unknown extension": ("noext", "a b\n", {}, ValueError, "cannot tell the graph format"),
+    "unknown extension": ("g.unknown", "a b\n", {}, ValueError, "cannot tell the graph format"),
     "unknown format": ("g.txt", "a b\n", {"format": "dot"}, ValueError, "unknown format 'dot'"),
 }
 

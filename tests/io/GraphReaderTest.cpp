@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <iostream>
+#include <numeric>
 #include <sstream>
+#include <thread>
 
 #include "IoTestSupport.h"
 #include "ScratchFolder.h"
@@ -138,6 +142,155 @@ TEST(ReadGraphFile, UnknownExtensionNeedsAFormat) {
     EXPECT_NE(std::string(error.what()).find("cannot tell the graph format"), std::string::npos);
   }
   EXPECT_EQ(readGraphFile(path, GraphFormat::EdgeList).edgeCount(), 1u);
+}
+
+// Files written by the tools people use (tests/io/data/make-tool-files), read by their extension
+// and again under a name without one, where the content decides; compressed ones decompressed.
+struct ToolFileCase {
+  const char* name;
+  const char* file;
+  GraphFormat format;
+  std::size_t nodes;
+  std::size_t edges;
+  double weight;  // the sum of the attribute 'weight'; 0 for a file without one
+};
+
+void PrintTo(const ToolFileCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string fixture(const char* file) {
+  return std::string(KESTRIN_IO_TEST_DATA) + "/" + file;
+}
+
+void expectToolFile(const GraphData& graph, const ToolFileCase& c) {
+  EXPECT_EQ(graph.format, c.format);
+  EXPECT_EQ(graph.nodeCount(), c.nodes);
+  EXPECT_EQ(graph.edgeCount(), c.edges);
+  const EdgeAttribute* weight = graph.findAttribute("weight");
+  if (c.weight == 0) {
+    EXPECT_EQ(weight, nullptr);
+  } else {
+    ASSERT_NE(weight, nullptr);
+    const std::vector<double> values = weight->values.toVector();
+    EXPECT_EQ(std::accumulate(values.begin(), values.end(), 0.0), c.weight);
+  }
+}
+
+class ReadByContent : public ::testing::TestWithParam<ToolFileCase> {};
+
+TEST_P(ReadByContent, ReadByTheirNameAndByTheirContent) {
+  const std::string path = fixture(GetParam().file);
+  expectToolFile(readGraphFile(path), GetParam());
+
+  ScratchFolder dir;
+  const std::string bare = dir.file("karate");
+  writeFile(bare, readFile(path));
+  const GraphData detected = readGraphFile(bare);
+  EXPECT_EQ(detected.fileName, bare);
+  expectToolFile(detected, GetParam());
+}
+
+// The karate club of networkx: 34 members, 78 friendships of weights adding up to 231.
+const ToolFileCase TOOL_FILES[] = {
+    {"NetworkxEdgeList", "karate-networkx.edgelist", GraphFormat::EdgeList, 34, 78, 231},
+    {"NetworkxWeightedEdgeList", "karate-networkx-weighted.txt", GraphFormat::EdgeList, 34, 78,
+     231},
+    {"Gzip", "karate-networkx-weighted.txt.gz", GraphFormat::EdgeList, 34, 78, 231},
+    {"Bzip2", "karate-networkx-weighted.txt.bz2", GraphFormat::EdgeList, 34, 78, 231},
+    {"Xz", "karate-networkx-weighted.txt.xz", GraphFormat::EdgeList, 34, 78, 231},
+    {"GzipOfTwoMembers", "karate-two-members.txt.gz", GraphFormat::EdgeList, 34, 78, 231},
+    {"NetworkxGraphML", "karate-networkx.graphml", GraphFormat::GraphML, 34, 78, 231},
+    {"NetworkxGml", "karate-networkx.gml", GraphFormat::Gml, 34, 78, 231},
+    {"IgraphGml", "karate-igraph.gml", GraphFormat::Gml, 34, 78, 0},
+    {"IgraphEdgeList", "karate-igraph.edgelist", GraphFormat::EdgeList, 34, 78, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReadByContent, ::testing::ValuesIn(TOOL_FILES),
+                         nameOf<ToolFileCase>);
+
+struct BadCompressionCase {
+  const char* name;
+  std::string fileName;
+  std::string content;
+  const char* message;
+};
+
+void PrintTo(const BadCompressionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BadCompression : public ::testing::TestWithParam<BadCompressionCase> {};
+
+TEST_P(BadCompression, IsAnErrorNamingTheFile) {
+  ScratchFolder dir;
+  const std::string path = dir.file(GetParam().fileName);
+  writeFile(path, GetParam().content);
+  const ParseError error = parseErrorOf([&] { readGraphFile(path); });
+  EXPECT_EQ(error.file(), path);
+  EXPECT_EQ(error.line(), 0u) << error.what();
+  EXPECT_NE(error.message().find(GetParam().message), std::string::npos) << error.what();
+}
+
+std::string corrupted(std::string data) {
+  for (std::size_t i = 20; i < 60 && i < data.size(); ++i) data[i] = static_cast<char>(~data[i]);
+  return data;
+}
+
+const BadCompressionCase BAD_COMPRESSION[] = {
+    {"CutShort", "g.txt.gz", readFile(fixture("karate-cut-short.txt.gz")), "gzip data ends early"},
+    {"CorruptGzip", "g.txt.gz", corrupted(readFile(fixture("karate-networkx-weighted.txt.gz"))),
+     "gzip data is corrupt"},
+    {"CorruptBzip2", "g.txt.bz2", corrupted(readFile(fixture("karate-networkx-weighted.txt.bz2"))),
+     "bzip2 data is corrupt"},
+    {"CorruptXz", "g.txt.xz", corrupted(readFile(fixture("karate-networkx-weighted.txt.xz"))),
+     "xz data is corrupt"},
+    {"TextNamedGz", "g.txt.gz", "a b\n", "not gzip data, although the name ends in .gz"},
+    {"GzipNamedXz", "g.txt.xz", readFile(fixture("karate-networkx-weighted.txt.gz")),
+     "not xz data"},
+    {"EmptyNamedBz2", "g.txt.bz2", "", "not bzip2 data"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, BadCompression, ::testing::ValuesIn(BAD_COMPRESSION),
+                         nameOf<BadCompressionCase>);
+
+TEST(ReadGraphFile, DashDetectsTheFormatAndTheCompressionToo) {
+  {
+    StandardInput input(readFile(fixture("karate-networkx.graphml")));
+    const GraphData graph = readGraphFile("-");
+    EXPECT_EQ(graph.format, GraphFormat::GraphML);
+    EXPECT_EQ(graph.fileName, "<stdin>");
+    EXPECT_EQ(graph.edgeCount(), 78u);
+  }
+  StandardInput input(readFile(fixture("karate-networkx-weighted.txt.xz")));
+  const GraphData graph = readGraphFile("-");
+  EXPECT_EQ(graph.format, GraphFormat::EdgeList);
+  EXPECT_EQ(graph.edgeCount(), 78u);
+}
+
+// What a shell's <(...) hands over: a pipe, named by its descriptor, written while it is read.
+TEST(ReadGraphFile, PipeByItsDescriptorPathIsDetected) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string content = readFile(fixture("karate-igraph.gml"));
+  std::thread writer([&] {
+    std::size_t done = 0;
+    while (done < content.size()) {
+      // Small writes, so that the reader sees the data arrive in pieces.
+      const ssize_t wrote =
+          ::write(ends[1], content.data() + done, std::min<std::size_t>(97, content.size() - done));
+      if (wrote <= 0) break;
+      done += static_cast<std::size_t>(wrote);
+    }
+    ::close(ends[1]);
+  });
+  const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+  GraphData graph;
+  EXPECT_NO_THROW(graph = readGraphFile(path));
+  writer.join();
+  ::close(ends[0]);
+  EXPECT_EQ(graph.format, GraphFormat::Gml);
+  EXPECT_EQ(graph.edgeCount(), 78u);
 }
 
 }  // namespace

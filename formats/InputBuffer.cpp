@@ -1,0 +1,319 @@
+#include "InputBuffer.h"
+
+#include <bzlib.h>
+#include <lzma.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <kestrin/io/Errors.h>
+
+namespace kestrin::io {
+
+InputBuffer::InputBuffer(std::string name, std::size_t capacity)
+    : name_(std::move(name)), capacity_(capacity), buffer_(new char[capacity]) {
+  setg(buffer_.get(), buffer_.get(), buffer_.get());
+}
+
+std::string_view InputBuffer::peek(std::size_t count) {
+  count = std::min(count, capacity_);
+  if (static_cast<std::size_t>(egptr() - gptr()) < count && !ended_) {
+    char* data = buffer_.get();
+    std::size_t have = static_cast<std::size_t>(egptr() - gptr());
+    std::memmove(data, gptr(), have);
+    while (have < count) {
+      const std::size_t got = produce(data + have, capacity_ - have);
+      if (got == 0) {
+        ended_ = true;
+        break;
+      }
+      have += got;
+    }
+    setg(data, data, data + have);
+  }
+  return std::string_view(gptr(), std::min(count, static_cast<std::size_t>(egptr() - gptr())));
+}
+
+InputBuffer::int_type InputBuffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (ended_) return traits_type::eof();
+  const std::size_t got = produce(buffer_.get(), capacity_);
+  setg(buffer_.get(), buffer_.get(), buffer_.get() + got);
+  if (got == 0) {
+    ended_ = true;
+    return traits_type::eof();
+  }
+  return traits_type::to_int_type(*gptr());
+}
+
+// istream::read asks once and takes a short count for the end of the input, so this fills the
+// whole request unless the input ends.
+std::streamsize InputBuffer::xsgetn(char* to, std::streamsize count) {
+  std::streamsize done = 0;
+  while (done < count) {
+    const std::streamsize buffered = egptr() - gptr();
+    if (buffered > 0) {
+      const std::streamsize taken = std::min(buffered, count - done);
+      std::memcpy(to + done, gptr(), static_cast<std::size_t>(taken));
+      gbump(static_cast<int>(taken));
+      done += taken;
+      continue;
+    }
+    if (ended_) break;
+    const auto wanted = static_cast<std::size_t>(count - done);
+    if (wanted >= capacity_) {  // straight into the caller's buffer
+      const std::size_t got = produce(to + done, wanted);
+      if (got == 0) {
+        ended_ = true;
+        break;
+      }
+      done += static_cast<std::streamsize>(got);
+    } else if (underflow() == traits_type::eof()) {
+      break;
+    }
+  }
+  return done;
+}
+
+FileInput::~FileInput() {
+  if (owned_) ::close(fd_);
+}
+
+std::size_t FileInput::produce(char* to, std::size_t room) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, to, std::min<std::size_t>(room, SSIZE_MAX));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throw IoError(name(), "cannot read", errno);
+  }
+}
+
+Compression compressionOf(std::string_view first) noexcept {
+  const auto starts = [&](std::string_view magic) {
+    return first.size() >= magic.size() && first.substr(0, magic.size()) == magic;
+  };
+  if (starts("\x1f\x8b")) return Compression::Gzip;
+  if (starts(std::string_view("\xfd"
+                              "7zXZ\0",
+                              6)))
+    return Compression::Xz;
+  // "BZh", the block size '1'..'9', then the magic of a first block or of an empty stream's end.
+  if (first.size() >= 10 && starts("BZh") && first[3] >= '1' && first[3] <= '9' &&
+      (first.substr(4, 6) == "1AY&SY" || first.substr(4, 6) == "\x17\x72\x45\x38\x50\x90")) {
+    return Compression::Bzip2;
+  }
+  return Compression::None;
+}
+
+const char* compressionSuffix(Compression compression) noexcept {
+  switch (compression) {
+    case Compression::Gzip:
+      return ".gz";
+    case Compression::Bzip2:
+      return ".bz2";
+    case Compression::Xz:
+      return ".xz";
+    case Compression::None:
+      break;
+  }
+  return "";
+}
+
+namespace {
+
+constexpr std::size_t COMPRESSED_CHUNK = std::size_t{1} << 16;
+
+// A decompressor's input side: chunks of the compressed source.
+class CompressedSource {
+ public:
+  explicit CompressedSource(InputBuffer& source)
+      : source_(source), chunk_(new char[COMPRESSED_CHUNK]) {}
+
+  // More compressed bytes when all before were used; false at the source's end.
+  bool refill(const char*& next, std::size_t& available) {
+    if (available > 0) return true;
+    if (ended_) return false;
+    const auto got = static_cast<std::size_t>(
+        source_.sgetn(chunk_.get(), static_cast<std::streamsize>(COMPRESSED_CHUNK)));
+    if (got == 0) ended_ = true;
+    next = chunk_.get();
+    available = got;
+    return got > 0;
+  }
+  bool ended() const noexcept { return ended_; }
+
+ private:
+  InputBuffer& source_;
+  std::unique_ptr<char[]> chunk_;
+  bool ended_ = false;
+};
+
+ParseError corrupt(const std::string& name, const char* format, const std::string& reason) {
+  return ParseError(name, 0, 0, std::string(format) + " data is corrupt (" + reason + ")");
+}
+
+ParseError cutShort(const std::string& name, const char* format) {
+  return ParseError(name, 0, 0, std::string(format) + " data ends early (the file is cut short)");
+}
+
+class GzipInput final : public InputBuffer {
+ public:
+  explicit GzipInput(InputBuffer& source) : InputBuffer(source.name()), source_(source) {
+    // 15 + 32: a window of up to 32 KiB, gzip or zlib header detected.
+    if (inflateInit2(&stream_, 15 + 32) != Z_OK) throw Error(name() + ": cannot start gzip");
+  }
+  ~GzipInput() override { inflateEnd(&stream_); }
+
+ protected:
+  std::size_t produce(char* to, std::size_t room) override {
+    stream_.next_out = reinterpret_cast<Bytef*>(to);
+    stream_.avail_out = static_cast<uInt>(std::min<std::size_t>(room, UINT_MAX));
+    const uInt asked = stream_.avail_out;
+    while (stream_.avail_out > 0) {
+      const char* next = reinterpret_cast<const char*>(stream_.next_in);
+      std::size_t available = stream_.avail_in;
+      const bool more = source_.refill(next, available);
+      stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+      stream_.avail_in = static_cast<uInt>(available);
+      if (memberEnded_) {
+        if (!more) break;  // the end of the last member is the end of the data
+        inflateReset(&stream_);
+        memberEnded_ = false;
+      }
+      if (!more) throw cutShort(name(), "gzip");
+      const int result = inflate(&stream_, Z_NO_FLUSH);
+      if (result == Z_STREAM_END) {
+        memberEnded_ = true;
+      } else if (result != Z_OK && result != Z_BUF_ERROR) {
+        throw corrupt(name(), "gzip", stream_.msg != nullptr ? stream_.msg : "unknown error");
+      }
+    }
+    return asked - stream_.avail_out;
+  }
+
+ private:
+  CompressedSource source_;
+  z_stream stream_{};
+  bool memberEnded_ = false;
+};
+
+class Bzip2Input final : public InputBuffer {
+ public:
+  explicit Bzip2Input(InputBuffer& source) : InputBuffer(source.name()), source_(source) {
+    start();
+  }
+  ~Bzip2Input() override {
+    if (started_) BZ2_bzDecompressEnd(&stream_);
+  }
+
+ protected:
+  std::size_t produce(char* to, std::size_t room) override {
+    stream_.next_out = to;
+    stream_.avail_out = static_cast<unsigned>(std::min<std::size_t>(room, UINT_MAX));
+    const unsigned asked = stream_.avail_out;
+    while (stream_.avail_out > 0) {
+      const char* next = stream_.next_in;
+      std::size_t available = stream_.avail_in;
+      const bool more = source_.refill(next, available);
+      stream_.next_in = const_cast<char*>(next);
+      stream_.avail_in = static_cast<unsigned>(available);
+      if (!started_) {
+        if (!more) break;
+        // A stream that follows another: its output lands where the last one's ended.
+        char* out = stream_.next_out;
+        const unsigned room = stream_.avail_out;
+        const char* in = stream_.next_in;
+        const unsigned inLeft = stream_.avail_in;
+        start();
+        stream_.next_out = out;
+        stream_.avail_out = room;
+        stream_.next_in = const_cast<char*>(in);
+        stream_.avail_in = inLeft;
+      }
+      if (!more) throw cutShort(name(), "bzip2");
+      const int result = BZ2_bzDecompress(&stream_);
+      if (result == BZ_STREAM_END) {
+        BZ2_bzDecompressEnd(&stream_);
+        started_ = false;
+      } else if (result != BZ_OK) {
+        throw corrupt(name(), "bzip2", result == BZ_MEM_ERROR ? "out of memory" : "bad block");
+      }
+    }
+    return asked - stream_.avail_out;
+  }
+
+ private:
+  void start() {
+    stream_ = bz_stream{};
+    if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) throw Error(name() + ": cannot start bzip2");
+    started_ = true;
+  }
+
+  CompressedSource source_;
+  bz_stream stream_{};
+  bool started_ = false;
+};
+
+// The most memory an xz stream may ask for: xz -9 needs 65 MiB to decompress; a header that
+// asks for more is refused rather than allocated.
+constexpr std::uint64_t XZ_MEMORY_LIMIT = std::uint64_t{1} << 28;
+
+class XzInput final : public InputBuffer {
+ public:
+  explicit XzInput(InputBuffer& source) : InputBuffer(source.name()), source_(source) {
+    if (lzma_stream_decoder(&stream_, XZ_MEMORY_LIMIT, LZMA_CONCATENATED) != LZMA_OK) {
+      throw Error(name() + ": cannot start xz");
+    }
+  }
+  ~XzInput() override { lzma_end(&stream_); }
+
+ protected:
+  std::size_t produce(char* to, std::size_t room) override {
+    stream_.next_out = reinterpret_cast<std::uint8_t*>(to);
+    stream_.avail_out = room;
+    while (stream_.avail_out > 0 && !streamEnded_) {
+      const char* next = reinterpret_cast<const char*>(stream_.next_in);
+      std::size_t available = stream_.avail_in;
+      source_.refill(next, available);
+      stream_.next_in = reinterpret_cast<const std::uint8_t*>(next);
+      stream_.avail_in = available;
+      const lzma_ret result = lzma_code(&stream_, source_.ended() ? LZMA_FINISH : LZMA_RUN);
+      if (result == LZMA_STREAM_END) {
+        streamEnded_ = true;
+      } else if (result == LZMA_BUF_ERROR && source_.ended()) {
+        throw cutShort(name(), "xz");
+      } else if (result == LZMA_MEMLIMIT_ERROR) {
+        throw corrupt(name(), "xz", "it asks for more than 256 MiB of memory to decompress");
+      } else if (result != LZMA_OK && result != LZMA_BUF_ERROR) {
+        throw corrupt(name(), "xz", result == LZMA_FORMAT_ERROR ? "not xz" : "bad block");
+      }
+    }
+    return room - stream_.avail_out;
+  }
+
+ private:
+  CompressedSource source_;
+  lzma_stream stream_ = LZMA_STREAM_INIT;
+  bool streamEnded_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<InputBuffer> decompressing(Compression compression, InputBuffer& source) {
+  switch (compression) {
+    case Compression::Gzip:
+      return std::make_unique<GzipInput>(source);
+    case Compression::Bzip2:
+      return std::make_unique<Bzip2Input>(source);
+    case Compression::Xz:
+      return std::make_unique<XzInput>(source);
+    case Compression::None:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace kestrin::io
