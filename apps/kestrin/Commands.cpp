@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -52,6 +53,70 @@ void loadAllPlugins(const CommonOptions& common) {
     if (reason.rfind(problem.file + ": ", 0) == 0) reason.erase(0, problem.file.size() + 2);
     diagnose(problem.file + ": warning: " + reason);
   }
+}
+
+// Where the plugins were looked for, for messages that say none was found.
+std::string foldersSearched(const CommonOptions& common) {
+  const std::vector<std::string> folders =
+      pluginFolders(common.pluginFolders, std::getenv("KESTRIN_PLUGIN_PATH"));
+  if (folders.empty())
+    return "there is no plugin folder beside kestrin, and neither --plugins nor "
+           "KESTRIN_PLUGIN_PATH names one";
+  std::string list = "looked in";
+  for (std::size_t i = 0; i < folders.size(); ++i) list += (i == 0 ? " " : ", ") + folders[i];
+  return list;
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The number of one-character edits between a and b (Levenshtein), case-blind.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+  const std::string x = lowerCase(a);
+  const std::string y = lowerCase(b);
+  std::vector<std::size_t> row(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+// "no plugin named NAME", with the closest name found (the same but for case, or a few letters
+// off), or what was found, or where nothing was.
+CommandError noSuchPlugin(const CommonOptions& common, const std::string& name) {
+  const std::vector<std::string> names = ksn::PluginLister::availablePlugins();
+  std::string message = "no plugin named '" + name + "'";
+  if (names.empty())
+    return CommandError(EXIT_UNAVAILABLE,
+                        message + ": no plugins found (" + foldersSearched(common) + ")");
+  const std::string* closest = nullptr;
+  std::size_t best = 0;
+  for (const std::string& candidate : names) {
+    const std::size_t distance = editDistance(name, candidate);
+    if (closest == nullptr || distance < best) closest = &candidate, best = distance;
+  }
+  if (best <= std::max<std::size_t>(2, name.size() / 4))
+    return CommandError(EXIT_UNAVAILABLE, message + " (did you mean '" + *closest + "'?)");
+  std::string found;
+  for (const std::string& candidate : names)
+    found += (found.empty() ? "'" : ", '") + candidate + "'";
+  return CommandError(EXIT_UNAVAILABLE, message + " (found: " + found + ")");
+}
+
+// A file that declares its edges directed gets a word: a cut takes every edge as undirected.
+void noteDirection(const io::GraphData& data) {
+  if (data.directed)
+    diagnose(data.fileName +
+             ": note: the file's edges are directed; the cut takes them as undirected");
 }
 
 // Whether errno says a file could not be opened (rather than read or written).
@@ -159,6 +224,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
   report.graph = &data;
   report.formatName = std::string(io::formatName(data.format));
   report.readingSeconds = loaded.seconds;
+  noteDirection(data);
   report.weightAttribute = weightAttribute;
   std::vector<double> weights;  // read once per edge by the cut check and the answer
   if (!weightAttribute.empty()) {
@@ -213,7 +279,7 @@ int listPlugins(const CommonOptions& common, std::ostream& out) {
   loadAllPlugins(common);
   const std::vector<std::string> names = ksn::PluginLister::availablePlugins();
   if (names.empty()) {
-    out << "no plugins found\n";
+    out << "no plugins found (" << foldersSearched(common) << ")\n";
     return EXIT_OK;
   }
   for (const std::string& name : names) {
@@ -233,7 +299,7 @@ int describePlugin(const CommonOptions& common, const std::string& name, bool ht
                    std::ostream& out) {
   loadAllPlugins(common);
   const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(name);
-  if (info == nullptr) throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + name + "'");
+  if (info == nullptr) throw noSuchPlugin(common, name);
   out << info->name << '\n'
       << "  group     " << info->group << '\n'
       << "  category  " << info->category << '\n'
@@ -323,8 +389,7 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
                  std::ostream& out) {
   checkOutputKind(output);
   loadAllPlugins(common);
-  if (!ksn::PluginLister::pluginExists(plugin))
-    throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + plugin + "'");
+  if (!ksn::PluginLister::pluginExists(plugin)) throw noSuchPlugin(common, plugin);
   OutputFiles files(output);
   const LoadedGraph loaded = readInput(common, input);
   return selectAndReport(common, plugin, loaded, params, weightAttribute, findsCuts(plugin), output,
@@ -341,11 +406,11 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
     plugin = defaultMinimumCutPlugin();
     if (!ksn::PluginLister::pluginExists(plugin))
       throw CommandError(EXIT_UNAVAILABLE,
-                         "neither 'Fast Minimum Cut' nor 'Minimum Cut' was found (looked in the "
-                         "plugin folder beside kestrin, --plugins and KESTRIN_PLUGIN_PATH)");
+                         "neither 'Fast Minimum Cut' nor 'Minimum Cut' was found (" +
+                             foldersSearched(common) + ")");
   }
   const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(plugin);
-  if (info == nullptr) throw CommandError(EXIT_UNAVAILABLE, "no plugin named '" + plugin + "'");
+  if (info == nullptr) throw noSuchPlugin(common, plugin);
   // Refused before the input is read: a plugin without the parameter would run on one thread
   // whatever was asked.
   if (choice.threads && info->parameters.find("threads") == nullptr)

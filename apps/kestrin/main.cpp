@@ -51,19 +51,65 @@ std::pair<std::string, std::string> splitParam(const std::string& text) {
   return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
+const char* const ANSWERS =
+    "Answers (standard output; standard error when -o writes there):\n"
+    "  text   weight W / edges K / sides A B / weights HOW / side L1 L2 ... (at most 100 nodes\n"
+    "         of the smaller side), then one 'SOURCE TARGET WEIGHT' line per cut edge. Labels\n"
+    "         with a blank, a quote, a backslash or a control character are written in double\n"
+    "         quotes with \\\" \\\\ \\n \\t \\r \\xHH \\uHHHH escapes.\n"
+    "  json   one document; \"cut\" is null and \"reason\" says why when there is no cut.\n"
+    "  edges  the 0-based positions of the cut's edges in the input, one per line, ascending.\n"
+    "-o writes the format its extension names (.graphml, .gml, .txt, .csv, .tsv; '-' is\n"
+    "standard output, as GraphML) with 'selected' on every edge and each node's 'side'.\n";
+
+const char* const PLUGIN_FOLDERS =
+    "Plugins are loaded from the plugin folder beside kestrin, from each --plugins folder and "
+    "from the ':'-separated KESTRIN_PLUGIN_PATH; never from the current directory unless it is "
+    "named.";
+
 void addInputOptions(CLI::App* command, kestrin::InputOptions& input) {
-  command->add_option("FILE", input.file, "the graph file, or - for standard input")->required();
-  command->add_option("--format", input.format,
-                      "edgelist, csv, tsv, metis, dimacs, graphml or gml (default: by extension)");
+  command->add_option("FILE", input.file, "the graph file, or - for standard input")
+      ->required()
+      ->type_name("");
+  command
+      ->add_option("--format", input.format,
+                   "edgelist, csv, tsv, metis, dimacs, graphml or gml (default: by extension)")
+      ->type_name("NAME");
 }
 
 void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {
-  command->add_option("--output", output.output, "text (default), json or edges (the indexes)")
+  command
+      ->add_option("--output", output.output,
+                   "text (default), json, or edges: the 0-based positions of the cut's edges in "
+                   "the input file, one per line")
+      ->type_name("KIND")
       ->check(CLI::IsMember({"text", "json", "edges"}));
-  command->add_option("-o,--graph-output", output.graphFile,
-                      "write the graph as GraphML with a boolean edge attribute 'selected'");
-  command->add_option("--draw", output.drawFile,
-                      "draw the graph and the cut into FILE.svg, FILE.png or FILE.dot");
+  command
+      ->add_option("-o,--graph-output", output.graphFile,
+                   "write the graph with the answer into FILE (.graphml, .gml, .txt, .csv or "
+                   ".tsv; - for standard output)")
+      ->type_name("FILE");
+  command
+      ->add_option("--draw", output.drawFile,
+                   "draw the graph and the cut into FILE (.svg, .png or .dot)")
+      ->type_name("FILE");
+}
+
+bool hasCommand(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+    if (command->get_name() == name) return true;
+  return false;
+}
+
+// `kestrin help` and `kestrin help COMMAND` are `kestrin --help` and `kestrin COMMAND --help`.
+std::vector<char*> withHelpCommand(int argc, char** argv) {
+  static char helpFlag[] = "--help";
+  std::vector<char*> arguments(argv, argv + argc);
+  if (argc >= 2 && std::string(argv[1]) == "help") {
+    arguments.erase(arguments.begin() + 1);
+    arguments.insert(arguments.begin() + (argc >= 3 ? 2 : 1), helpFlag);
+  }
+  return arguments;
 }
 
 // An answer that never reached standard output (a full disk, a closed pipe) is a failure.
@@ -82,42 +128,47 @@ int run(int argc, char** argv) {
   app.name("kestrin");
   app.require_subcommand(1);
   app.fallthrough();
-  app.footer(std::string(FORMATS) + "\n\n" + EXIT_CODES +
-             "\nPlugins are loaded from the plugin folder beside kestrin, from each --plugins "
-             "folder and from the ':'-separated KESTRIN_PLUGIN_PATH; never from the current "
-             "directory unless it is named.");
+  app.footer(std::string("Commands take --help, as in 'kestrin mincut --help' or 'kestrin help "
+                         "mincut'.\n\n") +
+             FORMATS + "\n\n" + EXIT_CODES + "\n" + PLUGIN_FOLDERS);
   app.set_version_flag("--version", std::string("kestrin ") + KESTRIN_RELEASE);
 
   kestrin::CommonOptions common;
   // One folder per --plugins, so that `mincut --plugins DIR FILE` leaves FILE to mincut.
   app.add_option("--plugins", common.pluginFolders, "also load the plugins of this folder")
-      ->type_name("DIR")
+      ->type_name("FOLDER")
       ->allow_extra_args(false);
   app.add_flag("-q,--quiet", common.quiet, "no progress on stderr");
 
   CLI::App* list = app.add_subcommand("list", "list every plugin found");
+  list->footer(PLUGIN_FOLDERS);
 
   std::string describeName;
   bool html = false;
   CLI::App* describe = app.add_subcommand("describe", "show a plugin's identity and parameters");
-  describe->add_option("NAME", describeName, "the plugin's name, e.g. \"Minimum Cut\"")->required();
+  describe->add_option("NAME", describeName, "the plugin's name, e.g. \"Minimum Cut\"")
+      ->required()
+      ->type_name("");
   describe->add_flag("--html", html, "show the parameters' help as HTML");
+  describe->footer(PLUGIN_FOLDERS);
 
   kestrin::InputOptions checkInput;
   CLI::App* check = app.add_subcommand("check", "read a graph and report what it holds");
   addInputOptions(check, checkInput);
+  check->footer(std::string(FORMATS) + "\n\n" + EXIT_CODES);
 
   std::string runName;
   kestrin::InputOptions runInput;
   std::vector<std::string> runParams;
   kestrin::OutputOptions runOutput;
   CLI::App* run = app.add_subcommand("run", "run a selection plugin on a graph");
-  run->add_option("NAME", runName, "the plugin's name")->required();
+  run->add_option("NAME", runName, "the plugin's name")->required()->type_name("");
   addInputOptions(run, runInput);
   run->add_option("--param", runParams,
                   "KEY=VALUE; a property parameter names an edge attribute, e.g. metric=weight")
       ->type_name("KEY=VALUE");
   addOutputOptions(run, runOutput);
+  run->footer(std::string(ANSWERS) + "\n" + FORMATS + "\n\n" + EXIT_CODES + "\n" + PLUGIN_FOLDERS);
 
   kestrin::InputOptions cutInput;
   std::string weight;
@@ -125,23 +176,42 @@ int run(int argc, char** argv) {
   kestrin::OutputOptions cutOutput;
   CLI::App* mincut = app.add_subcommand("mincut", "find an exact minimum cut of a graph");
   addInputOptions(mincut, cutInput);
-  auto* weightOption = mincut->add_option(
-      "--weight", weight,
-      "the edge attribute that weighs the edges (default: 'weight' when the file has it; an "
-      "edge list's third column is 'weight')");
+  auto* weightOption = mincut
+                           ->add_option("--weight", weight,
+                                        "the edge attribute that weighs the edges (default: "
+                                        "'weight' when the file has it; an edge list's third "
+                                        "column is 'weight')")
+                           ->type_name("NAME");
   mincut->add_flag("--unweighted", unweighted, "every edge weighs 1")->excludes(weightOption);
   kestrin::CutPluginOptions cutPlugin;
-  mincut->add_option("--plugin", cutPlugin.plugin,
-                     "the plugin that finds the cut (default: 'Fast Minimum Cut' when it is "
-                     "there, else 'Minimum Cut', the Stoer-Wagner algorithm)");
+  mincut
+      ->add_option("--plugin", cutPlugin.plugin,
+                   "the plugin that finds the cut (default: 'Fast Minimum Cut' when it is "
+                   "there, else 'Minimum Cut', the Stoer-Wagner algorithm)")
+      ->type_name("NAME");
   mincut
       ->add_option("--threads", cutPlugin.threads,
                    "the threads the plugin may use (its parameter 'threads'; 0: every core)")
       ->type_name("N");
   addOutputOptions(mincut, cutOutput);
+  mincut->footer(std::string(ANSWERS) + "\n" + FORMATS + "\n\n" + EXIT_CODES + "\n" +
+                 PLUGIN_FOLDERS);
 
+  // Where a mistake is explained: the command's own help once one was named.
+  const auto tryHelp = [&]() {
+    std::string where = "kestrin";
+    for (const CLI::App* command : app.get_subcommands()) where += " " + command->get_name();
+    std::cerr << "Try '" << where << " --help' for more.\n";
+  };
+  std::vector<char*> arguments = withHelpCommand(argc, argv);
+  if (argc >= 3 && std::string(argv[1]) == "help" && !hasCommand(app, argv[2])) {
+    kestrin::diagnose(std::string("help: unknown command '") + argv[2] +
+                      "' (commands: list, describe, check, run, mincut)");
+    tryHelp();
+    return kestrin::EXIT_USAGE;
+  }
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(arguments.size()), arguments.data());
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::CallForAllHelp& help) {
@@ -156,14 +226,14 @@ int run(int argc, char** argv) {
       message = extra.front().rfind('-', 0) == 0
                     ? "unknown option '" + extra.front() + "'"
                     : "unknown command '" + extra.front() +
-                          "' (commands: list, describe, check, run, mincut)";
+                          "' (commands: list, describe, check, run, mincut, help)";
     }
     kestrin::diagnose(message);
-    std::cerr << "Try 'kestrin --help' for more.\n";
+    tryHelp();
     return kestrin::EXIT_USAGE;
   } catch (const CLI::ParseError& failure) {
     kestrin::diagnose(failure.what());
-    std::cerr << "Try 'kestrin --help' for more.\n";
+    tryHelp();
     return kestrin::EXIT_USAGE;
   }
 

@@ -59,7 +59,17 @@ TEST_F(CopiedExecutable, WithoutPluginsTheCutIsUnavailable) {
 
   const Outcome list = run({"list"});
   EXPECT_EQ(list.exitCode, 0) << account;
-  EXPECT_EQ(list.standardOutput, "no plugins found\n") << account;
+  EXPECT_EQ(list.standardOutput,
+            "no plugins found (there is no plugin folder beside kestrin, and neither --plugins "
+            "nor KESTRIN_PLUGIN_PATH names one)\n")
+      << account;
+
+  // Folders that were named are listed, so that a typo in one shows.
+  fs::create_directories(folder / "empty");
+  const Outcome named = run({"--plugins", "empty", "list"}, {{"KESTRIN_PLUGIN_PATH", "/nowhere"}});
+  EXPECT_EQ(named.standardOutput, "no plugins found (looked in empty, /nowhere)\n") << account;
+  const Outcome cut = run({"--plugins", "empty", "mincut", "g.txt"});
+  EXPECT_NE(cut.standardError.find("was found (looked in empty)"), std::string::npos) << account;
 }
 
 TEST_F(CopiedExecutable, PluginFolderBesideTheExecutableIsSearched) {
