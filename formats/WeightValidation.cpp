@@ -1,6 +1,9 @@
 #include <kestrin/io/WeightValidation.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <kestrin/io/Errors.h>
 
@@ -8,7 +11,8 @@
 
 namespace kestrin::io {
 
-void validateWeights(const GraphData& graph, std::string_view attribute) {
+void validateWeights(const GraphData& graph, std::string_view attribute,
+                     std::string_view missingHint) {
   const EdgeAttribute* values = graph.findAttribute(attribute);
   if (values == nullptr) return;
   const auto unusable = [](double w) { return std::isnan(w) || std::isinf(w) || w < 0; };
@@ -33,9 +37,28 @@ void validateWeights(const GraphData& graph, std::string_view attribute) {
     std::string message = edge + ": " + std::string(attribute);
     if (!std::isnan(w)) message += " " + formatNumber(w);
     message += problem;
+    if (std::isnan(w)) message += missingHint;
     const std::uint64_t line = e < graph.edgeLines.size() ? graph.edgeLines[e] : 0;
     throw ParseError(graph.fileName, line, 0, message);
   }
+}
+
+void fillMissingWeights(GraphData& graph, std::string_view attribute, double weight) {
+  for (EdgeAttribute& values : graph.edgeAttributes) {
+    if (values.name != attribute) continue;
+    std::vector<double> filled = values.values.toVector();
+    for (double& value : filled) {
+      if (std::isnan(value)) value = weight;
+    }
+    values.values = AttributeValues(std::move(filled));
+    return;
+  }
+  if (std::find(graph.textAttributes.begin(), graph.textAttributes.end(), attribute) !=
+      graph.textAttributes.end()) {
+    return;
+  }
+  graph.edgeAttributes.push_back(
+      EdgeAttribute{std::string(attribute), AttributeValues(graph.edgeCount(), weight)});
 }
 
 }  // namespace kestrin::io

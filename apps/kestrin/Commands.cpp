@@ -397,8 +397,11 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
 }
 
 int minimumCut(const CommonOptions& common, const InputOptions& input,
-               const std::string& weightAttribute, bool unweighted, const CutPluginOptions& choice,
+               const std::string& weightAttribute, bool unweighted,
+               std::optional<double> defaultWeight, const CutPluginOptions& choice,
                const OutputOptions& output, std::ostream& out) {
+  if (defaultWeight && !(std::isfinite(*defaultWeight) && *defaultWeight >= 0))
+    throw CommandError(EXIT_USAGE, "--default-weight: the weight must be a number >= 0");
   checkOutputKind(output);
   loadAllPlugins(common);
   std::string plugin = choice.plugin;
@@ -417,11 +420,22 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
     throw CommandError(EXIT_USAGE, "--threads: '" + plugin +
                                        "' has no parameter 'threads' (it runs on one thread)");
   OutputFiles files(output);
-  const LoadedGraph loaded = readInput(common, input);
+  LoadedGraph loaded = readInput(common, input);
   std::string attribute = weightAttribute;
   // 'weight' in any case; one of text is refused below rather than quietly taken as unit weights.
   if (!unweighted && attribute.empty()) attribute = loaded.data.defaultWeightName();
   if (unweighted) attribute.clear();
+  if (defaultWeight) {
+    // A file without a weight: every edge weighs the default. An attribute named by --weight
+    // that is not there stays an error.
+    if (attribute.empty()) attribute = "weight";
+    if (weightAttribute.empty() || loaded.data.findAttribute(attribute) != nullptr)
+      io::fillMissingWeights(loaded.data, attribute, *defaultWeight);
+  } else if (!attribute.empty()) {
+    io::validateWeights(loaded.data, attribute,
+                        " (--default-weight W weighs such edges W, --unweighted weighs every "
+                        "edge 1)");
+  }
   // When the weight is left to kestrin, one under another name may have been meant; --weight
   // and --unweighted say which was.
   const bool chosenByUser = unweighted || !weightAttribute.empty();

@@ -47,8 +47,11 @@ struct CutPluginOptions {
 
 // The everyday minimum cut: weightAttribute "" picks "weight" when the file has it; unweighted
 // forces unit weights. Whichever plugin answers, an answer that is not a cut is an error.
+// defaultWeight, when given, weighs the edges the file gives no weight (all of them when it has
+// no weight attribute).
 int minimumCut(const CommonOptions& common, const InputOptions& input,
-               const std::string& weightAttribute, bool unweighted, const CutPluginOptions& choice,
+               const std::string& weightAttribute, bool unweighted,
+               std::optional<double> defaultWeight, const CutPluginOptions& choice,
                const OutputOptions& output, std::ostream& out);
 
 }  // namespace kestrin

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,7 +183,14 @@ int run(int argc, char** argv) {
                                         "'weight' when the file has it; an edge list's third "
                                         "column is 'weight')")
                            ->type_name("NAME");
-  mincut->add_flag("--unweighted", unweighted, "every edge weighs 1")->excludes(weightOption);
+  auto* unweightedFlag =
+      mincut->add_flag("--unweighted", unweighted, "every edge weighs 1")->excludes(weightOption);
+  std::optional<double> defaultWeight;
+  mincut
+      ->add_option("--default-weight", defaultWeight,
+                   "the weight of an edge the file gives none (networkx counts it as 1)")
+      ->type_name("W")
+      ->excludes(unweightedFlag);
   kestrin::CutPluginOptions cutPlugin;
   mincut
       ->add_option("--plugin", cutPlugin.plugin,
@@ -251,8 +259,8 @@ int run(int argc, char** argv) {
       return kestrin::runSelection(common, runName, runInput, params, metric, runOutput, std::cout);
     }
     if (mincut->parsed())
-      return kestrin::minimumCut(common, cutInput, weight, unweighted, cutPlugin, cutOutput,
-                                 std::cout);
+      return kestrin::minimumCut(common, cutInput, weight, unweighted, defaultWeight, cutPlugin,
+                                 cutOutput, std::cout);
   } catch (const kestrin::CommandError& failure) {
     kestrin::diagnose(failure.what());
     return failure.code;

@@ -58,5 +58,59 @@ const WeightCase CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Weights, ValidateWeights, ::testing::ValuesIn(CASES), nameOf<WeightCase>);
 
+TEST(ValidateWeights, HintFollowsOnlyAMissingWeight) {
+  const char* const hint = " (give it one)";
+  const GraphData missing = readText(GraphFormat::Csv, "u,v,weight\nb,c,1\na,b,\n");
+  EXPECT_NE(parseErrorOf([&] { validateWeights(missing, "weight", hint); }).message().find(hint),
+            std::string::npos);
+  const GraphData negative = readText(GraphFormat::Csv, "u,v,weight\na,b,-1\n");
+  EXPECT_EQ(parseErrorOf([&] { validateWeights(negative, "weight", hint); }).message().find(hint),
+            std::string::npos);
+}
+
+struct FillCase {
+  const char* name;
+  GraphFormat format;
+  std::string text;
+  const char* attribute;
+  std::vector<double> filled;  // the attribute's values afterwards; empty: no such attribute
+};
+
+void PrintTo(const FillCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FillMissingWeights : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillMissingWeights, GivesTheDefaultToEdgesWithoutAValueOnly) {
+  const FillCase& c = GetParam();
+  GraphData graph = readText(c.format, c.text);
+  const std::vector<std::string> text = graph.textAttributes;
+  fillMissingWeights(graph, c.attribute, 2.5);
+  const EdgeAttribute* attribute = graph.findAttribute(c.attribute);
+  if (c.filled.empty()) {
+    EXPECT_EQ(attribute, nullptr);
+    EXPECT_EQ(graph.textAttributes, text);
+    return;
+  }
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_EQ(attribute->values.toVector(), c.filled);
+  EXPECT_NO_THROW(validateWeights(graph, c.attribute));
+}
+
+const FillCase FILLS[] = {
+    {"EmptyCells", GraphFormat::Csv, "u,v,w\na,b,\nb,c,0\nc,a,\n", "w", {2.5, 0, 2.5}},
+    // Most edges without the key: the values are held sparsely.
+    {"DictionaryKeyOnFewEdges",
+     GraphFormat::EdgeList,
+     "a b {}\nb c {}\nc d {'weight': 7}\nd a {}\na c {}\n",
+     "weight",
+     {2.5, 2.5, 7, 2.5, 2.5}},
+    {"NoSuchAttribute", GraphFormat::EdgeList, "a b\nb c\n", "weight", {2.5, 2.5}},
+    {"TextAttributeLeftAlone", GraphFormat::Csv, "u,v,weight\na,b,heavy\n", "weight", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Weights, FillMissingWeights, ::testing::ValuesIn(FILLS), nameOf<FillCase>);
+
 }  // namespace
 }  // namespace kestrin::io::test
