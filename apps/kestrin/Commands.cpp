@@ -156,7 +156,9 @@ LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
   {
     Progress progress(Progress::wanted(common.quiet), "reading " + input.file);
     try {
-      loaded.data = io::readGraphFile(input.file, format);
+      io::ReadOptions options;
+      options.maxIsolatedNodes = input.maxIsolatedNodes;
+      loaded.data = io::readGraphFile(input.file, format, options);
     } catch (const io::IoError& failure) {
       throw CommandError(opensFailure(failure.errorNumber()) ? EXIT_NO_INPUT : EXIT_IO_ERROR,
                          failure.what());

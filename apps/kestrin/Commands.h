@@ -1,11 +1,14 @@
 #ifndef KESTRIN_APP_COMMANDS_H
 #define KESTRIN_APP_COMMANDS_H
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <kestrin/io/ReadOptions.h>
 
 namespace kestrin {
 
@@ -19,6 +22,8 @@ struct CommonOptions {
 struct InputOptions {
   std::string file;    // "-" for standard input
   std::string format;  // "" to go by the extension
+  // Nodes a header announces that no edge names (DIMACS), past which the file is refused.
+  std::uint32_t maxIsolatedNodes = io::ReadOptions{}.maxIsolatedNodes;
 };
 
 // What a command answers, and where.

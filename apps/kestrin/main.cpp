@@ -76,6 +76,11 @@ void addInputOptions(CLI::App* command, kestrin::InputOptions& input) {
       ->add_option("--format", input.format,
                    "edgelist, csv, tsv, metis, dimacs, graphml or gml (default: by extension)")
       ->type_name("NAME");
+  command
+      ->add_option("--max-isolated-nodes", input.maxIsolatedNodes,
+                   "refuse a DIMACS file announcing more nodes than this that no edge names")
+      ->type_name("N")
+      ->capture_default_str();
 }
 
 void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {

@@ -1,6 +1,7 @@
 // kestrin on files that networkx and igraph wrote themselves (tests/io/data): the weight those
 // tools meant, the names they show, and a word when the file says its edges are directed. Each
-// file holds two triangles a-b-c and d-e-f joined by c-d of weight 1.5.
+// file holds two triangles a-b-c and d-e-f joined by c-d of weight 1.5. Then what a file may
+// announce without holding it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -100,6 +101,29 @@ const std::vector<Case>& cases() {
        {},
        {},
        "directed"},
+      // 18 bytes made kestrin take gigabytes for 2^27 nodes before it said "not connected".
+      {"DimacsAnnouncingTwoTo27IsolatedNodesIsRefused",
+       {"check", "g.dimacs"},
+       "",
+       {{"g.dimacs", "p cut 134217728 0\n"}},
+       65,
+       NOTHING,
+       "^kestrin: g\\.dimacs:1:7: problem line announces 134217728 nodes, but its 0 edges name "
+       "at most 0 of them: more than 1048576 nodes without an edge are refused"},
+      {"IsolatedNodeLimitIsAnOption",
+       {"check", "g.dimacs", "--max-isolated-nodes", "4"},
+       "",
+       {{"g.dimacs", "p cut 10 1\ne 1 2\n"}},
+       65,
+       NOTHING,
+       "more than 4 nodes without an edge are refused"},
+      {"IsolatedNodesWithinTheLimitAreRead",
+       {"check", "g.dimacs"},
+       "",
+       {{"g.dimacs", "p cut 10 1\ne 1 2\n"}},
+       0,
+       "^nodes +10\n",
+       NOTHING},
   };
   return all;
 }
