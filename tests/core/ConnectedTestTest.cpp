@@ -10,6 +10,8 @@
 #include <kestrin/ConnectedTest.h>
 #include <kestrin/Graph.h>
 
+#include "SmallGraph.h"
+
 namespace {
 
 using ksn::ConnectedTest;
@@ -35,11 +37,9 @@ void PrintTo(const Case& c, std::ostream* os) {
 class ConnectedTestCases : public ::testing::TestWithParam<Case> {
  protected:
   std::unique_ptr<Graph> build(const Case& c) {
-    std::unique_ptr<Graph> graph(ksn::newGraph());
-    for (unsigned int k = 0; k < c.nodes; ++k) graph->createNode();
-    for (const auto& [s, t] : c.edges) graph->createEdge(node(s), node(t));
-    for (unsigned int r : c.removed) graph->removeNode(node(r));
-    return graph;
+    kestrin::test::SmallGraph small(c.nodes, c.edges);
+    for (unsigned int r : c.removed) small.graph->removeNode(small.nodes.at(r));
+    return std::move(small.graph);
   }
 };
 

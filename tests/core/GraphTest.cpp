@@ -13,6 +13,7 @@
 #include <kestrin/DoubleProperty.h>
 #include <kestrin/Graph.h>
 
+#include "SmallGraph.h"
 #include "TestSupport.h"
 
 namespace {
@@ -46,9 +47,7 @@ TEST_F(GraphTest, NewGraphIsEmpty) {
 }
 
 TEST_F(GraphTest, IdsIncreaseFromZeroAndAreNeverReused) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
-  const node c = graph->createNode();
+  const auto [a, b, c] = kestrin::test::addNodes<3>(*graph);
   EXPECT_EQ(a.id, 0u);
   EXPECT_EQ(b.id, 1u);
   EXPECT_EQ(c.id, 2u);
@@ -71,8 +70,7 @@ TEST_F(GraphTest, IdsIncreaseFromZeroAndAreNeverReused) {
 }
 
 TEST_F(GraphTest, CreateEdgeRecordsItsEndsInOrder) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
+  const auto [a, b] = kestrin::test::addNodes<2>(*graph);
   const edge e = graph->createEdge(b, a);
   EXPECT_EQ(graph->edgeSource(e), b);
   EXPECT_EQ(graph->edgeTarget(e), a);
@@ -81,9 +79,7 @@ TEST_F(GraphTest, CreateEdgeRecordsItsEndsInOrder) {
 }
 
 TEST_F(GraphTest, RemoveNodeDropsItsEdgesIncludingSelfLoopsAndParallelEdges) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
-  const node c = graph->createNode();
+  const auto [a, b, c] = kestrin::test::addNodes<3>(*graph);
   const edge bc = graph->createEdge(b, c);
   const edge loop = graph->createEdge(a, a);
   const edge ab1 = graph->createEdge(a, b);
@@ -111,10 +107,7 @@ TEST_F(GraphTest, RemoveNodeDropsItsEdgesIncludingSelfLoopsAndParallelEdges) {
 }
 
 TEST_F(GraphTest, ReconnectEdgeMovesOnlyItsEndsAndKeepsItsIdAndValues) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
-  const node c = graph->createNode();
-  const node d = graph->createNode();
+  const auto [a, b, c, d] = kestrin::test::addNodes<4>(*graph);
   const edge ab = graph->createEdge(a, b);
   const edge e = graph->createEdge(a, c);
   const edge cd = graph->createEdge(c, d);
@@ -143,8 +136,7 @@ TEST_F(GraphTest, ReconnectEdgeMovesOnlyItsEndsAndKeepsItsIdAndValues) {
 }
 
 TEST_F(GraphTest, ReconnectEdgeCanMakeAndUndoASelfLoop) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
+  const auto [a, b] = kestrin::test::addNodes<2>(*graph);
   const edge e = graph->createEdge(a, b);
   graph->reconnectEdge(e, b, b);
   EXPECT_EQ(graph->degreeOf(a), 0u);
@@ -158,8 +150,7 @@ TEST_F(GraphTest, ReconnectEdgeCanMakeAndUndoASelfLoop) {
 }
 
 TEST_F(GraphTest, SelfLoopIsYieldedTwiceAndCountsTwo) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
+  const auto [a, b] = kestrin::test::addNodes<2>(*graph);
   const edge ab = graph->createEdge(a, b);
   const edge loop = graph->createEdge(a, a);
   EXPECT_EQ(graph->degreeOf(a), 3u);
@@ -168,9 +159,7 @@ TEST_F(GraphTest, SelfLoopIsYieldedTwiceAndCountsTwo) {
 }
 
 TEST_F(GraphTest, OppositeEndAnswersTheOtherEndOrInvalid) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
-  const node c = graph->createNode();
+  const auto [a, b, c] = kestrin::test::addNodes<3>(*graph);
   const edge ab = graph->createEdge(a, b);
   const edge loop = graph->createEdge(c, c);
   EXPECT_EQ(graph->oppositeEnd(ab, a), b);
@@ -199,8 +188,7 @@ TEST_F(GraphTest, NodesAreWalkedInCreationOrderAndRemovalMovesTheLastIntoTheHole
 }
 
 TEST_F(GraphTest, EdgesAreWalkedInCreationOrderAndRemovalMovesTheLastIntoTheHole) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
+  const auto [a, b] = kestrin::test::addNodes<2>(*graph);
   for (int k = 0; k < 5; ++k) graph->createEdge(a, b);
   graph->removeEdge(edge(1));
   EXPECT_EQ(edgesOf(*graph), ksn_test::edges({0, 4, 2, 3}));
@@ -211,10 +199,7 @@ TEST_F(GraphTest, EdgesAreWalkedInCreationOrderAndRemovalMovesTheLastIntoTheHole
 }
 
 TEST_F(GraphTest, IncidenceFollowsAttachmentWithTheLastMovedIntoADetachedPlace) {
-  const node a = graph->createNode();
-  const node b = graph->createNode();
-  const node c = graph->createNode();
-  const node d = graph->createNode();
+  const auto [a, b, c, d] = kestrin::test::addNodes<4>(*graph);
   const edge e0 = graph->createEdge(a, b);
   const edge e1 = graph->createEdge(c, a);
   const edge e2 = graph->createEdge(a, d);
@@ -242,10 +227,7 @@ TEST_F(GraphTest, IncidenceFollowsAttachmentWithTheLastMovedIntoADetachedPlace) 
 }
 
 TEST_F(GraphTest, RemovingANodeReordersTheOtherEndsLikeDetaching) {
-  const node hub = graph->createNode();
-  const node gone = graph->createNode();
-  const node x = graph->createNode();
-  const node y = graph->createNode();
+  const auto [hub, gone, x, y] = kestrin::test::addNodes<4>(*graph);
   const edge toGone = graph->createEdge(hub, gone);
   const edge toX = graph->createEdge(hub, x);
   const edge toY = graph->createEdge(y, hub);
@@ -333,8 +315,7 @@ TEST(Graph, QueriesAnswerInvalidZeroOrEmptyForBadHandles) {
 
 TEST(Graph, IteratorOverARemovedNodeStaysSafe) {
   std::unique_ptr<Graph> graph(ksn::newGraph());
-  const node a = graph->createNode();
-  const node b = graph->createNode();
+  const auto [a, b] = kestrin::test::addNodes<2>(*graph);
   for (int k = 0; k < 4; ++k) graph->createEdge(a, b);
   std::unique_ptr<ksn::Iterator<edge>> it(graph->incidentEdgeIterator(a));
   ASSERT_TRUE(it->hasNext());
