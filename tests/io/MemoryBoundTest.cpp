@@ -47,9 +47,10 @@ std::size_t addressSpaceInUse() {
 }
 
 // Reads `text` in a child limited to what it uses now plus `budget` bytes of address space.
-// `refusal`, when not empty, is part of the message the reader must refuse the file with.
-int readUnderLimit(GraphFormat format, const std::string& text, const std::string& refusal,
-                   std::size_t budget) {
+// `refusal`, when not empty, is part of the message the reader must refuse the file with. Unused
+// where a sanitizer makes the test skip, and compiled all the same.
+[[maybe_unused]] int readUnderLimit(GraphFormat format, const std::string& text,
+                                    const std::string& refusal, std::size_t budget) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child == 0) {
