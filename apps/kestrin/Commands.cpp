@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <limits>
@@ -33,6 +34,8 @@
 
 namespace kestrin {
 namespace {
+
+namespace fs = std::filesystem;
 
 const char* const MINIMUM_CUT = "Minimum Cut";
 // The same cut weight as Minimum Cut in a fraction of its time: mincut's choice when it is there.
@@ -154,7 +157,14 @@ LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
   const auto start = std::chrono::steady_clock::now();
   LoadedGraph loaded;
   {
-    Progress progress(Progress::wanted(common.quiet), "reading " + input.file);
+    // Bytes as the system counts them for this process: the reader owns its file, and for a
+    // compressed one this is the share of the file itself.
+    std::error_code unknown;
+    const std::uint64_t size = input.file == "-" ? 0 : fs::file_size(input.file, unknown);
+    const std::uint64_t before = Progress::bytesReadByThisProcess();
+    Progress progress(Progress::wanted(common.quiet), "reading " + input.file, [=]() {
+      return Progress::Amount{Progress::bytesReadByThisProcess() - before, unknown ? 0 : size};
+    });
     try {
       io::ReadOptions options;
       options.maxIsolatedNodes = input.maxIsolatedNodes;
@@ -247,12 +257,13 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
     throw CommandError(EXIT_DATA, data.fileName +
                                       ": the input has an edge attribute named "
                                       "'selected', which is where -o writes the answer; rename it");
-  const bool progress = Progress::wanted(common.quiet);
-  report.selection = runSelectionPlugin(plugin, selectionInputOf(data), params,
-                                        [&](const std::function<void()>& run) {
-                                          Progress shown(progress, "running " + plugin);
-                                          run();
-                                        });
+  {
+    // Shown while the host graph is built and the plugin runs, with what the plugin reports.
+    Progress shown(Progress::wanted(common.quiet), "running " + plugin);
+    report.selection = runSelectionPlugin(
+        plugin, selectionInputOf(data), params, [](const std::function<void()>& run) { run(); },
+        &shown);
+  }
   report.cut = checkCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges,
                         report.selection.selected, report.weights);
   if (cutRequired && !report.cut.isCut) {
@@ -266,7 +277,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                                       "weight can be reported; scale the weights down");
   // The answer first: an output file that then fails does not take it away.
   writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
-  return files.write(report);
+  return files.write(report, Progress::wanted(common.quiet));
 }
 
 // Checked before anything is read or run, so that a typo costs nothing.

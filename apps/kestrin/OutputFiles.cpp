@@ -7,6 +7,7 @@
 
 #include "Diagnostics.h"
 #include "ExitCode.h"
+#include "Progress.h"
 #include "output/Drawing.h"
 
 namespace kestrin {
@@ -70,13 +71,20 @@ bool OutputFiles::standardOutputIsFree() const noexcept {
   return !(graph_ && graph_->toStandardOutput()) && !(picture_ && picture_->toStandardOutput());
 }
 
-int OutputFiles::write(const CutReport& report) {
-  const int graph = graph_ ? writeGraph(report) : EXIT_OK;
+int OutputFiles::write(const CutReport& report, bool progress) {
+  const int graph = graph_ ? writeGraph(report, progress) : EXIT_OK;
   const int picture = picture_ ? writePicture(report) : EXIT_OK;
   return graph != EXIT_OK ? graph : picture;
 }
 
-int OutputFiles::writeGraph(const CutReport& report) {
+int OutputFiles::writeGraph(const CutReport& report, bool progress) {
+  // The readers keep the values of numeric edge attributes only; say what the file loses.
+  std::string dropped;
+  for (const std::string& name : report.graph->textAttributes) dropped += " '" + name + "'";
+  for (const std::string& name : report.graph->nodeAttributes) dropped += " '" + name + "' (nodes)";
+  if (!dropped.empty())
+    diagnose(options_.graphFile +
+             ": warning: only numeric edge attributes are written back; left out:" + dropped);
   io::GraphAnswer answer;
   answer.edgeFlagName = "selected";
   answer.edgeFlags = &report.selection.selected;
@@ -85,6 +93,10 @@ int OutputFiles::writeGraph(const CutReport& report) {
     answer.nodeValues = &report.cut.side;
   }
   try {
+    const io::AtomicFile& file = *graph_;
+    Progress shown(progress, "writing " + options_.graphFile, [&file]() {
+      return Progress::Amount{file.bytesWritten(), 0};
+    });
     io::writeGraph(graph_->stream(), *report.graph, answer, graphFormat_);
     graph_->commit();
   } catch (const std::invalid_argument& failure) {

@@ -29,10 +29,11 @@ class OutputFiles {
   // Writes the outputs and reports each failure on stderr. Answers the exit code of the first
   // that failed: 73 or 74 for the file system, 65 for a graph the format cannot hold, 64 for a
   // picture of a graph too large to draw, 70 when Graphviz fails; 0 when all were written.
-  int write(const CutReport& report);
+  // progress: show how far each file got on stderr (see Progress).
+  int write(const CutReport& report, bool progress);
 
  private:
-  int writeGraph(const CutReport& report);
+  int writeGraph(const CutReport& report, bool progress);
   int writePicture(const CutReport& report);
 
   OutputOptions options_;

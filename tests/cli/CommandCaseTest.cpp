@@ -888,6 +888,18 @@ const std::vector<Case>& cases() {
        NOTHING,
        {},
        {matching("cut.png", "^\x89PNG\r\n")}},
+      // What the readers do not keep cannot be written back: it is named, not lost in silence.
+      {"GraphOutputNamesTheAttributesItLeavesOut",
+       {"mincut", "g.graphml", "-o", "cut.gml"},
+       "",
+       {{"g.graphml", g::GRAPHML}},
+       0,
+       "^weight 2$",
+       "^kestrin: cut\\.gml: warning: only numeric edge attributes are written back; left out: "
+       "'note'$",
+       {},
+       {matching("cut.gml", "^    side 1$"), matching("cut.gml", "^    selected 1$"),
+        matching("cut.gml", "^    weight 2$")}},
       {"GraphOutputReplacesAnOlderFile",
        {"mincut", "g.txt", "-o", "cut.graphml"},
        "",

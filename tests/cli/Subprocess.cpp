@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -91,7 +92,19 @@ Outcome runProgram(const Launch& launch) {
   (void)ignoring;
 
   Pipe in, out, err;
-  if (!in.open() || !out.open() || !err.open()) return failure("pipe", errno);
+  if (!in.open() || !out.open()) return failure("pipe", errno);
+  if (launch.standardErrorTerminal) {
+    int terminal = -1;
+    int child = -1;
+    if (::openpty(&terminal, &child, nullptr, nullptr, nullptr) != 0)
+      return failure("openpty", errno);
+    ::fcntl(terminal, F_SETFD, FD_CLOEXEC);
+    ::fcntl(child, F_SETFD, FD_CLOEXEC);
+    err.read.take(terminal);
+    err.write.take(child);
+  } else if (!err.open()) {
+    return failure("pipe", errno);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -176,6 +189,7 @@ Outcome runProgram(const Launch& launch) {
         (watched[i].fd == out.read.get() ? outcome.standardOutput : outcome.standardError)
             .append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        // A terminal's reading side answers EIO once the child has closed its side.
         (watched[i].fd == out.read.get() ? out.read : err.read).reset();
       }
     }

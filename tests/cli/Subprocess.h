@@ -20,6 +20,8 @@ struct Launch {
   std::string standardOutputFile;
   // A hang guard, not a measurement: the child is killed after this long.
   int killAfterSeconds = 120;
+  // Standard error is a terminal (a pseudo-terminal that the outcome's standardError reads).
+  bool standardErrorTerminal = false;
   // When not 0, this signal is sent to the child once it has run for signalAfterMilliseconds.
   int signal = 0;
   int signalAfterMilliseconds = 0;
