@@ -106,6 +106,19 @@ void graphmlCollidingIds(benchmark::State& state) {
                   [](std::size_t) { return hostile::graphmlPathOf(hostile::ordinaryIds(NODES)); }));
 }
 
+// 100,000 edge list labels that all collided in the label hash before it was keyed (400,000 took
+// 112 s), beside ordinary labels of the same length.
+void edgeListCollidingLabels(benchmark::State& state) {
+  read(state,
+       pairOf(
+           "edge list labels", GraphFormat::EdgeList,
+           [] {
+             return hostile::edgeListPathOf(
+                 hostile::collidingIds(NODES, hostile::EDGE_LIST_EXCLUDED));
+           },
+           [](std::size_t) { return hostile::edgeListPathOf(hostile::ordinaryIds(NODES)); }));
+}
+
 // A new edge key on each edge: a scan of all earlier keys and a value on every earlier edge for
 // each (0.7 MB took 4 GB; 3.5 MB did not finish in 100 s).
 void gmlKeyPerEdge(benchmark::State& state) {
@@ -152,6 +165,11 @@ BENCHMARK(graphmlSparseKeys)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(graphmlCollidingIds)
     ->Name("HostileGraphMLIds")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(edgeListCollidingLabels)
+    ->Name("HostileEdgeListLabels")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -121,9 +122,11 @@ constexpr std::uint64_t LENGTH_FACTOR = 0x9E3779B97F4A7C15ull;
 
 }  // namespace unkeyed
 
-// `count` distinct 8-byte ids, printable and safe inside an XML attribute, whose unkeyed hash is
-// 0 in its low 24 bits: all of them land in one run of any table of up to 2^24 slots.
-inline std::vector<std::string> collidingIds(std::size_t count) {
+// `count` distinct 8-byte ids, printable and safe inside an XML attribute (and without the
+// characters of `excluded`), whose unkeyed hash is 0 in its low 24 bits: all of them land in one
+// run of any table of up to 2^24 slots.
+inline std::vector<std::string> collidingIds(std::size_t count,
+                                             std::string_view excluded = "\"&<'") {
   std::vector<std::string> ids;
   std::uint64_t high = 0x9E3779B97F4A7C15ull;
   while (ids.size() < count) {
@@ -133,7 +136,7 @@ inline std::vector<std::string> collidingIds(std::size_t count) {
     bool printable = true;
     for (int i = 0; i < 8 && printable; ++i) {
       const char c = static_cast<char>((prefix >> (8 * i)) & 0xFF);
-      printable = c > ' ' && c < 0x7F && c != '"' && c != '&' && c != '<' && c != '\'';
+      printable = c > ' ' && c < 0x7F && excluded.find(c) == std::string_view::npos;
       id[static_cast<std::size_t>(i)] = c;
     }
     if (printable) ids.push_back(std::move(id));
@@ -149,6 +152,17 @@ inline std::string graphmlPathOf(const std::vector<std::string>& ids) {
     text += "<edge source='" + ids[i - 1] + "' target='" + ids[i] + "'/>\n";
   return text + "</graph></graphml>\n";
 }
+
+// The labels as a path in an edge list, "a b" lines. Labels for it exclude ',' (a separator), '#'
+// and '%' (comments at a line's start), and the fuzz templates' '{', '}' and '$' from
+// collidingIds: 400,000 of them took 112 s.
+inline std::string edgeListPathOf(const std::vector<std::string>& labels) {
+  std::string text;
+  for (std::size_t i = 1; i < labels.size(); ++i) text += labels[i - 1] + " " + labels[i] + "\n";
+  return text;
+}
+
+inline constexpr std::string_view EDGE_LIST_EXCLUDED = "\"&<',#%{}$";
 
 // `count` ordinary 8-byte ids.
 inline std::vector<std::string> ordinaryIds(std::size_t count) {
