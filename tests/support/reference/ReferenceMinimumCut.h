@@ -1,5 +1,5 @@
-#ifndef KESTRIN_TESTS_MINCUT_REFERENCE_MINIMUM_CUT_H
-#define KESTRIN_TESTS_MINCUT_REFERENCE_MINIMUM_CUT_H
+#ifndef KESTRIN_TESTS_SUPPORT_REFERENCE_MINIMUM_CUT_H
+#define KESTRIN_TESTS_SUPPORT_REFERENCE_MINIMUM_CUT_H
 
 // The Minimum Cut engine as it first shipped, kept as the judge of every later engine: the phases
 // run over a host working graph, their records are found through a MutableContainer and ordered
