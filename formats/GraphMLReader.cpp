@@ -557,21 +557,27 @@ void GraphMLParser::finish() {
 }
 
 // An attribute that only text keys fed and that never held a number is text after all.
+// A text key that shares its name with a numeric attribute is that attribute's business.
 void GraphMLParser::finishAttributes() {
+  const std::size_t declared = graph_.edgeAttributes.size();
+  std::vector<bool> numericByIndex(declared);
   std::vector<EdgeAttribute> numeric;
-  for (std::size_t a = 0; a < graph_.edgeAttributes.size(); ++a) {
+  for (std::size_t a = 0; a < declared; ++a) {
     EdgeAttribute& attribute = graph_.edgeAttributes[a];
-    if (attributes_[a].column.isNumeric() || attributes_[a].typed) {
+    numericByIndex[a] = attributes_[a].column.isNumeric() || attributes_[a].typed;
+    if (numericByIndex[a]) {
       attribute.values.extendTo(graph_.edges.size());
       numeric.push_back(std::move(attribute));
     } else {
-      graph_.textAttributes.push_back(std::move(attribute.name));
+      graph_.textAttributes.push_back(attribute.name);
     }
   }
   graph_.edgeAttributes = std::move(numeric);
   for (std::uint32_t i = 0; i < textNames_.size(); ++i) {
     const std::string& name = textNames_.label(i);
-    if (graph_.findAttribute(name) == nullptr) graph_.textAttributes.push_back(name);
+    // A lookup by hash: scanning the attributes for each text key would be quadratic.
+    const std::uint32_t a = attributeNames_.intern(name);
+    if (a >= declared || !numericByIndex[a]) graph_.textAttributes.push_back(name);
   }
 }
 
