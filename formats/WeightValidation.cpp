@@ -13,8 +13,14 @@ namespace kestrin::io {
 
 void validateWeights(const GraphData& graph, std::string_view attribute,
                      std::string_view missingHint) {
-  const EdgeAttribute* values = graph.findAttribute(attribute);
-  if (values == nullptr) return;
+  if (const EdgeAttribute* values = graph.findAttribute(attribute))
+    validateWeights(graph, *values, missingHint);
+}
+
+void validateWeights(const GraphData& graph, const EdgeAttribute& checked,
+                     std::string_view missingHint) {
+  const EdgeAttribute* values = &checked;
+  const std::string_view attribute = checked.name;
   const auto unusable = [](double w) { return std::isnan(w) || std::isinf(w) || w < 0; };
   const std::size_t e = values->values.firstEdgeWhere(unusable);
   if (e < values->values.size()) {

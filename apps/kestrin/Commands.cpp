@@ -383,7 +383,7 @@ int checkGraph(const CommonOptions& common, const InputOptions& input, std::ostr
       out << " (no values)\n";
     if (firstProblem.empty()) {
       try {
-        io::validateWeights(data, attribute.name);
+        io::validateWeights(data, attribute);
       } catch (const io::ParseError& problem) {
         firstProblem = problem.what();
       }

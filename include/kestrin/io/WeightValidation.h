@@ -14,6 +14,10 @@ namespace kestrin::io {
 // the message about an edge without a value, to say how to give it one.
 void validateWeights(const GraphData& graph, std::string_view attribute = "weight",
                      std::string_view missingHint = {});
+// The same for an attribute of `graph` in hand, without looking it up by name (a lookup is a
+// scan of the attributes, which a caller checking each of many must not repeat).
+void validateWeights(const GraphData& graph, const EdgeAttribute& attribute,
+                     std::string_view missingHint = {});
 
 // Gives every edge without a value of the numeric attribute `attribute` (NaN: an empty cell, a
 // key the edge lacks, a "nan") the value `weight`, as networkx counts an edge without a weight
