@@ -280,7 +280,14 @@ class EdgeListParser {
     // than the prefetch distance would only push the block's lines out of the cache.
     if (pending_.full() || splitter_->holds(source) || splitter_->holds(target)) internPending();
     for (Column& column : columns_) {
-      takeValue(fields_[column.field], column.name, column.rule, column.values, layout_, lines_);
+      // The common case, a number in a numeric column, without the call: takeValue has the rule.
+      const Field& field = fields_[column.field];
+      double value;
+      if (column.rule.isNumeric() && parseDouble(field.text, value) == NumberStatus::Ok) {
+        column.values.push_back(value);
+        continue;
+      }
+      takeValue(field, column.name, column.rule, column.values, layout_, lines_);
     }
     if (layout_.dictionaries && fields_.size() == 3) dictionary(fields_[2]);
     graph_.edgeLines.push_back(LineReader::clampLine(lines_.lineNumber()));
