@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "AttributeCursors.h"
 #include "Numbers.h"
 #include "TextCheck.h"
 
@@ -98,11 +99,13 @@ void writeEdgeList(std::ostream& out, const GraphData& graph, const GraphAnswer&
     writer.field(text, attribute.name, false, "column");
   if (answer.edgeFlags != nullptr) writer.field(text, answer.edgeFlagName, false, "column");
   text += '\n';
-  for (std::size_t e = 0; e < edgeCount; ++e) {
+  AttributeCursors cursors(graph.edgeAttributes);
+  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next()) {
     writer.field(text, graph.nodeLabels[graph.edges[e].first], true, "label");
     writer.field(text, graph.nodeLabels[graph.edges[e].second], false, "label");
-    for (const EdgeAttribute& attribute : graph.edgeAttributes) {
-      const double value = attribute.values[e];
+    for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+      const EdgeAttribute& attribute = graph.edgeAttributes[a];
+      const double value = cursors.value(a);
       if (dialect == EdgeListDialect::Plain && std::isnan(value))
         throw std::invalid_argument("edge " + std::to_string(e) + " has no value for '" +
                                     attribute.name +

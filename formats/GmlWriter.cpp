@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "AttributeCursors.h"
 #include "Numbers.h"
 #include "TextCheck.h"
 
@@ -124,13 +125,14 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
     text += "  ]\n";
     flush(false);
   }
-  for (std::size_t e = 0; e < edgeCount; ++e) {
+  AttributeCursors cursors(graph.edgeAttributes);
+  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next()) {
     text += "  edge [\n    source " + std::to_string(graph.edges[e].first) + "\n    target " +
             std::to_string(graph.edges[e].second) + "\n";
-    for (const EdgeAttribute& attribute : graph.edgeAttributes) {
-      const double value = attribute.values[e];
+    for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+      const double value = cursors.value(a);
       if (std::isnan(value)) continue;
-      text += "    " + attribute.name + " " + gmlNumber(value) + "\n";
+      text += "    " + graph.edgeAttributes[a].name + " " + gmlNumber(value) + "\n";
     }
     if (answer.edgeFlags != nullptr)
       text += "    " + answer.edgeFlagName + ((*answer.edgeFlags)[e] ? " 1\n" : " 0\n");

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "AttributeCursors.h"
 #include "Numbers.h"
 #include "TextCheck.h"
 
@@ -193,13 +194,14 @@ void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer)
     if (values != nullptr) o << "<data key=\"v0\">" << std::to_string((*values)[node]) << "</data>";
     o << "</node>\n";
   }
-  for (std::size_t e = 0; e < edgeCount; ++e) {
+  AttributeCursors cursors(graph.edgeAttributes);
+  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next()) {
     o << "    <edge id=\"e" << std::to_string(e) << "\" source=\"";
     nodeId(graph.edges[e].first) << "\" target=\"";
     nodeId(graph.edges[e].second) << "\"";
     bool open = false;
     for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
-      const double value = graph.edgeAttributes[a].values[e];
+      const double value = cursors.value(a);
       if (std::isnan(value)) continue;
       if (!open) o << ">";
       open = true;
