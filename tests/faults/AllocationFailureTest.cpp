@@ -20,6 +20,8 @@
 #include <kestrin/PluginLister.h>
 
 #include "AllocationControl.h"
+#include "PluginFolderEnvironment.h"
+#include "PluginRun.h"
 
 namespace {
 
@@ -79,24 +81,16 @@ struct UserGraph {
 // What a host does for one answer: an object from the registry, check, run, delete.
 bool runThroughHost(UserGraph& user) {
   ksn::AlgorithmContext context(user.graph.get(), &user.parameters);
-  std::unique_ptr<ksn::Plugin> plugin(ksn::PluginLister::getPluginObject(PLUGIN, &context));
-  auto* algorithm = dynamic_cast<ksn::BooleanAlgorithm*>(plugin.get());
+  const std::unique_ptr<ksn::BooleanAlgorithm> algorithm =
+      kestrin::test::makeSelectionPlugin(PLUGIN, &context);
   if (algorithm == nullptr) return false;
   std::string message;
   return algorithm->check(message) && algorithm->run();
 }
 
-class PluginFolder : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const ksn::PluginLoadReport report =
-        ksn::PluginLister::loadPluginsFromDirectory(KESTRIN_PLUGIN_FOLDER);
-    ASSERT_TRUE(ksn::PluginLister::pluginExists(PLUGIN))
-        << "no plugin in " << KESTRIN_PLUGIN_FOLDER;
-  }
-  void TearDown() override { ksn::PluginLister::unloadPluginLibraries(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new PluginFolder);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new kestrin::test::PluginFolderEnvironment(
+        KESTRIN_PLUGIN_FOLDER, {PLUGIN}, [](const ksn::PluginLoadReport&) {}));
 
 TEST(AllocationFailure, EveryFailurePointOfAPluginRun) {
   UserGraph user;
