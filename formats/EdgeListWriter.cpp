@@ -7,6 +7,7 @@
 #include "AttributeCursors.h"
 #include "Numbers.h"
 #include "TextCheck.h"
+#include "WriterSupport.h"
 
 namespace kestrin::io {
 namespace {
@@ -70,18 +71,7 @@ class FieldWriter {
 void writeEdgeList(std::ostream& out, const GraphData& graph, const GraphAnswer& answer,
                    EdgeListDialect dialect) {
   const std::size_t edgeCount = graph.edges.size();
-  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
-    if (attribute.values.size() != edgeCount)
-      throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
-                                  std::to_string(attribute.values.size()) + " values for " +
-                                  std::to_string(edgeCount) + " edges");
-    if (answer.edgeFlags != nullptr && attribute.name == answer.edgeFlagName)
-      throw std::invalid_argument("edge flag '" + answer.edgeFlagName +
-                                  "' has the name of an edge attribute");
-  }
-  if (answer.edgeFlags != nullptr && answer.edgeFlags->size() != edgeCount)
-    throw std::invalid_argument("edge flag has " + std::to_string(answer.edgeFlags->size()) +
-                                " values for " + std::to_string(edgeCount) + " edges");
+  checkEdgeValuesFit(graph, answer);
   for (const auto& [u, v] : graph.edges) {
     if (u >= graph.nodeLabels.size() || v >= graph.nodeLabels.size())
       throw std::invalid_argument("an edge names a node that does not exist");

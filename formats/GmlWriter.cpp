@@ -7,6 +7,7 @@
 #include "AttributeCursors.h"
 #include "Numbers.h"
 #include "TextCheck.h"
+#include "WriterSupport.h"
 
 namespace kestrin::io {
 namespace {
@@ -76,22 +77,10 @@ std::string gmlNumber(double value) {
 
 void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answer) {
   const std::size_t edgeCount = graph.edges.size();
-  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+  checkEdgeValuesFit(graph, answer);
+  for (const EdgeAttribute& attribute : graph.edgeAttributes)
     checkKey(attribute.name, "edge attribute");
-    if (attribute.values.size() != edgeCount)
-      throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
-                                  std::to_string(attribute.values.size()) + " values for " +
-                                  std::to_string(edgeCount) + " edges");
-    if (answer.edgeFlags != nullptr && attribute.name == answer.edgeFlagName)
-      throw std::invalid_argument("edge flag '" + answer.edgeFlagName +
-                                  "' has the name of an edge attribute");
-  }
-  if (answer.edgeFlags != nullptr) {
-    checkKey(answer.edgeFlagName, "edge flag");
-    if (answer.edgeFlags->size() != edgeCount)
-      throw std::invalid_argument("edge flag has " + std::to_string(answer.edgeFlags->size()) +
-                                  " values for " + std::to_string(edgeCount) + " edges");
-  }
+  if (answer.edgeFlags != nullptr) checkKey(answer.edgeFlagName, "edge flag");
   if (answer.nodeValues != nullptr) {
     checkKey(answer.nodeValueName, "node value");
     if (answer.nodeValues->size() != graph.nodeLabels.size())

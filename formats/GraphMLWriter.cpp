@@ -8,6 +8,7 @@
 #include "AttributeCursors.h"
 #include "Numbers.h"
 #include "TextCheck.h"
+#include "WriterSupport.h"
 
 namespace kestrin::io {
 
@@ -107,25 +108,10 @@ void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer)
   const std::string_view valueName = answer.nodeValueName;
   const std::vector<std::uint8_t>* values = answer.nodeValues;
   const std::size_t edgeCount = graph.edges.size();
-  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
-    if (attribute.values.size() != edgeCount) {
-      throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
-                                  std::to_string(attribute.values.size()) + " values for " +
-                                  std::to_string(edgeCount) + " edges");
-    }
+  checkEdgeValuesFit(graph, answer);
+  for (const EdgeAttribute& attribute : graph.edgeAttributes)
     checkWritable(attribute.name, "edge attribute name");
-    if (flags != nullptr && attribute.name == flagName) {
-      throw std::invalid_argument("edge flag '" + std::string(flagName) +
-                                  "' has the name of an edge attribute");
-    }
-  }
-  if (flags != nullptr) {
-    checkWritable(flagName, "edge flag name");
-    if (flags->size() != edgeCount) {
-      throw std::invalid_argument("edge flag has " + std::to_string(flags->size()) +
-                                  " values for " + std::to_string(edgeCount) + " edges");
-    }
-  }
+  if (flags != nullptr) checkWritable(flagName, "edge flag name");
   if (values != nullptr) {
     checkWritable(valueName, "node value name");
     if (values->size() != graph.nodeLabels.size()) {
