@@ -11,8 +11,7 @@ Where the answer differs from networkx:
 - Ties: when several cuts are lightest, the cut returned, and so the sides, may be another one
   (the value is the same).
 - Weights must be finite numbers (that fit a double): NaN or infinite weights raise ValueError
-  naming the edge, where networkx fails in its own code or answers a cut that is not the
-  lightest.
+  naming the edge, where networkx fails inside its own code.
 - The value is the sum of the cut edges' weights as stored, added in edge order; with
   fractional weights it can differ from networkx's sum in the last bits.
 """
