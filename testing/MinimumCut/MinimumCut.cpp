@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <kestrin/ForEach.h>
 #include <kestrin/Graph.h>
 #include <kestrin/PluginLister.h>
+#include <kestrin/PluginProgress.h>
 
 #include "EdgeConnectivity.h"
 #include "MergedGraph.h"
@@ -81,7 +83,18 @@ struct PhaseChoice {
   std::vector<uint32_t> mergedNode;  // by phase: t
 };
 
-PhaseChoice generalPhases(WorkingGraph& contractG) {
+// Tells the host how many phases are done and the lightest weight so far. Its answer is not
+// heeded: stopping would change what run answers. One virtual call and a short string per phase,
+// nothing next to the phase's own O(m log n).
+void reportPhase(ksn::PluginProgress* progress, uint32_t done, uint32_t total, double best) {
+  if (progress == nullptr) return;
+  char weight[32];
+  std::snprintf(weight, sizeof weight, "%.15g", best);
+  progress->setComment(std::string("lightest phase so far ") + weight);
+  progress->progress(done, total);
+}
+
+PhaseChoice generalPhases(WorkingGraph& contractG, ksn::PluginProgress* progress) {
   PhaseChoice choice;
   const uint32_t phases = contractG.nodeCount() - 1;
   choice.mergedInto.reserve(phases);
@@ -100,14 +113,17 @@ PhaseChoice generalPhases(WorkingGraph& contractG) {
     choice.mergedInto.push_back(phase.s);
     choice.mergedNode.push_back(phase.t);
     ++choice.ran;
+    reportPhase(progress, choice.ran, phases, mincutSize);
   }
   return choice;
 }
 
 // The first phase that weighs lightest (every phase weighs at least that) is the one kept, and
 // none after it can be strictly lighter: the phases stop there.
-PhaseChoice exactPhases(MergedGraph& contractG, std::optional<uint64_t> lightest) {
+PhaseChoice exactPhases(MergedGraph& contractG, std::optional<uint64_t> lightest, int scale,
+                        ksn::PluginProgress* progress) {
   PhaseChoice choice;
+  const uint32_t phases = contractG.nodeCount() - 1;
   uint64_t mincutSize = 0;
   while (contractG.nodeCount() > 1) {
     const MergedGraph::Phase phase = contractG.minCutPhase();
@@ -120,6 +136,7 @@ PhaseChoice exactPhases(MergedGraph& contractG, std::optional<uint64_t> lightest
     choice.mergedInto.push_back(phase.s);
     choice.mergedNode.push_back(phase.t);
     ++choice.ran;
+    reportPhase(progress, choice.ran, phases, std::ldexp(static_cast<double>(mincutSize), -scale));
     if (lightest && phase.weight == *lightest) {
       choice.stoppedEarly = contractG.nodeCount() > 1;
       break;
@@ -213,7 +230,7 @@ bool MinimumCut::run() {
     // The certificate is worth its cost only while it is a small share of the phases it saves.
     const std::optional<uint64_t> lightest =
         edgeConnectivity(nodeCount, contractG.edges(), std::max(16u, nodeCount / 32));
-    choice = exactPhases(contractG, lightest);
+    choice = exactPhases(contractG, lightest, *scale, pluginProgress);
   } else {
     std::vector<uint32_t> degree(nodeCount, 0);
     for (const InputEdge& input : edges) {
@@ -223,7 +240,7 @@ bool MinimumCut::run() {
     WorkingGraph contractG(nodeCount, degree);
     for (const InputEdge& input : edges) contractG.addEdge(input.a, input.b, input.weight);
     std::vector<InputEdge>().swap(edges);
-    choice = generalPhases(contractG);
+    choice = generalPhases(contractG, pluginProgress);
   }
   if (report != nullptr) {
     *report = std::string(scale ? "exact" : "general") + " path, " +
