@@ -8,57 +8,82 @@
 
 namespace fastcut {
 
-// A maximum priority queue of nodes with keys of any size, for weights whose keys are too many
-// for one list per key: a 4-ary heap that knows where each node sits, so increase is a sift up,
-// O(log n), and the wider nodes keep the heap shallow for a scan that mostly increases keys.
-// Memory: three words per node, for nodes 0..nodeCount-1. The same interface as BucketQueue.
+// The state of a scan as in BucketQueue, for keys too many for one list per key: a 4-ary heap of
+// (key, node) that knows where each node sits, so a key that grows is a sift up, O(log n), and
+// the wider nodes keep the heap shallow for a scan that mostly raises keys. Keys are capped at
+// cap as in BucketQueue. Memory: 28 bytes per node. The same interface as BucketQueue.
 class AddressableHeap {
  public:
-  explicit AddressableHeap(NodeId nodeCount) : heap_(nodeCount), place_(nodeCount) {}
-
-  bool empty() const { return size_ == 0; }
-
-  void push(NodeId v, Weight key) {
-    heap_[size_] = {key, v};
-    place_[v] = static_cast<NodeId>(size_);
-    siftUp(size_++);
+  AddressableHeap(NodeId nodeCount, Weight cap)
+      : heap_(nodeCount), slot_(nodeCount, Buffer<Slot>::RANDOM_ACCESS), cap_(cap) {
+    for (NodeId v = 0; v < nodeCount; ++v) slot_[v] = {0, UNTOUCHED};
   }
 
-  void increase(NodeId v, Weight /*oldKey*/, Weight newKey) {
-    const std::size_t at = place_[v];
-    heap_[at].key = newKey;
-    siftUp(at);
+  bool empty() const { return size_ == 0; }
+  bool isUntouched(NodeId v) const { return slot_[v].place == UNTOUCHED; }
+  bool isTaken(NodeId v) const { return slot_[v].place == TAKEN; }
+  Weight attachment(NodeId v) const { return slot_[v].r; }
+  // Asks the cache for v's record, which a scan will look at a few arcs from now.
+  void prefetch(NodeId v) const { __builtin_prefetch(&slot_[v], 1); }
+
+  Weight attach(NodeId v, Weight w) {
+    Slot& s = slot_[v];
+    const Weight before = s.r;
+    const Weight after = before + w;
+    s.r = after;
+    if (s.place == UNTOUCHED) {
+      heap_[size_] = {key(after), v};
+      s.place = static_cast<NodeId>(size_);
+      siftUp(size_++);
+    } else if (before < cap_ && w != 0) {
+      heap_[s.place].key = key(after);
+      siftUp(s.place);
+    }
+    return before;
   }
 
   NodeId popMax() {
     const NodeId v = heap_[0].node;
+    slot_[v].place = TAKEN;
     --size_;
     if (size_ > 0) {
       heap_[0] = heap_[size_];
-      place_[heap_[0].node] = 0;
+      slot_[heap_[0].node].place = 0;
       siftDown(0);
     }
     return v;
   }
 
  private:
+  static constexpr NodeId UNTOUCHED = ~NodeId{0};
+  static constexpr NodeId TAKEN = UNTOUCHED - 1;
+  static constexpr std::size_t ARITY = 4;
+
   struct Entry {
     Weight key;
     NodeId node;
   };
-  static constexpr std::size_t ARITY = 4;
+  struct Slot {
+    Weight r;
+    NodeId place;  // index in heap_, or UNTOUCHED or TAKEN
+  };
+
+  Weight key(Weight r) const { return r < cap_ ? r : cap_; }
+
+  void put(std::size_t at, const Entry& entry) {
+    heap_[at] = entry;
+    slot_[entry.node].place = static_cast<NodeId>(at);
+  }
 
   void siftUp(std::size_t at) {
     const Entry moving = heap_[at];
     while (at > 0) {
       const std::size_t parent = (at - 1) / ARITY;
       if (heap_[parent].key >= moving.key) break;
-      heap_[at] = heap_[parent];
-      place_[heap_[at].node] = static_cast<NodeId>(at);
+      put(at, heap_[parent]);
       at = parent;
     }
-    heap_[at] = moving;
-    place_[moving.node] = static_cast<NodeId>(at);
+    put(at, moving);
   }
 
   void siftDown(std::size_t at) {
@@ -71,16 +96,15 @@ class AddressableHeap {
       for (std::size_t c = first + 1; c < last; ++c)
         if (heap_[c].key > heap_[best].key) best = c;
       if (heap_[best].key <= moving.key) break;
-      heap_[at] = heap_[best];
-      place_[heap_[at].node] = static_cast<NodeId>(at);
+      put(at, heap_[best]);
       at = best;
     }
-    heap_[at] = moving;
-    place_[moving.node] = static_cast<NodeId>(at);
+    put(at, moving);
   }
 
   Buffer<Entry> heap_;
-  Buffer<NodeId> place_;
+  Buffer<Slot> slot_;
+  Weight cap_;
   std::size_t size_ = 0;
 };
 

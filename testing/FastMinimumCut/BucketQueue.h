@@ -2,75 +2,115 @@
 #define KESTRIN_TESTING_FAST_MINIMUM_CUT_BUCKET_QUEUE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "Buffer.h"
 #include "CsrGraph.h"
 
 namespace fastcut {
 
-// A maximum priority queue of nodes with whole keys 0..cap: one doubly linked list per key, the
-// most recent node first, so equal keys leave last in, first out (the scan then goes deep, which
-// keeps the nodes it works on in cache). push, increase and remove are O(1); popMax is O(1) plus
-// the empty keys it skips on the way down, which the pushes and increases above paid for. Memory:
-// one word per key and two per node, for nodes 0..nodeCount-1.
+// The state of a scan, nodes 0..nodeCount-1, with a maximum priority queue of the nodes it has
+// touched but not taken: each node's attachment r (the summed weight added to it so far) and its
+// key, min(r, cap). One stack per key, so equal keys leave last in, first out (the scan then goes
+// deep, which keeps the nodes it works on in cache).
+//
+// A node whose key grows is pushed again onto the stack of its new key; its old entry stays where
+// it is and is dropped when it comes up (its key no longer matches). So a growing key never
+// touches the record of another node, where unlinking it from a list would touch two: in a large
+// graph each of those is a cache miss. attach is O(1); popMax is O(1) plus the stale entries and
+// empty keys it skips, which the attaches paid for. Memory: 9 bytes per node, 4 per key and 8 per
+// key change.
 class BucketQueue {
  public:
   BucketQueue(NodeId nodeCount, Weight cap)
-      : head_(static_cast<std::size_t>(cap) + 1), next_(nodeCount), prev_(nodeCount) {
+      : head_(static_cast<std::size_t>(cap) + 1),
+        r_(Buffer<Weight>::zeroed(nodeCount, Buffer<Weight>::RANDOM_ACCESS)),
+        state_(Buffer<std::uint8_t>::zeroed(nodeCount, Buffer<std::uint8_t>::RANDOM_ACCESS)),
+        cap_(cap) {
     for (std::size_t k = 0; k < head_.size(); ++k) head_[k] = NONE;
   }
 
-  bool empty() const { return size_ == 0; }
+  bool empty() const { return live_ == 0; }
+  bool isUntouched(NodeId v) const { return state_[v] == UNTOUCHED; }
+  bool isTaken(NodeId v) const { return state_[v] == TAKEN; }
+  Weight attachment(NodeId v) const { return r_[v]; }
+  // Asks the cache for v's attachment, which a scan will look at a few arcs from now.
+  void prefetch(NodeId v) const { __builtin_prefetch(&r_[v], 1); }
 
-  // v must not be in the queue; key <= cap.
-  void push(NodeId v, Weight key) {
-    link(v, key);
-    ++size_;
-    if (key > top_) top_ = key;
+  // Adds w to the attachment of v, which must not be taken, and queues v if it was untouched.
+  // Answers the attachment before.
+  Weight attach(NodeId v, Weight w) {
+    const Weight before = r_[v];
+    const Weight after = before + w;
+    r_[v] = after;
+    if (state_[v] == UNTOUCHED) {
+      state_[v] = QUEUED;
+      ++live_;
+      push(v, key(after));
+    } else if (before < cap_ && w != 0) {
+      push(v, key(after));
+    }
+    return before;
   }
 
-  // v is in the queue with oldKey; newKey > oldKey and newKey <= cap.
-  void increase(NodeId v, Weight oldKey, Weight newKey) {
-    unlink(v, oldKey);
-    link(v, newKey);
-    if (newKey > top_) top_ = newKey;
-  }
-
-  // A node of the largest key, taken out. The queue must not be empty.
+  // A node of the largest key, taken out and marked taken. The queue must not be empty.
   NodeId popMax() {
-    while (head_[top_] == NONE) --top_;
-    const NodeId v = head_[top_];
-    unlink(v, top_);
-    --size_;
-    return v;
+    for (;;) {
+      while (head_[top_] == NONE) --top_;
+      const std::uint32_t entry = head_[top_];
+      head_[top_] = pool_[entry].next;
+      const NodeId v = pool_[entry].node;
+      if (state_[v] != QUEUED || key(r_[v]) != top_) continue;
+      state_[v] = TAKEN;
+      --live_;
+      return v;
+    }
   }
 
  private:
-  static constexpr NodeId NONE = ~NodeId{0};
+  static constexpr std::uint32_t NONE = ~std::uint32_t{0};
+  enum : std::uint8_t { UNTOUCHED = 0, QUEUED = 1, TAKEN = 2 };
 
-  void link(NodeId v, Weight key) {
-    const NodeId first = head_[key];
-    next_[v] = first;
-    prev_[v] = NONE;
-    if (first != NONE) prev_[first] = v;
-    head_[key] = v;
+  struct Entry {
+    NodeId node;
+    std::uint32_t next;  // the entry below in its stack, or NONE
+  };
+
+  Weight key(Weight r) const { return r < cap_ ? r : cap_; }
+
+  void push(NodeId v, Weight k) {
+    if (pool_.size() == NONE) dropStaleEntries();
+    pool_.push_back({v, head_[k]});
+    head_[k] = static_cast<std::uint32_t>(pool_.size() - 1);
+    if (k > top_) top_ = k;
   }
 
-  void unlink(NodeId v, Weight key) {
-    const NodeId before = prev_[v];
-    const NodeId after = next_[v];
-    if (before == NONE)
-      head_[key] = after;
-    else
-      next_[before] = after;
-    if (after != NONE) prev_[after] = before;
+  // Entries are numbered by 32 bits: before their count overflows, the stale ones go (at most one
+  // entry per queued node stays).
+  void dropStaleEntries() {
+    std::vector<Entry> kept;
+    for (std::size_t k = 0; k < head_.size(); ++k) {
+      std::vector<NodeId> stack;
+      for (std::uint32_t e = head_[k]; e != NONE; e = pool_[e].next) {
+        const NodeId v = pool_[e].node;
+        if (state_[v] == QUEUED && key(r_[v]) == k) stack.push_back(v);
+      }
+      head_[k] = NONE;
+      for (auto v = stack.rbegin(); v != stack.rend(); ++v) {
+        kept.push_back({*v, head_[k]});
+        head_[k] = static_cast<std::uint32_t>(kept.size() - 1);
+      }
+    }
+    pool_.swap(kept);
   }
 
-  Buffer<NodeId> head_;
-  Buffer<NodeId> next_;
-  Buffer<NodeId> prev_;
+  Buffer<std::uint32_t> head_;
+  Buffer<Weight> r_;
+  Buffer<std::uint8_t> state_;
+  std::vector<Entry> pool_;
+  Weight cap_;
   Weight top_ = 0;
-  std::size_t size_ = 0;
+  std::size_t live_ = 0;
 };
 
 }  // namespace fastcut

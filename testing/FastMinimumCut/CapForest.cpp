@@ -17,6 +17,10 @@ Weight bucketLimit(NodeId nodeCount) {
   return std::max<Weight>(nodeCount, Weight{1} << 16);
 }
 
+// How many arcs ahead a scan asks for the record of an arc's head: the records lie at random
+// places of a large array, and a scan reads one per arc.
+constexpr std::uint64_t PREFETCH_DISTANCE = 8;
+
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -25,12 +29,38 @@ std::uint64_t mix(std::uint64_t x) {
 }
 
 struct Shared {
+  Shared(const CsrGraph& graph, UnionFind& sets, Weight bound)
+      : graph(graph),
+        sets(sets),
+        cap(bound),
+        bound(bound),
+        words((std::size_t{graph.nodeCount} + 63) / 64),
+        taken(new std::atomic<std::uint64_t>[words]) {
+    for (std::size_t k = 0; k < words; ++k) taken[k].store(0, std::memory_order_relaxed);
+  }
+
+  bool isTaken(NodeId v) const {
+    return ((taken[v >> 6].load(std::memory_order_relaxed) >> (v & 63)) & 1u) != 0;
+  }
+  // Marks v taken; answers whether it was not taken before. Several scanners race for a node
+  // with an atomic or; one scanner alone needs none.
+  template <bool SHARED>
+  bool claim(NodeId v) {
+    const std::uint64_t bit = std::uint64_t{1} << (v & 63);
+    std::atomic<std::uint64_t>& word = taken[v >> 6];
+    if (SHARED) return (word.fetch_or(bit, std::memory_order_relaxed) & bit) == 0;
+    word.store(word.load(std::memory_order_relaxed) | bit, std::memory_order_relaxed);
+    return true;
+  }
+
   const CsrGraph& graph;
   UnionFind& sets;
   Weight cap;
   std::atomic<Weight> bound;
-  // Set by the scanner that takes a node; only with several scanners.
-  std::unique_ptr<std::atomic<std::uint8_t>[]> taken;
+  // One bit per node, set by the scanner that took it: a scan tests it for every arc it
+  // follows, and at one bit a node it stays in the cache where the nodes' records do not.
+  std::size_t words;
+  std::unique_ptr<std::atomic<std::uint64_t>[]> taken;
 };
 
 void lowerBound(std::atomic<Weight>& bound, Weight value) {
@@ -39,43 +69,32 @@ void lowerBound(std::atomic<Weight>& bound, Weight value) {
   }
 }
 
-enum : std::uint8_t { UNTOUCHED = 0, QUEUED = 1, DONE = 2 };
-
 template <typename Queue, bool SHARED>
 void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out) {
   const CsrGraph& graph = shared.graph;
   const NodeId n = graph.nodeCount;
   const Weight cap = shared.cap;
-  Buffer<Weight> r = Buffer<Weight>::zeroed(n);
-  Buffer<std::uint8_t> state = Buffer<std::uint8_t>::zeroed(n);
   const std::uint64_t* begin = graph.begin.data();
   const NodeId* target = graph.target.data();
   const Weight* weight = graph.weight.data();
-  std::atomic<std::uint8_t>* taken = shared.taken.get();
-  const auto isTaken = [taken](NodeId v) {
-    return SHARED && taken[v].load(std::memory_order_relaxed) != 0;
-  };
-
   Weight cut = 0;
   Weight bound = shared.bound.load(std::memory_order_relaxed);
   NodeId cursor = start;
   NodeId probed = 0;
   for (;;) {
     if (queue.empty()) {
-      while (probed < n && (state[cursor] != UNTOUCHED || isTaken(cursor))) {
+      while (probed < n && (!queue.isUntouched(cursor) || shared.isTaken(cursor))) {
         cursor = cursor + 1 == n ? 0 : cursor + 1;
         ++probed;
       }
       if (probed >= n) break;
-      state[cursor] = QUEUED;
-      queue.push(cursor, 0);
+      queue.attach(cursor, 0);
     }
     const NodeId x = queue.popMax();
-    state[x] = DONE;
-    if (SHARED && taken[x].exchange(1, std::memory_order_relaxed) != 0) continue;
+    if (!shared.template claim<SHARED>(x)) continue;
     out.order.push_back(x);
 
-    const Weight rx = r[x];
+    const Weight rx = queue.attachment(x);
     cut = (cut - rx) + (graph.degree[x] - rx);
     if (SHARED) bound = std::min(bound, shared.bound.load(std::memory_order_relaxed));
     if (cut < bound && out.order.size() < n) {
@@ -88,21 +107,22 @@ void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out) {
         shared.bound.store(cut, std::memory_order_relaxed);
     }
 
-    for (std::uint64_t a = begin[x]; a < begin[x + 1]; ++a) {
-      const NodeId y = target[a];
-      const std::uint8_t s = state[y];
-      if (s == DONE || isTaken(y)) continue;
-      const Weight c = weight[a];
-      const Weight ry = r[y];
-      const Weight grown = ry + c;
-      r[y] = grown;
-      if (grown >= bound) shared.sets.unite(x, y);
-      if (s == UNTOUCHED) {
-        state[y] = QUEUED;
-        queue.push(y, std::min(grown, cap));
-      } else if (ry < cap && c != 0) {
-        queue.increase(y, ry, std::min(grown, cap));
+    const std::uint64_t end = begin[x + 1];
+    for (std::uint64_t a = begin[x]; a < end; ++a) {
+      if (a + PREFETCH_DISTANCE < end) {
+        const NodeId ahead = target[a + PREFETCH_DISTANCE];
+        if (!shared.isTaken(ahead)) queue.prefetch(ahead);
       }
+      const NodeId y = target[a];
+      if (shared.isTaken(y)) continue;
+      const Weight c = weight[a];
+      const Weight before = queue.attach(y, c);
+      // Every arc that lifts y to the bound or beyond certifies its ends; only those up to the
+      // one that lifts y past the cap are united. The later ones would cost finds at random
+      // places, and the rounds measured shrink the graph as far without them. Each node's
+      // attachment passes the cap once (its degree is at least the cap), so a sequential round
+      // unites at least its last two nodes, even when a cut found on the way lowered the bound.
+      if (before < cap && before + c >= bound) shared.sets.unite(x, y);
     }
   }
 }
@@ -114,7 +134,7 @@ void scanWithQueue(Shared& shared, NodeId start, ScanCut& out) {
     BucketQueue queue(n, shared.cap);
     scan<BucketQueue, SHARED>(shared, queue, start, out);
   } else {
-    AddressableHeap queue(n);
+    AddressableHeap queue(n, shared.cap);
     scan<AddressableHeap, SHARED>(shared, queue, start, out);
   }
 }
@@ -125,14 +145,12 @@ ScanCut capForestRound(const CsrGraph& graph, UnionFind& sets, Weight bound, std
                        unsigned scanners, Workers& workers) {
   const NodeId n = graph.nodeCount;
   scanners = std::max(1u, std::min({scanners, workers.size(), n}));
-  Shared shared{graph, sets, bound, {bound}, nullptr};
+  Shared shared(graph, sets, bound);
   std::vector<ScanCut> cuts(scanners);
   if (scanners == 1) {
     cuts[0].order.reserve(n);
     scanWithQueue<false>(shared, static_cast<NodeId>(mix(seed) % n), cuts[0]);
   } else {
-    shared.taken.reset(new std::atomic<std::uint8_t>[n]);
-    for (NodeId v = 0; v < n; ++v) shared.taken[v].store(0, std::memory_order_relaxed);
     workers.run([&](unsigned w) {
       if (w >= scanners) return;
       cuts[w].order.reserve(n / scanners + 1);

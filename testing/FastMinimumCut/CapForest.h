@@ -37,10 +37,12 @@ struct ScanCut {
 // A scanner's order is a maximum-adjacency order of the subgraph induced by the nodes it took, so
 // its certificates hold there, hence in the whole graph. With one scanner the round is
 // sequential and deterministic for a given seed, and unites at least one pair of nodes whenever
-// the graph is connected, has two nodes or more and bound is at most its lightest degree.
+// the graph is connected, has two nodes or more and bound is positive and at most its lightest
+// degree.
 //
 // Keys go into a BucketQueue when the bound is small enough for one list per key, else into an
-// AddressableHeap. Memory per scanner: about 17 bytes per node plus the list heads.
+// AddressableHeap. Memory per scanner: about 20 bytes per node (32 with the heap) plus the list
+// heads.
 ScanCut capForestRound(const CsrGraph& graph, UnionFind& sets, Weight bound, std::uint64_t seed,
                        unsigned scanners, Workers& workers);
 

@@ -1,81 +1,75 @@
 #include "Contraction.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "ArcAssembly.h"
 #include "UnionFind.h"
 #include "Workers.h"
 
 namespace fastcut {
 
-Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& /*workers*/) {
+Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
+                    std::uint64_t directArcs) {
   const NodeId n = graph.nodeCount;
+  const unsigned teams = workers.size();
   Contracted out;
-  out.label = Buffer<NodeId>(n);
+  out.label = Buffer<NodeId>(n, Buffer<NodeId>::RANDOM_ACCESS);
   NodeId* label = out.label.data();
-  // A set's representative is its smallest node, so it is labelled before any other member.
-  NodeId count = 0;
-  for (NodeId u = 0; u < n; ++u) {
-    const NodeId root = sets.find(u);
-    label[u] = root == u ? count++ : label[root];
-  }
 
-  // The members of each new node, by counting sort.
-  Buffer<std::uint64_t> memberBegin = Buffer<std::uint64_t>::zeroed(std::size_t{count} + 1);
-  for (NodeId u = 0; u < n; ++u) ++memberBegin[label[u] + 1];
-  for (NodeId x = 0; x < count; ++x) memberBegin[x + 1] += memberBegin[x];
-  Buffer<NodeId> members(n);
-  {
-    Buffer<std::uint64_t> cursor(count);
-    std::copy(memberBegin.data(), memberBegin.data() + count, cursor.data());
-    for (NodeId u = 0; u < n; ++u) members[cursor[label[u]]++] = u;
-  }
+  // A set's representative is its smallest node. Each worker finds the representatives of its
+  // share and counts the sets it holds the representative of; the new numbers follow from the
+  // counts, in node order, and every node then takes its representative's.
+  Buffer<NodeId> root(n);
+  std::vector<NodeId> first(teams + 1, 0);
+  workers.run([&](unsigned w) {
+    const auto [from, to] = Workers::share(n, w, teams);
+    NodeId count = 0;
+    for (std::size_t u = from; u < to; ++u) {
+      root[u] = sets.find(static_cast<NodeId>(u));
+      if (root[u] == u) ++count;
+    }
+    first[w + 1] = count;
+  });
+  for (unsigned w = 0; w < teams; ++w) first[w + 1] += first[w];
+  workers.run([&](unsigned w) {
+    const auto [from, to] = Workers::share(n, w, teams);
+    NodeId next = first[w];
+    for (std::size_t u = from; u < to; ++u)
+      if (root[u] == u) label[u] = next++;
+  });
+  workers.run([&](unsigned w) {
+    const auto [from, to] = Workers::share(n, w, teams);
+    for (std::size_t u = from; u < to; ++u) label[u] = label[root[u]];
+  });
+  root.release();
 
-  CsrGraph& result = out.graph;
-  result.nodeCount = count;
-  result.begin = Buffer<std::uint64_t>(std::size_t{count} + 1);
-  result.degree = Buffer<Weight>(count);
-  const std::uint64_t capacity = graph.arcCount();
-  Buffer<NodeId> target(capacity);
-  Buffer<Weight> weight(capacity);
-  // slot[y]: where y's arc sits among the current new node's arcs; stale slots are told apart by
-  // their arc not leading to y.
-  Buffer<std::uint32_t> slot = Buffer<std::uint32_t>::zeroed(count);
-  std::uint64_t end = 0;
-  for (NodeId x = 0; x < count; ++x) {
-    const std::uint64_t start = end;
-    result.begin[x] = start;
-    Weight degree = 0;
-    for (std::uint64_t m = memberBegin[x]; m < memberBegin[x + 1]; ++m) {
-      const NodeId u = members[m];
+  // One pass over the old arcs, at random places of the labels, keeps those between two sets;
+  // they are usually few, and assembling them reads only them.
+  struct Survivor {
+    NodeId from;
+    NodeId to;
+    Weight weight;
+  };
+  std::vector<std::vector<Survivor>> survivors(teams);
+  workers.run([&](unsigned w) {
+    const auto [from, to] = Workers::share(n, w, teams);
+    std::vector<Survivor>& kept = survivors[w];
+    for (std::size_t u = from; u < to; ++u) {
+      const NodeId x = label[u];
       for (std::uint64_t a = graph.begin[u]; a < graph.begin[u + 1]; ++a) {
         const NodeId y = label[graph.target[a]];
-        if (y == x) continue;
-        const Weight w = graph.weight[a];
-        degree += w;
-        const std::uint32_t s = slot[y];
-        if (s < end - start && target[start + s] == y) {
-          weight[start + s] += w;
-        } else {
-          slot[y] = static_cast<std::uint32_t>(end - start);
-          target[end] = y;
-          weight[end] = w;
-          ++end;
-        }
+        if (y != x) kept.push_back({x, y, graph.weight[a]});
       }
     }
-    result.degree[x] = degree;
-  }
-  result.begin[count] = end;
-  if (end == capacity) {
-    result.target = std::move(target);
-    result.weight = std::move(weight);
-  } else {
-    result.target = Buffer<NodeId>(end);
-    result.weight = Buffer<Weight>(end);
-    std::copy(target.data(), target.data() + end, result.target.data());
-    std::copy(weight.data(), weight.data() + end, result.weight.data());
-  }
+  });
+  std::size_t kept = 0;
+  for (const std::vector<Survivor>& part : survivors) kept += part.size();
+  out.graph = assembleArcs(
+      first[teams], kept, true, directArcs, workers,
+      [&](unsigned w, const auto& emit) {
+        for (const Survivor& arc : survivors[w]) emit(arc.from, arc.to, arc.weight);
+      },
+      [&] { survivors.clear(); });
   return out;
 }
 

@@ -18,10 +18,12 @@ struct Contracted {
 };
 
 // Merges the nodes of each set of sets into one node of a new graph: arcs inside a set vanish,
-// arcs between the same two sets become one arc with the summed weight, degrees are recomputed.
-// O(nodes + arcs) work, shared by the workers; peak memory the two graphs plus a few words per
-// node. graph is left as it was.
-Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers);
+// arcs between the same two sets become one arc with the summed weight, degrees are recomputed
+// (see assembleArcs). O(nodes + arcs) work, shared by the workers; peak memory the two graphs,
+// 44 bytes per arc that survives and a few words per node. graph is left as it was; the result is
+// the same for the same sets and the same number of workers.
+Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
+                    std::uint64_t directArcs = DIRECT_ARCS);
 
 }  // namespace fastcut
 

@@ -22,16 +22,21 @@ std::pair<Weight, NodeId> lightestDegree(const CsrGraph& graph) {
 
 }  // namespace
 
-CutSolution solveMinimumCut(const EdgeArrays& edges, const SolverOptions& options) {
-  Workers workers(options.threads);
+CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOptions& options) {
   CutSolution solution;
   const NodeId inputNodes = edges.nodeCount;
-  CsrGraph graph = buildCsr(edges, workers);
-  if (inputNodes < 2 || !isConnected(graph)) return solution;
-  solution.connected = true;
+  CsrGraph graph = buildCsr(edges, workers, options.directArcs);
+  if (inputNodes < 2) return solution;
 
+  // The passes over every input node, shared by the workers.
+  const auto forEachInputNode = [&](const auto& job) {
+    workers.run([&](unsigned w) {
+      const auto [first, last] = Workers::share(inputNodes, w, workers.size());
+      for (std::size_t v = first; v < last; ++v) job(static_cast<NodeId>(v));
+    });
+  };
   Buffer<NodeId> current(inputNodes);  // input node -> node of graph
-  for (NodeId v = 0; v < inputNodes; ++v) current[v] = v;
+  forEachInputNode([&](NodeId v) { current[v] = v; });
   solution.side.assign(inputNodes, 0);
 
   auto [best, lightest] = lightestDegree(graph);
@@ -40,19 +45,23 @@ CutSolution solveMinimumCut(const EdgeArrays& edges, const SolverOptions& option
   unsigned scanners = workers.size();
   while (graph.nodeCount > 1 && best > 0) {
     UnionFind sets(graph.nodeCount);
-    padbergRinaldi(graph, sets, best, workers);
-    ScanCut scanned = capForestRound(graph, sets, best, seed++, scanners, workers);
-    if (scanned.prefix > 0 && scanned.weight < best) {
-      best = scanned.weight;
-      std::vector<std::uint8_t> inSide(graph.nodeCount, 0);
-      for (std::size_t i = 0; i < scanned.prefix; ++i) inSide[scanned.order[i]] = 1;
-      for (NodeId v = 0; v < inputNodes; ++v) solution.side[v] = inSide[current[v]];
+    // When the tests alone join many nodes, contracting first is far cheaper than a scan of the
+    // graph they shrink; the next round tests and scans what is left.
+    const NodeId joined = padbergRinaldi(graph, sets, best, workers);
+    if (joined == 0 || joined < graph.nodeCount / 8) {
+      ScanCut scanned = capForestRound(graph, sets, best, seed++, scanners, workers);
+      if (scanned.prefix > 0 && scanned.weight < best) {
+        best = scanned.weight;
+        std::vector<std::uint8_t> inSide(graph.nodeCount, 0);
+        for (std::size_t i = 0; i < scanned.prefix; ++i) inSide[scanned.order[i]] = 1;
+        forEachInputNode([&](NodeId v) { solution.side[v] = inSide[current[v]]; });
+      }
+      if (best == 0) break;
     }
-    if (best == 0) break;
 
     const NodeId before = graph.nodeCount;
-    Contracted contracted = contract(graph, sets, workers);
-    for (NodeId v = 0; v < inputNodes; ++v) current[v] = contracted.label[current[v]];
+    Contracted contracted = contract(graph, sets, workers, options.directArcs);
+    forEachInputNode([&](NodeId v) { current[v] = contracted.label[current[v]]; });
     graph = std::move(contracted.graph);
     // Concurrent scans may all run dry without a certificate; a sequential round always has one.
     scanners = graph.nodeCount == before ? 1 : workers.size();
@@ -60,10 +69,14 @@ CutSolution solveMinimumCut(const EdgeArrays& edges, const SolverOptions& option
       const auto [degree, node] = lightestDegree(graph);
       if (degree < best) {
         best = degree;
-        for (NodeId v = 0; v < inputNodes; ++v) solution.side[v] = current[v] == node ? 1 : 0;
+        forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
       }
     }
   }
+  // Contraction only ever merges the ends of an edge, so the graph left is connected exactly when
+  // the input is; one node left, or a cut heavier than 0, says so without a search.
+  solution.connected = graph.nodeCount == 1 || best > 0 || isConnected(graph);
+  if (!solution.connected) solution.side.clear();
   solution.weight = best;
   return solution;
 }

@@ -8,10 +8,13 @@
 
 namespace fastcut {
 
+class Workers;
+
 struct SolverOptions {
-  unsigned threads = 1;
-  // Where the scans start; one seed and one thread always give the same cut.
+  // Where the scans start; one seed and one worker always give the same cut.
   std::uint64_t seed = 0x5EEDu;
+  // Graphs of up to this many arcs are built by one thread (see assembleArcs).
+  std::uint64_t directArcs = DIRECT_ARCS;
 };
 
 struct CutSolution {
@@ -23,15 +26,17 @@ struct CutSolution {
 };
 
 // A global minimum cut of the graph of edges (self-loops left out by the caller), exact for its
-// whole weights. Rounds, until one node is left or a cut of weight 0 is known:
+// whole weights, worked out by the workers. Rounds, until one node is left or a cut of weight 0
+// is known:
 //   1. the bound is the lightest cut known, at first the lightest degree;
-//   2. Padberg-Rinaldi tests and one CAPFOREST round unite pairs of nodes that no minimum cut
-//      lighter than the bound separates; the round may find a lighter cut;
+//   2. Padberg-Rinaldi tests unite pairs of nodes that no minimum cut lighter than the bound
+//      separates; unless they joined an eighth of the nodes or more, a CAPFOREST round unites
+//      more such pairs and may find a lighter cut;
 //   3. the united sets are contracted into a new graph, whose lightest degree is a cut too.
 // A set of current nodes that is the lightest cut so far is turned into sides of the input nodes
 // at once, through the map from input nodes to current nodes, so the answer never depends on
-// merged edges. edges.weight may be released by the caller once this returns.
-CutSolution solveMinimumCut(const EdgeArrays& edges, const SolverOptions& options);
+// merged edges. Releases edges.weight once the first graph is built.
+CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOptions& options);
 
 }  // namespace fastcut
 

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <thread>
+#include <vector>
 
 #include <kestrin/DataSet.h>
 #include <kestrin/DoubleProperty.h>
 #include <kestrin/FactoryInterface.h>
-#include <kestrin/ForEach.h>
 #include <kestrin/Graph.h>
 #include <kestrin/PluginLister.h>
 
 #include "CutSolver.h"
-#include "IntegerWeights.h"
-
-using fastcut::Buffer;
-using fastcut::NodeId;
+#include "HostGraphReader.h"
+#include "Workers.h"
 
 namespace {
 
@@ -60,47 +58,26 @@ bool FastMinimumCut::run() {
   const unsigned cores = machineCores();
   threads = threads == 0 ? cores : std::min(threads, cores);
 
-  // Dense node numbers, in the host's node order.
-  constexpr NodeId ABSENT = ~NodeId{0};
-  Buffer<NodeId> dense(graph->nodeIdBound());
-  std::fill(dense.data(), dense.data() + dense.size(), ABSENT);
-  NodeId nodeCount = 0;
-  ksn::node n;
-  ksnForEach(n, graph->nodeIterator()) dense[n.id] = nodeCount++;
-
-  // The edges that can cross a cut, read once: self-loops never do.
-  const std::size_t most = graph->edgeCount();
-  fastcut::EdgeArrays edges;
-  edges.nodeCount = nodeCount;
-  edges.source = Buffer<NodeId>(most);
-  edges.target = Buffer<NodeId>(most);
-  Buffer<unsigned> ids(most);
-  Buffer<double> weights(most);
-  std::size_t count = 0;
-  ksn::edge e;
-  ksnForEach(e, graph->edgeIterator()) {
-    const NodeId u = dense[graph->edgeSource(e).id];
-    const NodeId v = dense[graph->edgeTarget(e).id];
-    if (u == v) continue;
-    edges.source[count] = u;
-    edges.target[count] = v;
-    ids[count] = e.id;
-    weights[count] = metric == nullptr ? 1.0 : metric->getEdgeValue(e);
-    ++count;
-  }
-  edges.edgeCount = count;
-  if (!fastcut::toIntegerWeights(weights.data(), count, edges.weight)) return false;
-  weights.release();
-  if (nodeCount < 2) return true;
+  fastcut::Workers workers(threads);
+  fastcut::HostEdges read = fastcut::readHostGraph(*graph, metric, workers);
+  fastcut::EdgeArrays& edges = read.edges;
+  if (!read.validWeights) return false;
+  if (edges.nodeCount < 2) return true;
 
   fastcut::SolverOptions options;
-  options.threads = threads;
-  const fastcut::CutSolution cut = fastcut::solveMinimumCut(edges, options);
+  const fastcut::CutSolution cut = fastcut::solveMinimumCut(edges, workers, options);
   if (!cut.connected) return true;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (cut.side[edges.source[i]] != cut.side[edges.target[i]])
-      result->setEdgeValue(ksn::edge(ids[i]), true);
-  }
+  // The crossing edges are found by the workers; only the setting of the few is sequential.
+  std::vector<std::vector<unsigned>> crossing(workers.size());
+  workers.run([&](unsigned w) {
+    const auto [first, last] = fastcut::Workers::share(edges.edgeCount, w, workers.size());
+    for (std::size_t i = first; i < last; ++i) {
+      if (cut.side[edges.source[i]] != cut.side[edges.target[i]])
+        crossing[w].push_back(read.hostId(i));
+    }
+  });
+  for (const std::vector<unsigned>& ids : crossing)
+    for (const unsigned id : ids) result->setEdgeValue(ksn::edge(id), true);
   return true;
 }
 

@@ -17,8 +17,8 @@ class Workers;
 // united pairs at once. The second test is strict on purpose: with 2c = degree(u) several such
 // edges contracted together can swallow every minimum cut (a node of degree 2 between two heavy
 // clusters, each of its two edges passes the test, yet the only lightest cuts cut one of them).
-// O(arcs), shared by the workers.
-void padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Workers& workers);
+// O(arcs), shared by the workers. Answers how many unions joined two different sets.
+NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Workers& workers);
 
 }  // namespace fastcut
 

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
+
+#include "Buffer.h"
 
 namespace fastcut {
 
@@ -17,9 +20,7 @@ namespace fastcut {
 // order throughout: the sets are read only after the team has joined.
 class UnionFind {
  public:
-  explicit UnionFind(std::uint32_t size) : parent_(size) {
-    for (std::uint32_t i = 0; i < size; ++i) parent_[i].store(i, std::memory_order_relaxed);
-  }
+  explicit UnionFind(std::uint32_t size) : parent_(size) {}
 
   std::uint32_t find(std::uint32_t x) {
     for (;;) {
@@ -46,12 +47,19 @@ class UnionFind {
   std::uint32_t size() const { return static_cast<std::uint32_t>(parent_.size()); }
 
  private:
-  // std::atomic<uint32_t> is trivially destructible, but not trivially copyable: a plain array.
+  // Atomics in an array of the engine's own allocation, for huge pages: finds land at random
+  // places. std::atomic<uint32_t> is trivially destructible, so the array is only freed.
   struct Slots {
-    explicit Slots(std::uint32_t n) : data(new std::atomic<std::uint32_t>[n]), count(n) {}
+    explicit Slots(std::uint32_t n)
+        : memory(detail::allocateBytes(std::size_t{n} * sizeof(std::atomic<std::uint32_t>), true)),
+          data(static_cast<std::atomic<std::uint32_t>*>(memory.get())),
+          count(n) {
+      for (std::uint32_t i = 0; i < n; ++i) new (data + i) std::atomic<std::uint32_t>(i);
+    }
     std::atomic<std::uint32_t>& operator[](std::uint32_t i) { return data[i]; }
     std::size_t size() const { return count; }
-    std::unique_ptr<std::atomic<std::uint32_t>[]> data;
+    std::unique_ptr<void, detail::FreeBytes> memory;
+    std::atomic<std::uint32_t>* data;
     std::size_t count;
   } parent_;
 };

@@ -76,12 +76,13 @@ EdgeArrays arraysOf(const SmallGraph& g) {
   a.edgeCount = g.edges.size();
   a.source = Buffer<NodeId>(a.edgeCount);
   a.target = Buffer<NodeId>(a.edgeCount);
-  a.weight = Buffer<Weight>(a.edgeCount);
+  a.weight = Buffer<double>(a.edgeCount);
   for (std::size_t i = 0; i < a.edgeCount; ++i) {
     a.source[i] = g.edges[i].u;
     a.target[i] = g.edges[i].v;
-    a.weight[i] = g.edges[i].w;
+    a.weight[i] = double(g.edges[i].w);
   }
+  a.scale = WeightScale(true, 0);
   return a;
 }
 
@@ -123,41 +124,50 @@ constexpr unsigned SEEDS = 20000;
 // The solver starts its threads for every graph.
 constexpr unsigned SOLVER_SEEDS = 1000;
 
-TEST(FastMinimumCutEngine, AdjacencyArraysMergeParallelEdgesAndSumDegrees) {
-  Workers workers(1);
-  for (unsigned seed = 1; seed <= SEEDS; ++seed) {
-    const SmallGraph g = drawGraph(seed);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
-    const CsrGraph graph = buildCsr(arraysOf(g), workers);
-    std::map<std::pair<NodeId, NodeId>, Weight> expected;
-    std::vector<Weight> degree(g.n, 0);
-    for (const Edge& e : g.edges) {
-      expected[{e.u, e.v}] += e.w;
-      expected[{e.v, e.u}] += e.w;
-      degree[e.u] += e.w;
-      degree[e.v] += e.w;
+// Every edge is an arc at both ends, in the order of the edges, whatever the number of workers
+// that sorted them into blocks.
+TEST(FastMinimumCutEngine, AdjacencyArraysHoldEveryEdgeAtBothEndsInEdgeOrder) {
+  for (const unsigned threadCount : {1u, 3u}) {
+    Workers workers(threadCount);
+    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+      const SmallGraph g = drawGraph(seed);
+      SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
+      EdgeArrays arrays = arraysOf(g);
+      // Placed directly, or through blocks as large graphs are.
+      const CsrGraph graph = buildCsr(arrays, workers, seed % 2 == 0 ? DIRECT_ARCS : 0);
+      std::vector<std::vector<std::pair<NodeId, Weight>>> expected(g.n);
+      std::vector<Weight> degree(g.n, 0);
+      for (const Edge& e : g.edges) {
+        expected[e.u].emplace_back(e.v, e.w);
+        expected[e.v].emplace_back(e.u, e.w);
+        degree[e.u] += e.w;
+        degree[e.v] += e.w;
+      }
+      ASSERT_EQ(graph.nodeCount, g.n);
+      ASSERT_EQ(graph.begin[0], 0u);
+      for (NodeId u = 0; u < g.n; ++u) {
+        EXPECT_EQ(graph.degree[u], degree[u]) << "node " << u;
+        std::vector<std::pair<NodeId, Weight>> arcs;
+        for (std::uint64_t a = graph.begin[u]; a < graph.begin[u + 1]; ++a)
+          arcs.emplace_back(graph.target[a], graph.weight[a]);
+        EXPECT_EQ(arcs, expected[u]) << "node " << u;
+      }
     }
-    std::map<std::pair<NodeId, NodeId>, Weight> arcs;
-    for (NodeId u = 0; u < graph.nodeCount; ++u) {
-      EXPECT_EQ(graph.degree[u], degree[u]) << "node " << u;
-      for (std::uint64_t a = graph.begin[u]; a < graph.begin[u + 1]; ++a)
-        EXPECT_TRUE(arcs.emplace(std::make_pair(u, graph.target[a]), graph.weight[a]).second)
-            << "two arcs from " << u << " to " << graph.target[a];
-    }
-    EXPECT_EQ(arcs, expected);
   }
 }
 
 TEST(FastMinimumCutEngine, ContractionSumsTheArcsBetweenSetsAndDropsTheArcsInside) {
-  Workers workers(1);
   for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+    Workers workers(seed % 2 == 0 ? 1 : 3);
     const SmallGraph g = drawGraph(seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
-    const CsrGraph graph = buildCsr(arraysOf(g), workers);
+    EdgeArrays arrays = arraysOf(g);
+    const CsrGraph graph = buildCsr(arrays, workers);
     UnionFind sets(g.n);
     std::mt19937 random(seed);
     for (unsigned k = random() % g.n; k > 0; --k) sets.unite(random() % g.n, random() % g.n);
-    const Contracted contracted = contract(graph, sets, workers);
+    // Placed directly, or through blocks as large graphs are.
+    const Contracted contracted = contract(graph, sets, workers, seed % 4 < 2 ? DIRECT_ARCS : 0);
 
     // Labels: one per set, numbered in the order of the sets' smallest nodes.
     std::vector<NodeId> firstOfLabel;
@@ -198,7 +208,8 @@ TEST(FastMinimumCutEngine, PadbergRinaldiTestsKeepEveryMinimumCutLighterThanTheB
   for (unsigned seed = 1; seed <= SEEDS; ++seed) {
     const SmallGraph g = drawGraph(seed);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
-    const CsrGraph graph = buildCsr(arraysOf(g), workers);
+    EdgeArrays arrays = arraysOf(g);
+    const CsrGraph graph = buildCsr(arrays, workers);
     const Weight bound = lightestDegree(graph);
     UnionFind sets(g.n);
     padbergRinaldi(graph, sets, bound, workers);
@@ -221,7 +232,8 @@ TEST(FastMinimumCutEngine, CapForestUnitesOnlyWhatNoLighterCutSeparatesAndReport
       const SmallGraph g = drawGraph(seed);
       SCOPED_TRACE(::testing::Message()
                    << "scanners " << scanners << " seed " << seed << ": " << g);
-      const CsrGraph graph = buildCsr(arraysOf(g), workers);
+      EdgeArrays arrays = arraysOf(g);
+      const CsrGraph graph = buildCsr(arrays, workers);
       const Weight bound = lightestDegree(graph);
       UnionFind sets(g.n);
       const ScanCut cut = capForestRound(graph, sets, bound, seed, scanners, workers);
@@ -239,7 +251,7 @@ TEST(FastMinimumCutEngine, CapForestUnitesOnlyWhatNoLighterCutSeparatesAndReport
           EXPECT_FALSE(splitsASet(sets, g.n, mask)) << "the cut " << mask << " is lost";
         }
       }
-      if (scanners == 1) {
+      if (scanners == 1 && bound > 0) {
         bool united = false;
         for (NodeId v = 0; v < g.n; ++v) united = united || sets.find(v) != v;
         EXPECT_TRUE(united) << "a sequential round contracted nothing";
@@ -254,10 +266,12 @@ TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
       const SmallGraph g = drawGraph(seed);
       SCOPED_TRACE(::testing::Message()
                    << "threads " << threadCount << " seed " << seed << ": " << g);
+      Workers workers(threadCount);
       SolverOptions options;
-      options.threads = threadCount;
       options.seed = seed;
-      const CutSolution solution = solveMinimumCut(arraysOf(g), options);
+      if (seed % 2 == 0) options.directArcs = 0;
+      EdgeArrays arrays = arraysOf(g);
+      const CutSolution solution = solveMinimumCut(arrays, workers, options);
       ASSERT_TRUE(solution.connected);
       unsigned mask = 0;
       for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(solution.side[v] != solution.side[0]) << v;
@@ -268,41 +282,42 @@ TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
   }
 }
 
-// Every popped node has the largest key among those left, for a random mix of pushes and
-// increases: compared with a plain set of (key, node).
+// Every popped node has the largest key, min(attachment, cap), among those left, for a random mix
+// of attachments to new and queued nodes, and keeps its attachment: compared with a plain set of
+// (key, node).
 template <typename Queue>
-void checkQueueAgainstASet(Queue& queue, NodeId n, Weight cap, unsigned seed) {
+void checkQueueAgainstASet(Queue& queue, NodeId n, Weight cap, Weight most, unsigned seed) {
   std::mt19937_64 random(seed);
-  std::vector<Weight> key(n, 0);
-  std::vector<bool> in(n, false);
+  std::vector<Weight> attached(n, 0);
+  std::vector<int> state(n, 0);  // 0 untouched, 1 queued, 2 taken
   std::set<std::pair<Weight, NodeId>> reference;
+  const auto key = [cap](Weight r) { return std::min(r, cap); };
+  const auto pop = [&] {
+    const NodeId popped = queue.popMax();
+    ASSERT_EQ(state[popped], 1);
+    ASSERT_EQ(key(attached[popped]), reference.rbegin()->first);
+    EXPECT_TRUE(queue.isTaken(popped));
+    EXPECT_EQ(queue.attachment(popped), attached[popped]);
+    reference.erase({key(attached[popped]), popped});
+    state[popped] = 2;
+  };
   for (unsigned step = 0; step < 20 * n; ++step) {
     const NodeId v = random() % n;
     if (random() % 4 == 0 && !reference.empty()) {
-      const NodeId popped = queue.popMax();
-      ASSERT_TRUE(in[popped]);
-      ASSERT_EQ(key[popped], reference.rbegin()->first) << "step " << step;
-      reference.erase({key[popped], popped});
-      in[popped] = false;
-      key[popped] = 0;
-    } else if (!in[v]) {
-      key[v] = random() % (cap + 1);
-      queue.push(v, key[v]);
-      in[v] = true;
-      reference.emplace(key[v], v);
-    } else if (key[v] < cap) {
-      const Weight grown = key[v] + 1 + random() % (cap - key[v]);
-      reference.erase({key[v], v});
-      queue.increase(v, key[v], grown);
-      key[v] = grown;
-      reference.emplace(grown, v);
+      pop();
+    } else if (state[v] != 2) {
+      EXPECT_EQ(queue.isUntouched(v), state[v] == 0);
+      const Weight w = random() % 3 == 0 ? 0 : random() % (most + 1);
+      if (state[v] == 1) reference.erase({key(attached[v]), v});
+      EXPECT_EQ(queue.attach(v, w), attached[v]);
+      attached[v] += w;
+      state[v] = 1;
+      reference.emplace(key(attached[v]), v);
     }
   }
   while (!reference.empty()) {
     ASSERT_FALSE(queue.empty());
-    const NodeId popped = queue.popMax();
-    ASSERT_EQ(key[popped], reference.rbegin()->first);
-    reference.erase({key[popped], popped});
+    pop();
   }
   EXPECT_TRUE(queue.empty());
 }
@@ -312,9 +327,10 @@ TEST(FastMinimumCutEngine, BucketQueueAndHeapTakeALargestKeyFirst) {
     const NodeId n = 5 + seed * 7;
     const Weight cap = seed % 2 == 0 ? 3 : 50;
     BucketQueue buckets(n, cap);
-    checkQueueAgainstASet(buckets, n, cap, seed);
-    AddressableHeap heap(n);
-    checkQueueAgainstASet(heap, n, seed % 3 == 0 ? Weight{1} << 62 : cap, seed);
+    checkQueueAgainstASet(buckets, n, cap, 20, seed);
+    const Weight heapCap = seed % 3 == 0 ? Weight{1} << 62 : cap;
+    AddressableHeap heap(n, heapCap);
+    checkQueueAgainstASet(heap, n, heapCap, seed % 3 == 0 ? Weight{1} << 40 : 20, seed);
   }
 }
 
@@ -337,34 +353,59 @@ TEST(FastMinimumCutEngine, ConcurrentUnionsGiveTheSameSetsAsSequentialOnes) {
   }
 }
 
-TEST(FastMinimumCutEngine, WholeWeightsStayAndOthersScaleBelowTwoTo64InOrder) {
-  Buffer<Weight> out;
-  const std::vector<double> whole{0, 1, 7, 4e15, 100};
-  ASSERT_TRUE(toIntegerWeights(whole.data(), whole.size(), out));
-  for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(double(out[i]), whole[i]);
+// The scale a tally of weights chooses, and what it makes of each weight.
+std::vector<Weight> scaled(const std::vector<double>& weights, unsigned shares, bool* valid) {
+  std::vector<WeightTally> tallies(shares);
+  for (std::size_t i = 0; i < weights.size(); ++i) tallies[i % shares].add(weights[i]);
+  for (unsigned k = 1; k < shares; ++k) tallies[0].merge(tallies[k]);
+  *valid = tallies[0].valid();
+  const WeightScale scale = tallies[0].scale();
+  std::vector<Weight> out;
+  for (const double w : weights) out.push_back(scale(w));
+  return out;
+}
 
-  std::mt19937_64 random(3);
-  for (const double spread : {1e-12, 1.0, 1e6, 1e300}) {
-    std::vector<double> weights;
-    for (unsigned i = 0; i < 1000; ++i)
-      weights.push_back(std::ldexp(double(random() % 1000000) + 0.5, 0) * spread / 1e6);
-    ASSERT_TRUE(toIntegerWeights(weights.data(), weights.size(), out));
-    long double sum = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i) sum += out[i];
-    EXPECT_LE(sum, 9223372036854775808.0L + weights.size());
-    EXPECT_GE(sum, 4611686018427387904.0L) << "the scale leaves precision unused";
-    for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
-      if (weights[i] < weights[i + 1]) {
-        EXPECT_LE(out[i], out[i + 1]);
-      } else if (weights[i] > weights[i + 1]) {
-        EXPECT_GE(out[i], out[i + 1]);
+TEST(FastMinimumCutEngine, WholeWeightsStayAndOthersScaleBelowTwoTo64InOrder) {
+  bool valid = false;
+  for (const unsigned shares : {1u, 3u}) {
+    SCOPED_TRACE(::testing::Message() << shares << " shares");
+    const std::vector<double> whole{0, 1, 7, 4e15, 100};
+    const std::vector<Weight> kept = scaled(whole, shares, &valid);
+    EXPECT_TRUE(valid);
+    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(double(kept[i]), whole[i]);
+
+    // Whole weights summing past 2^63 are scaled like any others.
+    const std::vector<double> huge{4e18, 4e18, 4e18, 1};
+    const std::vector<Weight> big = scaled(huge, shares, &valid);
+    long double hugeSum = 0;
+    for (const Weight w : big) hugeSum += w;
+    EXPECT_LE(hugeSum, 9223372036854775808.0L + huge.size());
+    EXPECT_EQ(big[0], big[1]);
+
+    std::mt19937_64 random(3);
+    for (const double spread : {1e-12, 1.0, 1e6, 1e300}) {
+      std::vector<double> weights;
+      for (unsigned i = 0; i < 1000; ++i)
+        weights.push_back((double(random() % 1000000) + 0.5) * spread / 1e6);
+      const std::vector<Weight> out = scaled(weights, shares, &valid);
+      EXPECT_TRUE(valid);
+      long double sum = 0;
+      for (const Weight w : out) sum += w;
+      EXPECT_LE(sum, 9223372036854775808.0L + weights.size());
+      EXPECT_GE(sum, 4611686018427387904.0L) << "the scale leaves precision unused";
+      for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
+        if (weights[i] < weights[i + 1]) {
+          EXPECT_LE(out[i], out[i + 1]);
+        } else if (weights[i] > weights[i + 1]) {
+          EXPECT_GE(out[i], out[i + 1]);
+        }
       }
     }
-  }
 
-  for (const double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
-    const std::vector<double> weights{1, bad, 2};
-    EXPECT_FALSE(toIntegerWeights(weights.data(), weights.size(), out)) << bad;
+    for (const double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+      scaled({1, bad, 2}, shares, &valid);
+      EXPECT_FALSE(valid) << bad;
+    }
   }
 }
 
