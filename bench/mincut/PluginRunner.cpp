@@ -51,11 +51,13 @@ struct PluginMinimumCut::Host {
 
 PluginMinimumCut::PluginMinimumCut(uint32_t nodeCount,
                                    const std::vector<std::pair<uint32_t, uint32_t>>& edges,
-                                   const std::vector<double>& weights)
+                                   const std::vector<double>& weights, const PluginChoice& choice)
     : host_(std::make_unique<Host>()) {
   if (edges.size() != weights.size())
     throw std::invalid_argument("PluginMinimumCut: one weight per edge is needed");
   loadMinimumCutPlugin();
+  if (!ksn::PluginLister::pluginExists(choice.plugin))
+    throw std::runtime_error("PluginMinimumCut: no \"" + choice.plugin + "\" plugin");
 
   host_->graph.reset(ksn::newGraph());
   ksn::Graph& graph = *host_->graph;
@@ -78,11 +80,12 @@ PluginMinimumCut::PluginMinimumCut(uint32_t nodeCount,
   host_->dataSet.set("metric", host_->weight);
   host_->dataSet.set("result", host_->result);
   host_->dataSet.set("engine report", &host_->engineReport);
+  if (choice.threads) host_->dataSet.set("threads", *choice.threads);
   host_->context = std::make_unique<ksn::AlgorithmContext>(&graph, &host_->dataSet);
-  host_->plugin.reset(ksn::PluginLister::getPluginObject(PLUGIN_NAME, host_->context.get()));
+  host_->plugin.reset(ksn::PluginLister::getPluginObject(choice.plugin, host_->context.get()));
   host_->algorithm = dynamic_cast<ksn::Algorithm*>(host_->plugin.get());
   if (host_->algorithm == nullptr)
-    throw std::runtime_error("PluginMinimumCut: \"Minimum Cut\" is not an algorithm");
+    throw std::runtime_error("PluginMinimumCut: \"" + choice.plugin + "\" is not an algorithm");
 }
 
 PluginMinimumCut::~PluginMinimumCut() = default;

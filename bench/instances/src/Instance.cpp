@@ -112,55 +112,78 @@ std::string str(uint64_t v) {
   return std::to_string(v);
 }
 
+enum class Suite { Full, Smoke, Large };
+
 struct Recipe {
   std::string name;
-  bool smoke;
+  Suite suite;
   std::function<Instance(uint64_t seed)> make;
 };
+
+Suite suiteOf(const std::string& suiteName) {
+  if (suiteName == "full") return Suite::Full;
+  if (suiteName == "smoke") return Suite::Smoke;
+  if (suiteName == "large") return Suite::Large;
+  throw std::invalid_argument("unknown benchmark suite: " + suiteName);
+}
 
 // The seed of each instance is derived from its name, so a name always means one graph.
 const std::vector<Recipe>& catalogue() {
   static const std::vector<Recipe> recipes = [] {
     std::vector<Recipe> r;
-    auto gnm = [&r](uint32_t n, uint64_t m, bool smoke) {
-      r.push_back({"gnm-" + str(n) + "-" + str(m), smoke,
+    auto gnm = [&r](uint32_t n, uint64_t m, Suite suite) {
+      r.push_back({"gnm-" + str(n) + "-" + str(m), suite,
                    [n, m](uint64_t s) { return randomConnected(n, m, s); }});
     };
-    auto gridOf = [&r](uint32_t side, bool smoke) {
-      r.push_back({"grid-" + str(side) + "x" + str(side), smoke,
+    auto gridOf = [&r](uint32_t side, Suite suite) {
+      r.push_back({"grid-" + str(side) + "x" + str(side), suite,
                    [side](uint64_t s) { return grid(side, side, s); }});
     };
-    auto clusters = [&r](uint32_t n, uint64_t perCluster, bool smoke) {
-      r.push_back({"two-clusters-" + str(n), smoke,
+    auto clusters = [&r](uint32_t n, uint64_t perCluster, Suite suite) {
+      r.push_back({"two-clusters-" + str(n), suite,
                    [n, perCluster](uint64_t s) { return twoClusters(n, perCluster, 3, s); }});
     };
-    auto power = [&r](uint32_t n, bool smoke) {
-      r.push_back({"powerlaw-" + str(n), smoke, [n](uint64_t s) { return powerLaw(n, 4, s); }});
+    auto power = [&r](uint32_t n, Suite suite) {
+      r.push_back({"powerlaw-" + str(n), suite, [n](uint64_t s) { return powerLaw(n, 4, s); }});
     };
-    auto ring = [&r](uint32_t cliques, uint32_t size, bool smoke) {
-      r.push_back({"ring-of-cliques-" + str(cliques) + "x" + str(size), smoke,
+    // Ten edges per new node: m close to 10 n, as in the random instances of the same size.
+    auto powerTen = [&r](uint32_t n, Suite suite) {
+      r.push_back(
+          {"powerlaw-" + str(n) + "-10", suite, [n](uint64_t s) { return powerLaw(n, 10, s); }});
+    };
+    auto ring = [&r](uint32_t cliques, uint32_t size, Suite suite) {
+      r.push_back({"ring-of-cliques-" + str(cliques) + "x" + str(size), suite,
                    [cliques, size](uint64_t s) { return ringOfCliques(cliques, size, s); }});
     };
-    auto multi = [&r](uint32_t n, uint64_t m, uint32_t loops, bool smoke) {
-      r.push_back({"multigraph-" + str(n), smoke,
+    auto multi = [&r](uint32_t n, uint64_t m, uint32_t loops, Suite suite) {
+      r.push_back({"multigraph-" + str(n), suite,
                    [n, m, loops](uint64_t s) { return multigraph(n, m, 0.2, loops, s); }});
     };
 
-    gnm(2000, 20000, false);
-    gnm(5000, 50000, false);
-    gnm(10000, 100000, false);
-    gridOf(100, false);
-    clusters(2000, 50000, false);
-    power(5000, false);
-    ring(100, 20, false);
-    multi(2000, 20000, 100, false);
+    gnm(2000, 20000, Suite::Full);
+    gnm(5000, 50000, Suite::Full);
+    gnm(10000, 100000, Suite::Full);
+    gridOf(100, Suite::Full);
+    clusters(2000, 50000, Suite::Full);
+    power(5000, Suite::Full);
+    ring(100, 20, Suite::Full);
+    multi(2000, 20000, 100, Suite::Full);
 
-    gnm(300, 3000, true);
-    gridOf(15, true);
-    clusters(200, 2000, true);
-    power(400, true);
-    ring(10, 10, true);
-    multi(200, 2000, 10, true);
+    gnm(300, 3000, Suite::Smoke);
+    gridOf(15, Suite::Smoke);
+    clusters(200, 2000, Suite::Smoke);
+    power(400, Suite::Smoke);
+    ring(10, 10, Suite::Smoke);
+    multi(200, 2000, 10, Suite::Smoke);
+
+    gnm(100000, 1000000, Suite::Large);
+    powerTen(100000, Suite::Large);
+    clusters(100000, 500000, Suite::Large);
+    gnm(1000000, 10000000, Suite::Large);
+    powerTen(1000000, Suite::Large);
+    gridOf(1000, Suite::Large);
+    clusters(1000000, 5000000, Suite::Large);
+    ring(200, 300, Suite::Large);
     return r;
   }();
   return recipes;
@@ -178,10 +201,10 @@ Instance make(const Recipe& r) {
   return out;
 }
 
-std::vector<Instance> build(bool smoke) {
+std::vector<Instance> build(Suite suite) {
   std::vector<Instance> out;
   for (const auto& r : catalogue())
-    if (r.smoke == smoke) out.push_back(make(r));
+    if (r.suite == suite) out.push_back(make(r));
   return out;
 }
 
@@ -296,18 +319,17 @@ Instance multigraph(uint32_t n, uint64_t m, double parallelShare, uint32_t selfL
 }
 
 std::vector<Instance> suite() {
-  return build(false);
+  return build(Suite::Full);
 }
 std::vector<Instance> smokeSuite() {
-  return build(true);
+  return build(Suite::Smoke);
 }
 
 std::vector<std::string> suiteNames(const std::string& suiteName) {
-  if (suiteName != "full" && suiteName != "smoke")
-    throw std::invalid_argument("unknown benchmark suite: " + suiteName);
+  const Suite wanted = suiteOf(suiteName);
   std::vector<std::string> out;
   for (const auto& r : catalogue())
-    if (r.smoke == (suiteName == "smoke")) out.push_back(r.name);
+    if (r.suite == wanted) out.push_back(r.name);
   return out;
 }
 
@@ -346,7 +368,7 @@ std::vector<std::string> resolveNames(const std::string& selection) {
     const std::string word = selection.substr(start, comma - start);
     start = comma + 1;
     if (word.empty()) continue;
-    if (word == "full" || word == "smoke") {
+    if (word == "full" || word == "smoke" || word == "large") {
       for (const auto& name : suiteNames(word)) keep(name);
     } else if (word == "full" + DIVIDED_BY_7 || word == "smoke" + DIVIDED_BY_7) {
       for (const auto& name : suiteNames(*dividedBy7(word))) keep(name + DIVIDED_BY_7);

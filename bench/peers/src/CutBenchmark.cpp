@@ -88,20 +88,29 @@ std::string benchmarkName(const std::string& instance, const std::string& solver
 void registerCutBenchmarks(std::shared_ptr<const Instance> instance,
                            const std::vector<Solver>& solvers) {
   for (const Solver& solver : solvers) {
+    if (!runsOn(solver, *instance)) continue;
     auto run = [instance, solver](benchmark::State& state) {
       try {
         const MemoryProbe memory;
         const auto buildStart = Clock::now();
         const std::unique_ptr<PreparedCut> prepared = solver.prepare(*instance);
         const double buildSeconds = secondsSince(buildStart);
+        const uint64_t buildPeak = memory.peakDeltaBytes();
+        // A second mark from here on: what the solves need above the graph the solver built.
+        const MemoryProbe solving;
         double cut = 0;
         for (auto _ : state) {
           cut = prepared->solve();
           benchmark::DoNotOptimize(cut);
         }
-        const auto peak = static_cast<double>(memory.peakDeltaBytes());
+        const uint64_t solvePeak = solving.peakDeltaBytes();
+        const uint64_t built = solving.baselineBytes() > memory.baselineBytes()
+                                   ? solving.baselineBytes() - memory.baselineBytes()
+                                   : 0;
+        const auto peak = static_cast<double>(std::max(buildPeak, built + solvePeak));
         if (const std::string note = prepared->note(); !note.empty()) state.SetLabel(note);
         const auto edges = static_cast<double>(std::max<size_t>(instance->edges.size(), 1));
+        state.counters["solve_rss_per_edge"] = static_cast<double>(solvePeak) / edges;
         state.counters["cut"] = cut;
         state.counters["build_s"] = buildSeconds;
         state.counters["n"] = instance->nodeCount;
@@ -109,7 +118,7 @@ void registerCutBenchmarks(std::shared_ptr<const Instance> instance,
         state.counters["peak_rss_bytes"] =
             benchmark::Counter(peak, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
         state.counters["peak_rss_per_edge"] = peak / edges;
-        state.counters["rss_exact"] = memory.exact() ? 1 : 0;
+        state.counters["rss_exact"] = memory.exact() && solving.exact() ? 1 : 0;
       } catch (const std::exception& error) {
         state.SkipWithError(error.what());
       }
@@ -130,6 +139,7 @@ bool crossCheck(const Instance& instance, const std::vector<Solver>& solvers, st
   std::vector<CheckResult>& out = results ? *results : local;
   out.clear();
   for (const Solver& solver : solvers) {
+    if (!runsOn(solver, instance)) continue;
     CheckResult r;
     r.solver = solver.name;
     const auto start = Clock::now();

@@ -59,16 +59,20 @@ Instance multigraph(uint32_t n, uint64_t m, double parallelShare, uint32_t selfL
 std::vector<Instance> suite();
 // The same families at n in the hundreds: seconds in total, for trying things out.
 std::vector<Instance> smokeSuite();
+// The "large" suite has no function of its own, as its instances take gigabytes once built:
+// 10^5 nodes / 10^6 edges and 10^6 / 10^7 (random, power-law with ten edges per new node, two
+// dense halves joined by three light edges), the grid 1000 x 1000 and a ring of 200 cliques of
+// 300 nodes. Take them one by one with instanceByName.
 
-// Names in the order the suite lists them; "full" or "smoke". Throws std::invalid_argument
-// for another suite name.
+// Names in the order the suite lists them; "full", "smoke" or "large". Throws
+// std::invalid_argument for another suite name.
 std::vector<std::string> suiteNames(const std::string& suiteName);
 // Builds one instance of either suite by name; throws std::invalid_argument for an unknown one.
 // "<name>-div7" is instance <name> with every weight divided by 7: the same graph and the same
 // cuts, but weights that are not integers and sums that round, which keeps solvers with a
 // special path for exact sums on their general one.
 Instance instanceByName(const std::string& name);
-// A comma-separated list of suite names ("full", "smoke", and "full-div7", "smoke-div7" for
+// A comma-separated list of suite names ("full", "smoke", "large", and "full-div7", "smoke-div7" for
 // their -div7 variants) and instance names, in order, without duplicates. Throws
 // std::invalid_argument for an unknown word.
 std::vector<std::string> resolveNames(const std::string& selection);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,15 +33,22 @@ std::string defaultPluginFolder();
 // in the message). Every other function here calls it with the default folder first.
 void loadMinimumCutPlugin(const std::string& folder = defaultPluginFolder());
 
+// Which plugin of the folder runs, and the "threads" value handed to it (none: no entry).
+struct PluginChoice {
+  std::string plugin = "Minimum Cut";
+  std::optional<unsigned> threads;
+};
+
 // One instance set up for the plugin. Building it (the host graph, the properties, the data set,
 // the context and the plugin object) is done by the constructor; run() is only the plugin's
 // run(), the part a host waits for, and may be called again on the unchanged graph.
 class PluginMinimumCut {
  public:
   // Edges are undirected pairs of node indexes below nodeCount (self-loops and parallel edges
-  // allowed); weights has one value per edge. Throws std::invalid_argument when they disagree.
+  // allowed); weights has one value per edge. Throws std::invalid_argument when they disagree,
+  // std::runtime_error when the registry has no such plugin.
   PluginMinimumCut(uint32_t nodeCount, const std::vector<std::pair<uint32_t, uint32_t>>& edges,
-                   const std::vector<double>& weights);
+                   const std::vector<double>& weights, const PluginChoice& choice = {});
   ~PluginMinimumCut();
   PluginMinimumCut(const PluginMinimumCut&) = delete;
   PluginMinimumCut& operator=(const PluginMinimumCut&) = delete;

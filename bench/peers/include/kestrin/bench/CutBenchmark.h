@@ -6,8 +6,10 @@
 // A benchmark is named mincut/<instance>/<solver>. Each run of it builds the solver's graph
 // (untimed, reported as the counter build_s), then times solve() alone, in wall-clock seconds.
 // Counters: cut (the weight found), build_s, n, m, peak_rss_bytes (peak resident memory above
-// what the process held before the build, over build + solves), peak_rss_per_edge and
-// rss_exact (1 when the kernel let us reset the peak first, so the figure is this run's own).
+// what the process held before the build, over build + solves), peak_rss_per_edge,
+// solve_rss_per_edge (peak resident memory of the solves above what the process held once the
+// solver's graph was built, per edge) and rss_exact (1 when the kernel let us reset the peak
+// first, so the figures are this run's own).
 
 #include <cstdint>
 #include <iosfwd>
@@ -23,7 +25,8 @@ namespace kestrin::bench {
 
 std::string benchmarkName(const std::string& instance, const std::string& solver);
 
-// Registers mincut/<instance.name>/<solver.name> for each solver; they share the one instance.
+// Registers mincut/<instance.name>/<solver.name> for each solver that runs on the instance
+// (runsOn); they share the one instance.
 void registerCutBenchmarks(std::shared_ptr<const Instance> instance,
                            const std::vector<Solver>& solvers);
 // The same for every solver of peerSolvers().
@@ -36,6 +39,8 @@ class MemoryProbe {
  public:
   MemoryProbe();
   uint64_t peakDeltaBytes() const;
+  // Resident memory when the probe was made.
+  uint64_t baselineBytes() const { return baselineBytes_; }
   bool exact() const { return exact_; }
 
  private:
@@ -50,7 +55,8 @@ struct CheckResult {
   double seconds = 0;  // build + solve, for the log only
 };
 
-// Runs every solver once on the instance and writes one line per solver to `log`. When the
+// Runs every solver that runs on the instance (runsOn) once and writes one line per solver to
+// `log`. When the
 // weights differ, or differ from `expected`, writes a line starting "disagreement:" and returns
 // false. Nothing is adjusted: the weights are reported as the solvers gave them.
 bool crossCheck(const Instance& instance, const std::vector<Solver>& solvers, std::ostream& log,

@@ -31,7 +31,16 @@ struct Solver {
   std::string name;         // one word, e.g. "boost"; benchmarks are named mincut/<instance>/<name>
   std::string description;  // library, algorithm, and anything done to the input on the way
   PrepareCut prepare;
+  // Costs about n * m steps (Stoer-Wagner): hours on the large instances, so it is left out of
+  // the instances where n * m exceeds QUADRATIC_LIMIT.
+  bool quadratic = false;
 };
+
+// About ten minutes of a Stoer-Wagner solve on this kind of machine.
+inline constexpr double QUADRATIC_LIMIT = 1e10;
+
+// Whether the solver is run on the instance at all (see Solver::quadratic).
+bool runsOn(const Solver& solver, const Instance& instance);
 
 // Boost Graph Library: boost::stoer_wagner_min_cut on an undirected vecS/vecS adjacency_list
 // with a double edge_weight property. Self-loops are dropped first: Boost adds their weight to
@@ -53,7 +62,8 @@ double igraphMincut(const Instance& instance);
 double lemonNagamochiIbaraki(const Instance& instance);
 double lemonHaoOrlin(const Instance& instance);
 
-// The four above, named "boost", "igraph", "lemon-ni" and "lemon-ho", in that order.
+// The four above, named "boost", "igraph", "lemon-ni" and "lemon-ho", in that order; the first
+// two are quadratic.
 const std::vector<Solver>& peerSolvers();
 
 }  // namespace kestrin::bench
