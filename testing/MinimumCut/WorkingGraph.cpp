@@ -16,6 +16,16 @@ inline bool lessNotSelectedElement(const Record& a, const Record& b) {
   return (d > 1e-9) | (!(d < -1e-9) & (a.n < b.n));
 }
 
+// The same answer as 0 or 1.
+template <typename Record>
+inline std::size_t lessBit(const Record& a, const Record& b) {
+  const double d = a.degSelected - b.degSelected;
+  const std::size_t heavier = d > 1e-9;
+  const std::size_t notLighter = !(d < -1e-9);
+  const std::size_t smaller = a.n < b.n;
+  return heavier | (notLighter & smaller);
+}
+
 // The same answer as a mask, all ones when a comes before b, worked out in integers: for choosing
 // between two places without a jump, since which way such a comparison goes is data the processor
 // cannot guess, and a wrong guess costs more than working out both answers.
@@ -87,7 +97,7 @@ WorkingGraph::Phase WorkingGraph::minCutPhase() {
       if (at > 0 && lessNotSelectedElement(heap[at], heap[(at - 1) / ARITY])) {
         climb(at);
       } else if (!isLeaf(at)) {
-        siftDown(at);
+        settle(at);
       }
     }
   }
@@ -164,26 +174,53 @@ void WorkingGraph::siftUp(std::size_t at) {
   put(at, record);
 }
 
+void WorkingGraph::settle(std::size_t at) {
+  const std::size_t firstChild = at * ARITY + 1;
+  if (firstChild + ARITY <= count) {
+    // siftDown moves the record only if its best child comes before it, and no child can be
+    // best and before it unless one of them comes before it: four comparisons that do not wait
+    // for each other answer the usual case, in which nothing moves.
+    const NotSelectedElement record = heap[at];
+    const NotSelectedElement* family = &heap[firstChild];
+    static_assert(ARITY == 4);
+    if ((lessMask(family[0], record) | lessMask(family[1], record) | lessMask(family[2], record) |
+         lessMask(family[3], record)) == 0)
+      return;
+  }
+  siftDown(at);
+}
+
 void WorkingGraph::siftDown(std::size_t at) {
   const NotSelectedElement record = heap[at];
   for (;;) {
     const std::size_t firstChild = at * ARITY + 1;
     if (firstChild >= count) break;
-    std::size_t best = firstChild;
+    std::size_t best = 0;  // of the family
     if (firstChild + ARITY <= count) {
-      // A full family, compared left to right as below, choosing by masks instead of jumps.
+      // A full family. The tournament below compares left to right, each child against the best
+      // so far; every comparison it could make is made here at once, none waiting for another,
+      // and the tournament's path through them is read off in integers afterwards. The answers
+      // are those of the sequential tournament, comparison for comparison.
       static_assert(ARITY == 4);
-      best ^= (best ^ (firstChild + 1)) & lessMask(heap[firstChild + 1], heap[best]);
-      best ^= (best ^ (firstChild + 2)) & lessMask(heap[firstChild + 2], heap[best]);
-      best ^= (best ^ (firstChild + 3)) & lessMask(heap[firstChild + 3], heap[best]);
+      const NotSelectedElement* c = &heap[firstChild];
+      const std::size_t l10 = lessBit(c[1], c[0]);
+      const std::size_t l2 = lessBit(c[2], c[0]) | lessBit(c[2], c[1]) << 1;
+      const std::size_t l3 =
+          lessBit(c[3], c[0]) | lessBit(c[3], c[1]) << 1 | lessBit(c[3], c[2]) << 2;
+      const std::size_t beforeRecord = lessBit(c[0], record) | lessBit(c[1], record) << 1 |
+                                       lessBit(c[2], record) << 2 | lessBit(c[3], record) << 3;
+      best = l10;
+      best ^= (best ^ 2) & (0 - ((l2 >> best) & 1));
+      best ^= (best ^ 3) & (0 - ((l3 >> best) & 1));
+      if (((beforeRecord >> best) & 1) == 0) break;
     } else {
-      for (std::size_t child = firstChild + 1; child < count; ++child) {
-        if (lessNotSelectedElement(heap[child], heap[best])) best = child;
+      for (std::size_t child = 1; firstChild + child < count; ++child) {
+        if (lessNotSelectedElement(heap[firstChild + child], heap[firstChild + best])) best = child;
       }
+      if (!lessNotSelectedElement(heap[firstChild + best], record)) break;
     }
-    if (!lessNotSelectedElement(heap[best], record)) break;
-    put(at, heap[best]);
-    at = best;
+    put(at, heap[firstChild + best]);
+    at = firstChild + best;
   }
   put(at, record);
 }

@@ -68,6 +68,8 @@ class WorkingGraph {
   // siftUp for a record at `at` known to come before its parent.
   void climb(std::size_t at);
   void siftDown(std::size_t at);
+  // siftDown for a record not at a leaf, whose value just changed.
+  void settle(std::size_t at);
   void put(std::size_t at, const NotSelectedElement& record) {
     heap[at] = record;
     place[record.n] = static_cast<uint32_t>(at);
