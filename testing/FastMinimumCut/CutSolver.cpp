@@ -44,6 +44,7 @@ CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOpt
   std::uint64_t seed = options.seed;
   unsigned scanners = workers.size();
   while (graph.nodeCount > 1 && best > 0) {
+    ++solution.rounds;
     UnionFind sets(graph.nodeCount);
     // When the tests alone join many nodes, contracting first is far cheaper than a scan of the
     // graph they shrink; the next round tests and scans what is left.

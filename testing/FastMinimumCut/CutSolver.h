@@ -23,6 +23,8 @@ struct CutSolution {
   // input (both sides are non-empty).
   Weight weight = 0;
   std::vector<std::uint8_t> side;
+  // Rounds of tests and contraction run: each costs O(arcs) of the graph it starts on.
+  unsigned rounds = 0;
 };
 
 // A global minimum cut of the graph of edges (self-loops left out by the caller), exact for its

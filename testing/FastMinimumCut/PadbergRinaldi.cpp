@@ -1,5 +1,7 @@
 #include "PadbergRinaldi.h"
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "UnionFind.h"
@@ -13,6 +15,16 @@ NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Work
   const NodeId* target = graph.target.data();
   const Weight* weight = graph.weight.data();
   const Weight* degree = graph.degree.data();
+  // Whether a node is an end of a pair united by the test with equality.
+  const std::unique_ptr<std::atomic<std::uint8_t>[]> matched(new std::atomic<std::uint8_t>[n]);
+  workers.run([&](unsigned w) {
+    const auto [first, last] = Workers::share(n, w, workers.size());
+    for (std::size_t u = first; u < last; ++u) matched[u].store(0, std::memory_order_relaxed);
+  });
+  const auto claim = [&](NodeId v) {
+    std::uint8_t free = 0;
+    return matched[v].compare_exchange_strong(free, 1, std::memory_order_relaxed);
+  };
   std::vector<NodeId> joined(workers.size(), 0);
   workers.run([&](unsigned w) {
     const auto [first, last] = Workers::share(n, w, workers.size());
@@ -24,7 +36,18 @@ NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Work
       // du - c never wraps and 2c is never formed.
       for (std::uint64_t a = begin[u]; a < begin[u + 1]; ++a) {
         const Weight c = weight[a];
-        if ((c >= bound || c > du - c) && sets.unite(u, target[a])) ++count;
+        const NodeId v = target[a];
+        if (c >= bound || c > du - c) {
+          if (sets.unite(u, v)) ++count;
+        } else if (c == du - c && matched[u].load(std::memory_order_relaxed) == 0) {
+          // u first: only this worker tests u's arcs, so a failed claim of v can give u back.
+          if (!claim(u)) continue;
+          if (claim(v)) {
+            if (sets.unite(u, v)) ++count;
+          } else {
+            matched[u].store(0, std::memory_order_relaxed);
+          }
+        }
       }
     }
     joined[w] = count;

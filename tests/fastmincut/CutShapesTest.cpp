@@ -62,6 +62,74 @@ CutGraph ringOfCliques(unsigned count, unsigned size) {
   return graph;
 }
 
+// A cycle of n nodes of weight `w` with a chord of weight 1 from every seventh node to the node
+// opposite: the nodes without a chord are the lightest cuts.
+CutGraph cycleWithLightChords(unsigned n, double w) {
+  CutGraph graph = cycle(n);
+  for (WeightedEdge& e : graph.edges) e.w = w;
+  for (unsigned i = 0; i + n / 2 < n; i += 7) graph.edges.push_back({i, i + n / 2, 1});
+  return graph;
+}
+
+// Two cycles of n nodes joined rung by rung: every node has degree 3, the only lightest cuts.
+CutGraph circularLadder(unsigned n) {
+  CutGraph graph{2 * n, {}};
+  for (unsigned i = 0; i < n; ++i) {
+    graph.edges.push_back({i, (i + 1) % n, 1});
+    graph.edges.push_back({n + i, n + (i + 1) % n, 1});
+    graph.edges.push_back({i, n + i, 1});
+  }
+  return graph;
+}
+
+CutGraph torus(unsigned side) {
+  CutGraph graph{side * side, {}};
+  for (unsigned r = 0; r < side; ++r)
+    for (unsigned c = 0; c < side; ++c) {
+      graph.edges.push_back({r * side + c, r * side + (c + 1) % side, 1});
+      graph.edges.push_back({r * side + c, ((r + 1) % side) * side + c, 1});
+    }
+  return graph;
+}
+
+// `count` cycles of `length` nodes, each joined to node 0 at two opposite nodes.
+CutGraph starOfCycles(unsigned count, unsigned length) {
+  CutGraph graph{1 + count * length, {}};
+  for (unsigned k = 0; k < count; ++k) {
+    const unsigned first = 1 + k * length;
+    for (unsigned i = 0; i < length; ++i)
+      graph.edges.push_back({first + i, first + (i + 1) % length, 1});
+    graph.edges.push_back({0, first, 1});
+    graph.edges.push_back({0, first + length / 2, 1});
+  }
+  return graph;
+}
+
+// A path of equal weights 3 closing a cycle through the heavy triangle 0, 1, 2: every cut of
+// two path edges weighs 6, as does every path node.
+CutGraph pathThroughAHeavyTriangle(unsigned n) {
+  CutGraph graph = cycle(n);
+  for (WeightedEdge& e : graph.edges) e.w = 3;
+  addClique(graph, 0, 3, 20);
+  return graph;
+}
+
+// Two heavy triangles joined by an edge of 1 and a path of `length` nodes of weight 2: every
+// cut of one path edge and the joining edge weighs 3, below every degree.
+CutGraph lightPathBesideALink(unsigned length) {
+  CutGraph graph{6 + length, {}};
+  addClique(graph, 0, 3, 9);
+  addClique(graph, 3, 3, 9);
+  graph.edges.push_back({1, 4, 1});
+  unsigned previous = 0;
+  for (unsigned k = 0; k < length; ++k) {
+    graph.edges.push_back({previous, 6 + k, 2});
+    previous = 6 + k;
+  }
+  graph.edges.push_back({previous, 3, 2});
+  return graph;
+}
+
 // Three K4 of unit weights in a row, the first two joined by edges of 0.1 and 0.2, the last two
 // by one of 0.3: two lightest cuts, which doubles weigh 0.30000000000000004 and 0.3.
 CutGraph tenthsInARow() {
@@ -148,6 +216,15 @@ const std::vector<ShapeCase>& shapes() {
       {"GridSixBySix", grid(6), 2, std::nullopt},
       {"PathOfFiveHundred", path(500), 1, std::nullopt},
       {"RingOfEightCliques", ringOfCliques(8, 8), 2, std::nullopt},
+      // Shapes where a round of scans certifies only the edges it closes last: rounds that
+      // shrink them by a constant each would take quadratic time.
+      {"CycleOfTwoThousand", cycle(2000), 2, std::nullopt},
+      {"CycleWithLightChords", cycleWithLightChords(700, 10), 20, std::nullopt},
+      {"CircularLadder", circularLadder(500), 3, std::nullopt},
+      {"TorusThirtyByThirty", torus(30), 4, std::nullopt},
+      {"StarOfCycles", starOfCycles(20, 50), 2, std::nullopt},
+      {"PathOfEqualWeightsThroughAHeavyTriangle", pathThroughAHeavyTriangle(1001), 6, std::nullopt},
+      {"LightPathOfEqualWeightsBesideALink", lightPathBesideALink(300), 3, std::nullopt},
       // Zero weights: a cut of weight 0 exists, and its edges are the ones selected.
       {"ZeroWeightBridgeBetweenTriangles",
        {6, {{0, 1, 1}, {1, 2, 1}, {2, 0, 1}, {3, 4, 1}, {4, 5, 1}, {5, 3, 1}, {2, 3, 0}}},

@@ -202,27 +202,97 @@ TEST(FastMinimumCutEngine, ContractionSumsTheArcsBetweenSetsAndDropsTheArcsInsid
   }
 }
 
-TEST(FastMinimumCutEngine, PadbergRinaldiTestsKeepEveryMinimumCutLighterThanTheBound) {
-  Workers workers(1);
+// The tests with equality unite pairs that some minimum cuts separate, so what must survive is
+// one minimum cut lighter than the bound, whenever there is one: uniting two pairs of equality
+// that share a node (the middle node of a light path between heavy parts) loses them all.
+TEST(FastMinimumCutEngine, PadbergRinaldiTestsKeepAMinimumCutLighterThanTheBound) {
   unsigned lighterThanDegrees = 0;
-  for (unsigned seed = 1; seed <= SEEDS; ++seed) {
-    const SmallGraph g = drawGraph(seed);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
-    EdgeArrays arrays = arraysOf(g);
-    const CsrGraph graph = buildCsr(arrays, workers);
-    const Weight bound = lightestDegree(graph);
-    UnionFind sets(g.n);
-    padbergRinaldi(graph, sets, bound, workers);
-    const Weight lightest = lightestCut(g);
-    if (lightest >= bound) continue;
-    ++lighterThanDegrees;
-    for (const unsigned mask : partitions(g.n)) {
-      if (cutWeight(g, mask) == lightest) {
-        EXPECT_FALSE(splitsASet(sets, g.n, mask)) << "the minimum cut " << mask << " is lost";
+  unsigned someSplit = 0;
+  for (const unsigned threadCount : {1u, 3u}) {
+    Workers workers(threadCount);
+    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+      const SmallGraph g = drawGraph(seed);
+      SCOPED_TRACE(::testing::Message()
+                   << "threads " << threadCount << " seed " << seed << ": " << g);
+      EdgeArrays arrays = arraysOf(g);
+      const CsrGraph graph = buildCsr(arrays, workers);
+      const Weight bound = lightestDegree(graph);
+      UnionFind sets(g.n);
+      padbergRinaldi(graph, sets, bound, workers);
+      const Weight lightest = lightestCut(g);
+      if (lightest >= bound) continue;
+      ++lighterThanDegrees;
+      unsigned kept = 0;
+      unsigned split = 0;
+      for (const unsigned mask : partitions(g.n)) {
+        if (cutWeight(g, mask) != lightest) continue;
+        if (splitsASet(sets, g.n, mask))
+          ++split;
+        else
+          ++kept;
       }
+      EXPECT_GT(kept, 0u) << "every minimum cut is lost";
+      if (split > 0) ++someSplit;
     }
   }
   EXPECT_GT(lighterThanDegrees, 0u) << "no graph had a minimum below its lightest degree";
+  EXPECT_GT(someSplit, 0u) << "no test with equality ever came up";
+}
+
+// The shapes where the tests with equality decide: a light node between heavy parts has two
+// edges that pass, and only one of them may go.
+TEST(FastMinimumCutEngine, PadbergRinaldiEqualityPairsShareNoNode) {
+  struct Case {
+    const char* name;
+    SmallGraph graph;
+  };
+  const auto heavyTriangle = [](NodeId first, std::vector<Edge>& edges) {
+    edges.push_back({first, first + 1, 9});
+    edges.push_back({first + 1, first + 2, 9});
+    edges.push_back({first + 2, first, 9});
+  };
+  // A chain A -2- u1 -2- ... -2- uk -2- B between heavy triangles A and B, which an edge of 1
+  // also joins: every cut of one chain edge and that edge weighs 3, below every degree (4 at the
+  // chain's nodes), and each chain edge passes the test with equality at its chain ends.
+  const auto chain = [&](NodeId length) {
+    SmallGraph g{6 + length, {}};
+    heavyTriangle(0, g.edges);
+    heavyTriangle(3, g.edges);
+    g.edges.push_back({1, 4, 1});
+    NodeId previous = 0;
+    for (NodeId k = 0; k < length; ++k) {
+      g.edges.push_back({previous, 6 + k, 2});
+      previous = 6 + k;
+    }
+    g.edges.push_back({previous, 3, 2});
+    return g;
+  };
+  const std::vector<Case> cases{
+      {"OneNodeBetweenHeavyTriangles", chain(1)},
+      {"TwoNodesBetweenHeavyTriangles", chain(2)},
+      {"FourNodesBetweenHeavyTriangles", chain(4)},
+  };
+  for (const Case& c : cases) {
+    for (const unsigned threadCount : {1u, 2u, 3u}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", threads " << threadCount);
+      Workers workers(threadCount);
+      EdgeArrays arrays = arraysOf(c.graph);
+      const CsrGraph graph = buildCsr(arrays, workers);
+      const Weight bound = lightestDegree(graph);
+      UnionFind sets(c.graph.n);
+      const NodeId joined = padbergRinaldi(graph, sets, bound, workers);
+      EXPECT_GT(joined, 0u) << "nothing passed a test";
+      const Weight lightest = lightestCut(c.graph);
+      bool kept = lightest >= bound;
+      for (const unsigned mask : partitions(c.graph.n))
+        kept = kept || (cutWeight(c.graph, mask) == lightest && !splitsASet(sets, c.graph.n, mask));
+      EXPECT_TRUE(kept) << "every minimum cut lighter than " << bound << " is lost";
+      // Every union joined two different sets, so the sets are as many fewer as it says.
+      NodeId roots = 0;
+      for (NodeId v = 0; v < c.graph.n; ++v) roots += sets.find(v) == v ? 1 : 0;
+      EXPECT_EQ(roots, c.graph.n - joined);
+    }
+  }
 }
 
 TEST(FastMinimumCutEngine, CapForestUnitesOnlyWhatNoLighterCutSeparatesAndReportsTrueCuts) {
@@ -278,6 +348,64 @@ TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
       ASSERT_NE(mask, 0u) << "one side is empty";
       EXPECT_EQ(cutWeight(g, mask), lightestCut(g));
       EXPECT_EQ(solution.weight, lightestCut(g));
+    }
+  }
+}
+
+// Shapes where a round of scans certifies only the few edges it closes last (a cycle of equal
+// weights: every attachment stays below the bound until the scan comes round), so that rounds
+// that shrink the graph by a constant would cost quadratic time. Each must shrink by a share:
+// the number of rounds, not their time, is held to a logarithm of the nodes.
+TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
+  struct Case {
+    const char* name;
+    NodeId n;
+    std::vector<Edge> edges;
+    Weight lightest;
+  };
+  const auto cycle = [](NodeId first, NodeId n, Weight w, std::vector<Edge>& edges) {
+    for (NodeId k = 0; k < n; ++k) edges.push_back({first + k, first + (k + 1) % n, w});
+  };
+  std::vector<Case> cases;
+  for (const NodeId n : {3u, 64u, 1000u, 20000u}) {
+    Case c{"cycle", n, {}, 2};
+    cycle(0, n, 1, c.edges);
+    cases.push_back(c);
+  }
+  {
+    // A path of equal weights closing a cycle through a heavy triangle.
+    Case c{"path through a heavy triangle", 5003, {}, 6};
+    cycle(0, 5003, 3, c.edges);
+    c.edges.push_back({0, 1, 20});
+    c.edges.push_back({1, 2, 20});
+    c.edges.push_back({0, 2, 20});
+    cases.push_back(c);
+  }
+  {
+    // 50 cycles of 100, each joined to a hub by two edges: the lightest cut is a node's own.
+    Case c{"star of cycles", 5001, {}, 2};
+    for (NodeId k = 0; k < 50; ++k) {
+      cycle(1 + 100 * k, 100, 1, c.edges);
+      c.edges.push_back({0, 1 + 100 * k, 1});
+      c.edges.push_back({0, 1 + 100 * k + 50, 1});
+    }
+    cases.push_back(c);
+  }
+  for (const Case& c : cases) {
+    for (const unsigned threadCount : {1u, 4u}) {
+      SCOPED_TRACE(::testing::Message() << c.name << " of " << c.n << ", threads " << threadCount);
+      SmallGraph g{c.n, c.edges};
+      EdgeArrays arrays = arraysOf(g);
+      Workers workers(threadCount);
+      const CutSolution solution = solveMinimumCut(arrays, workers, SolverOptions{});
+      ASSERT_TRUE(solution.connected);
+      EXPECT_EQ(solution.weight, c.lightest);
+      Weight crossing = 0;
+      for (const Edge& e : c.edges)
+        if (solution.side[e.u] != solution.side[e.v]) crossing += e.w;
+      EXPECT_EQ(crossing, c.lightest) << "the sides weigh something else";
+      // Halving per round gives log2(n); a worker's share boundary may keep a pair apart.
+      EXPECT_LE(solution.rounds, 2 * std::log2(double(c.n)) + 4) << solution.rounds << " rounds";
     }
   }
 }
