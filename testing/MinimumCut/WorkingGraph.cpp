@@ -140,9 +140,16 @@ void WorkingGraph::contract(uint32_t u, uint32_t v) {
 }
 
 void WorkingGraph::insert(uint32_t node) {
-  place[node] = static_cast<uint32_t>(count);
-  heap[count++] = NotSelectedElement{0.0, node};
-  siftUp(count - 1);
+  // siftUp while every record holds 0.0, as all do until the phase's first addition: equal
+  // values go by node alone.
+  std::size_t at = count++;
+  while (at > 0) {
+    const std::size_t parent = (at - 1) / ARITY;
+    if (!(node < heap[parent].n)) break;
+    put(at, heap[parent]);
+    at = parent;
+  }
+  put(at, NotSelectedElement{0.0, node});
 }
 
 void WorkingGraph::eraseFirst() {
@@ -160,17 +167,6 @@ void WorkingGraph::climb(std::size_t at) {
     at = parent;
     parent = (at - 1) / ARITY;
   } while (at > 0 && lessNotSelectedElement(record, heap[parent]));
-  put(at, record);
-}
-
-void WorkingGraph::siftUp(std::size_t at) {
-  const NotSelectedElement record = heap[at];
-  while (at > 0) {
-    const std::size_t parent = (at - 1) / ARITY;
-    if (!lessNotSelectedElement(record, heap[parent])) break;
-    put(at, heap[parent]);
-    at = parent;
-  }
   put(at, record);
 }
 
@@ -207,12 +203,12 @@ void WorkingGraph::siftDown(std::size_t at) {
       const std::size_t l2 = lessBit(c[2], c[0]) | lessBit(c[2], c[1]) << 1;
       const std::size_t l3 =
           lessBit(c[3], c[0]) | lessBit(c[3], c[1]) << 1 | lessBit(c[3], c[2]) << 2;
-      const std::size_t beforeRecord = lessBit(c[0], record) | lessBit(c[1], record) << 1 |
-                                       lessBit(c[2], record) << 2 | lessBit(c[3], record) << 3;
       best = l10;
       best ^= (best ^ 2) & (0 - ((l2 >> best) & 1));
       best ^= (best ^ 3) & (0 - ((l3 >> best) & 1));
-      if (((beforeRecord >> best) & 1) == 0) break;
+      // Made after the choice: the next family's address waits for best alone, and whether the
+      // record goes on down is a guess the processor mostly gets right.
+      if (!lessNotSelectedElement(c[best], record)) break;
     } else {
       for (std::size_t child = 1; firstChild + child < count; ++child) {
         if (lessNotSelectedElement(heap[firstChild + child], heap[firstChild + best])) best = child;

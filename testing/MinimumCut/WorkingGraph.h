@@ -59,13 +59,15 @@ class WorkingGraph {
   // within 1e-9 or not a number the smaller node). Its mechanics are part of the answer: with
   // the tolerance the rule is not transitive, so along a chain of near-equal values which record
   // comes first depends on where each insertion and repositioning left it. A record whose value
-  // changed is repositioned by a climb (siftUp) and, if it did not climb, a descent (siftDown).
-  // Every step below makes the same comparisons in the same order as the engine the answers were
-  // first defined by, leaving out only those whose answer is already known.
+  // changed is repositioned by a climb and, if it did not climb, a descent (siftDown).
+  // Every step below leaves each record where the engine the answers were first defined by leaves
+  // it: the same decisions from the same comparisons, some of them made ahead of need so that
+  // they do not wait for each other, none whose answer is already known.
+  //
+  // insert is a climb made while every record still holds 0.0.
   void insert(uint32_t node);
   void eraseFirst();
-  void siftUp(std::size_t at);
-  // siftUp for a record at `at` known to come before its parent.
+  // A climb for a record at `at` known to come before its parent.
   void climb(std::size_t at);
   void siftDown(std::size_t at);
   // siftDown for a record not at a leaf, whose value just changed.
