@@ -153,7 +153,7 @@ uint32_t contractComponents(uint32_t nodeCount, std::vector<Edge>& edges, Compon
 }  // namespace
 
 std::optional<uint64_t> edgeConnectivity(uint32_t nodeCount, std::vector<Edge> edges,
-                                         uint32_t maxRounds) {
+                                         uint32_t maxRounds, StopRequest* stop) {
   uint64_t best = std::numeric_limits<uint64_t>::max();
   for (uint32_t round = 0; nodeCount > 1; ++round) {
     if (round == maxRounds) return std::nullopt;
@@ -202,6 +202,8 @@ std::optional<uint64_t> edgeConnectivity(uint32_t nodeCount, std::vector<Edge> e
         untaken.add(arc.other, arc.weight);
         if (untaken.keyOf(arc.other) >= best) components.join(x, arc.other);
       }
+      if (stop != nullptr && stop->after(graph.start[x + 1] - graph.start[x] + 1))
+        return std::nullopt;
     }
     nodeCount = contractComponents(nodeCount, edges, components);
   }

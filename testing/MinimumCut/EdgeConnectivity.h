@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MergedGraph.h"
+#include "StopRequest.h"
 
 // The weight of a lightest cut of a graph with integer weights, by Nagamochi and Ibaraki's
 // method (SIAM J. Discrete Math. 5, 1992): a maximum-adjacency scan gives every edge a lower
@@ -18,8 +19,9 @@
 //
 // Nodes are 0..nodeCount-1 (nodeCount >= 2); scaled weights sum to at most 2^53. Gives up
 // (nothing) after maxRounds scans, so that a graph on which the method is slow costs a bounded
-// share of the phases it was meant to save.
+// share of the phases it was meant to save. Tells stop (when given) of the work, a scan's node at
+// a time, and gives up too when it says to stop.
 std::optional<uint64_t> edgeConnectivity(uint32_t nodeCount, std::vector<MergedGraph::Edge> edges,
-                                         uint32_t maxRounds);
+                                         uint32_t maxRounds, StopRequest* stop = nullptr);
 
 #endif

@@ -92,7 +92,7 @@ void MergedGraph::removeAt(uint32_t node, uint32_t at) {
   list.pop_back();
 }
 
-MergedGraph::Phase MergedGraph::minCutPhase() {
+MergedGraph::Phase MergedGraph::minCutPhase(StopRequest& stop) {
   // All keys start at 0, so the nodes in increasing order already form a heap.
   count = alive.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -114,6 +114,7 @@ MergedGraph::Phase MergedGraph::minCutPhase() {
       heap[at].key += static_cast<int64_t>(edge.weight);
       if (at > 0 && before(heap[at], heap[(at - 1) / ARITY])) siftUp(at);
     }
+    if (stop.after(incidence[x].size() + 1)) return Phase{0, 0, 0, true};
   }
 
   const uint32_t s = heap[0].n;
@@ -122,7 +123,7 @@ MergedGraph::Phase MergedGraph::minCutPhase() {
   for (const Incidence& edge : incidence[t]) cut += edge.weight;
 
   contract(s, t);
-  return Phase{cut, s, t};
+  return Phase{cut, s, t, false};
 }
 
 void MergedGraph::contract(uint32_t u, uint32_t v) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "StopRequest.h"
+
 // The working copy of the exact path, for weights that are whole multiples of one power of two
 // 2^-k (k <= 29) and whose scaled total is at most 2^53. Weights are held scaled, as integers.
 //
@@ -23,6 +25,7 @@ class MergedGraph {
     uint64_t weight;  // scaled weight of the cut around t
     uint32_t s;
     uint32_t t;
+    bool stopped;  // the host asked to stop: the phase was left unfinished, nothing merged
   };
   struct Edge {
     uint32_t a;
@@ -38,8 +41,9 @@ class MergedGraph {
   std::vector<Edge> edges() const;
 
   // One maximum-adjacency phase, then contract(s, t). Needs nodeCount() >= 2.
-  // O((n + m') log n) for the m' merged edges.
-  Phase minCutPhase();
+  // O((n + m') log n) for the m' merged edges. Tells stop of the work as it goes, and leaves off
+  // when it says to stop.
+  Phase minCutPhase(StopRequest& stop);
   // Merges v into u, summing the weights of edges that come to join the same two nodes.
   // O(degree(u) + degree(v)).
   void contract(uint32_t u, uint32_t v);

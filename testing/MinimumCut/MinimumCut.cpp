@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +14,10 @@
 #include <kestrin/ForEach.h>
 #include <kestrin/Graph.h>
 #include <kestrin/PluginLister.h>
-#include <kestrin/PluginProgress.h>
 
 #include "EdgeConnectivity.h"
 #include "MergedGraph.h"
+#include "StopRequest.h"
 #include "WorkingGraph.h"
 
 using ksn::edge;
@@ -79,29 +78,23 @@ struct PhaseChoice {
   uint32_t t = 0;     // its last node: the kept cut is the edges around t's group then
   uint32_t ran = 0;   // phases run
   bool stoppedEarly = false;
+  bool stopRequested = false;        // the host asked to stop: nothing of it is an answer
   std::vector<uint32_t> mergedInto;  // by phase: s, which t joined
   std::vector<uint32_t> mergedNode;  // by phase: t
 };
 
-// Tells the host how many phases are done and the lightest weight so far. Its answer is not
-// heeded: stopping would change what run answers. One virtual call and a short string per phase,
-// nothing next to the phase's own O(m log n).
-void reportPhase(ksn::PluginProgress* progress, uint32_t done, uint32_t total, double best) {
-  if (progress == nullptr) return;
-  char weight[32];
-  std::snprintf(weight, sizeof weight, "%.15g", best);
-  progress->setComment(std::string("lightest phase so far ") + weight);
-  progress->progress(done, total);
-}
-
-PhaseChoice generalPhases(WorkingGraph& contractG, ksn::PluginProgress* progress) {
+PhaseChoice generalPhases(WorkingGraph& contractG, StopRequest& stop) {
   PhaseChoice choice;
   const uint32_t phases = contractG.nodeCount() - 1;
   choice.mergedInto.reserve(phases);
   choice.mergedNode.reserve(phases);
   double mincutSize = 0;
   while (contractG.nodeCount() > 1) {
-    const WorkingGraph::Phase phase = contractG.minCutPhase();
+    const WorkingGraph::Phase phase = contractG.minCutPhase(stop);
+    if (phase.stopped) {
+      choice.stopRequested = true;
+      break;
+    }
     // Only a strictly lighter cut replaces the best, so among equally light cuts the first found
     // wins; a weight that is not a number never becomes the best.
     if ((!choice.found && !std::isnan(phase.weight)) || phase.weight < mincutSize) {
@@ -113,7 +106,10 @@ PhaseChoice generalPhases(WorkingGraph& contractG, ksn::PluginProgress* progress
     choice.mergedInto.push_back(phase.s);
     choice.mergedNode.push_back(phase.t);
     ++choice.ran;
-    reportPhase(progress, choice.ran, phases, mincutSize);
+    if (stop.phaseDone(choice.ran, mincutSize)) {
+      choice.stopRequested = true;
+      break;
+    }
   }
   return choice;
 }
@@ -121,12 +117,15 @@ PhaseChoice generalPhases(WorkingGraph& contractG, ksn::PluginProgress* progress
 // The first phase that weighs lightest (every phase weighs at least that) is the one kept, and
 // none after it can be strictly lighter: the phases stop there.
 PhaseChoice exactPhases(MergedGraph& contractG, std::optional<uint64_t> lightest, int scale,
-                        ksn::PluginProgress* progress) {
+                        StopRequest& stop) {
   PhaseChoice choice;
-  const uint32_t phases = contractG.nodeCount() - 1;
   uint64_t mincutSize = 0;
   while (contractG.nodeCount() > 1) {
-    const MergedGraph::Phase phase = contractG.minCutPhase();
+    const MergedGraph::Phase phase = contractG.minCutPhase(stop);
+    if (phase.stopped) {
+      choice.stopRequested = true;
+      break;
+    }
     if (!choice.found || phase.weight < mincutSize) {
       choice.found = true;
       choice.kept = choice.ran;
@@ -136,7 +135,10 @@ PhaseChoice exactPhases(MergedGraph& contractG, std::optional<uint64_t> lightest
     choice.mergedInto.push_back(phase.s);
     choice.mergedNode.push_back(phase.t);
     ++choice.ran;
-    reportPhase(progress, choice.ran, phases, std::ldexp(static_cast<double>(mincutSize), -scale));
+    if (stop.phaseDone(choice.ran, std::ldexp(static_cast<double>(mincutSize), -scale))) {
+      choice.stopRequested = true;
+      break;
+    }
     if (lightest && phase.weight == *lightest) {
       choice.stoppedEarly = contractG.nodeCount() > 1;
       break;
@@ -216,6 +218,7 @@ bool MinimumCut::run() {
   }
 
   PhaseChoice choice;
+  StopRequest stop(pluginProgress, nodeCount - 1);
   const std::optional<int> scale = exactScale(edges);
   if (scale) {
     std::vector<MergedGraph::Edge> scaled;
@@ -229,8 +232,11 @@ bool MinimumCut::run() {
     std::vector<MergedGraph::Edge>().swap(scaled);
     // The certificate is worth its cost only while it is a small share of the phases it saves.
     const std::optional<uint64_t> lightest =
-        edgeConnectivity(nodeCount, contractG.edges(), std::max(16u, nodeCount / 32));
-    choice = exactPhases(contractG, lightest, *scale, pluginProgress);
+        edgeConnectivity(nodeCount, contractG.edges(), std::max(16u, nodeCount / 32), &stop);
+    if (stop.requested())
+      choice.stopRequested = true;
+    else
+      choice = exactPhases(contractG, lightest, *scale, stop);
   } else {
     std::vector<uint32_t> degree(nodeCount, 0);
     for (const InputEdge& input : edges) {
@@ -240,7 +246,13 @@ bool MinimumCut::run() {
     WorkingGraph contractG(nodeCount, degree);
     for (const InputEdge& input : edges) contractG.addEdge(input.a, input.b, input.weight);
     std::vector<InputEdge>().swap(edges);
-    choice = generalPhases(contractG, pluginProgress);
+    choice = generalPhases(contractG, stop);
+  }
+  // Asked to stop, run leaves every edge false and says it has no answer.
+  if (choice.stopRequested) {
+    if (report != nullptr)
+      *report = std::string(scale ? "exact" : "general") + " path, stopped on request";
+    return false;
   }
   if (report != nullptr) {
     *report = std::string(scale ? "exact" : "general") + " path, " +

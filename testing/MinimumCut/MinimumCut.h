@@ -40,6 +40,11 @@ class MinimumCut : public ksn::BooleanAlgorithm {
   // not a DoubleProperty of the input graph: such a weight cannot be read, and weighing every edge
   // 1.0 instead would report a cut of weights the caller did not ask for.
   //
+  // A host's progress sink (the context's PluginProgress) is told the phases done of n - 1 and
+  // the lightest phase weight so far. When it answers false the phases stop, within a couple of
+  // milliseconds of work, and run answers false with every edge false. A sink that never says
+  // stop changes nothing of the answer.
+  //
   // A host that puts a std::string* under "engine report" into the data set gets a line there
   // saying which of the two engines ran and how many phases it needed (for benchmarks); nothing
   // else in the data set is read or written.

@@ -75,7 +75,7 @@ void WorkingGraph::detach(uint32_t half, uint32_t node) {
   list.pop_back();
 }
 
-WorkingGraph::Phase WorkingGraph::minCutPhase() {
+WorkingGraph::Phase WorkingGraph::minCutPhase(StopRequest& stop) {
   // Inserted in node-list order, as the host's node iterator yields them: the order shapes the
   // heap, and the heap decides among chains of near-ties.
   count = 0;
@@ -100,6 +100,7 @@ WorkingGraph::Phase WorkingGraph::minCutPhase() {
         settle(at);
       }
     }
+    if (stop.after(incidence[x].size() + 1)) return Phase{0.0, 0, 0, true};
   }
 
   const uint32_t s = heap[0].n;
@@ -109,7 +110,7 @@ WorkingGraph::Phase WorkingGraph::minCutPhase() {
   for (const Incidence& edge : incidence[t]) sizeCut += edge.weight;
 
   contract(s, t);
-  return Phase{sizeCut, s, t};
+  return Phase{sizeCut, s, t, false};
 }
 
 void WorkingGraph::contract(uint32_t u, uint32_t v) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "StopRequest.h"
+
 // The working copy of the general path: every input edge (self-loops left out) stays an edge of
 // its own with its own double weight, and every list keeps the order the host graph's documented
 // rules would give it (Graph.h): nodes in creation order, a removal moving the last node into the
@@ -20,6 +22,7 @@ class WorkingGraph {
     double weight;  // summed weight of t's edges, added in t's order
     uint32_t s;     // taken second to last; remains
     uint32_t t;     // taken last; merged into s
+    bool stopped;   // the host asked to stop: the phase was left unfinished, nothing merged
   };
 
   // Room for nodeCount nodes, whose edge lists reserve degree[v] entries each.
@@ -31,8 +34,8 @@ class WorkingGraph {
   uint32_t nodeCount() const { return static_cast<uint32_t>(nodeList.size()); }
 
   // One maximum-adjacency phase, then contract(s, t). Needs nodeCount() >= 2.
-  // O((n + m) log n).
-  Phase minCutPhase();
+  // O((n + m) log n). Tells stop of the work as it goes, and leaves off when it says to stop.
+  Phase minCutPhase(StopRequest& stop);
   // Merges v into u: v's edges to other nodes are reconnected to u, then v goes with the edges
   // that joined it to u. O(degree(u) + degree(v)).
   void contract(uint32_t u, uint32_t v);

@@ -1,5 +1,7 @@
 // What the plugin tells a host's progress sink while it runs: phases done of the n - 1 there are
-// and the lightest phase weight so far, on both engines, without changing the selection.
+// and the lightest phase weight so far, on both engines, without changing the selection; and how
+// it stops when the sink answers false: at once, every edge false, run answering false.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,109 @@ const ProgressCase CASES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Engines, MinimumCutProgress, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Answers false from its stopAt-th call on (0: never), keeping the step of every call.
+class StoppingProgress : public ksn::PluginProgress {
+ public:
+  explicit StoppingProgress(std::size_t stopAt) : stopAt(stopAt) {}
+  bool progress(unsigned long step, unsigned long) override {
+    steps.push_back(step);
+    return stopAt == 0 || steps.size() < stopAt;
+  }
+  void setComment(const std::string&) override {}
+
+  std::size_t stopAt;
+  std::vector<unsigned long> steps;
+};
+
+struct StopOutcome {
+  bool ran;
+  std::vector<bool> selected;
+};
+
+// As runMinimumCut, with progress as the context's sink: every edge true first, so that the run
+// must clear what it does not select.
+StopOutcome runWithProgress(HostGraph& host, ksn::PluginProgress& progress) {
+  for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);
+  ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
+  ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
+  std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
+  EXPECT_NE(plugin, nullptr);
+  if (plugin == nullptr) return {false, {}};
+  const bool ran = plugin->run();
+  return {ran, readSelection(host)};
+}
+
+// The complete graph on n nodes with `copies` parallel edges between every two, each weighing
+// `weight`: a phase of either engine looks at n (n - 1) edge ends, of the general engine at
+// copies times as many, more than a stop may wait for when they are many.
+CutGraph complete(unsigned n, unsigned copies, double weight) {
+  CutGraph g{n, {}};
+  for (unsigned copy = 0; copy < copies; ++copy)
+    for (unsigned a = 0; a < n; ++a)
+      for (unsigned b = a + 1; b < n; ++b) g.edges.push_back({a, b, weight});
+  return g;
+}
+
+struct StopCase {
+  const char* name;
+  CutGraph graph;
+  std::size_t stopAt;            // the call that says stop
+  unsigned long stepOfLastCall;  // what that call was told: phases done by then
+};
+
+std::ostream& operator<<(std::ostream& out, const StopCase& c) {
+  return out << c.name;
+}
+
+class MinimumCutStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(MinimumCutStop, StopsAtOnceWithNothingSelected) {
+  const StopCase& c = GetParam();
+  HostGraph host(c.graph);
+  StoppingProgress progress(c.stopAt);
+  const StopOutcome outcome = runWithProgress(host, progress);
+
+  EXPECT_FALSE(outcome.ran) << "a run that was asked to stop answered true";
+  EXPECT_EQ(selectedIndexes(outcome.selected), std::vector<unsigned>{})
+      << "a stopped run left a selection";
+  // Nothing more is asked once the sink said stop: the phases ended there.
+  ASSERT_EQ(progress.steps.size(), c.stopAt);
+  EXPECT_EQ(progress.steps.back(), c.stepOfLastCall);
+}
+
+const StopCase STOP_CASES[] = {
+    {"ExactEngineAtTheFirstPhase", twoK4(1, 2), 1, 1},
+    {"ExactEngineAtTheThirdPhase", twoK4(1, 5), 3, 3},
+    {"GeneralEngineAtTheFirstPhase", twoK4(1.0 / 7, 2), 1, 1},
+    {"GeneralEngineAtTheFifthPhase", twoK4(1.0 / 7, 2), 5, 5},
+    // Asked before any phase is over: inside the certificate's first round on the exact path,
+    // inside the first phase on the general one.
+    {"ExactEngineInsideALongRound", complete(800, 1, 1), 1, 0},
+    {"GeneralEngineInsideALongPhase", complete(20, 1600, 1.0 / 7), 1, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Engines, MinimumCutStop, ::testing::ValuesIn(STOP_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A sink that is asked inside long phases, and never says stop, leaves the answer as it is
+// without one.
+TEST(MinimumCutStop, ASinkThatNeverStopsChangesNothingOnLongPhases) {
+  for (const CutGraph& long_ : {complete(800, 1, 1), complete(20, 1600, 1.0 / 7)}) {
+    CutGraph g = long_;
+    g.edges[0].w /= 2;  // one lighter edge, so that a lightest cut is node 0 or 1 alone
+    HostGraph host(g);
+    const RunOutcome silent = runMinimumCut(host, Metric::Weights);
+    ASSERT_TRUE(silent.ran);
+
+    StoppingProgress progress(0);
+    const StopOutcome outcome = runWithProgress(host, progress);
+    EXPECT_TRUE(outcome.ran);
+    EXPECT_EQ(outcome.selected, silent.selected) << g.nodeCount << " nodes";
+    ASSERT_FALSE(progress.steps.empty());
+    EXPECT_TRUE(std::is_sorted(progress.steps.begin(), progress.steps.end()));
+    EXPECT_EQ(progress.steps.front(), 0u) << "no question was asked inside the first phase";
+  }
+}
 
 }  // namespace
 }  // namespace mincut
