@@ -41,6 +41,7 @@ struct Column {
   std::size_t field;
   NumericColumn rule;
   std::vector<double> values;
+  TextValues texts;  // its values by edge once it is text, for writing the graph back
 };
 
 // A key of networkx's attribute dictionaries: any line may have it or not, so its values are
@@ -49,7 +50,17 @@ struct DictKey {
   std::string name;
   NumericColumn rule{KEY};
   AttributeValues values;
+  TextValues texts;  // as for Column
 };
+
+// A Python string literal without its quotes when it has no escapes to undo; anything else
+// (True, None, a list, a string with escapes) as written.
+std::string_view pythonText(std::string_view literal) noexcept {
+  if (literal.size() >= 2 && (literal.front() == '\'' || literal.front() == '"') &&
+      literal.back() == literal.front() && literal.find('\\') == std::string_view::npos)
+    return literal.substr(1, literal.size() - 2);
+  return literal;
+}
 
 // Which field of a line is what.
 struct Layout {
@@ -97,9 +108,11 @@ std::string headerHint(const std::vector<Field>& fields, EdgeListDialect dialect
 }
 
 // The value of one field of a numeric-or-text column (NumericColumn has the rule): `values`
-// gets it, or MISSING when the field is empty. Text columns keep no values.
+// gets it, or MISSING when the field is empty. Text columns keep their values in `texts`, by
+// `edge`.
 void takeValue(const Field& field, std::string_view name, NumericColumn& rule,
-               std::vector<double>& values, const Layout& layout, const LineReader& lines) {
+               std::vector<double>& values, TextValues& texts, std::size_t edge,
+               const Layout& layout, const LineReader& lines) {
   if (field.text.empty()) {  // an empty cell, or a quoted ""
     if (rule.kind() != NumericColumn::Kind::Text) values.push_back(MISSING);
     return;
@@ -117,10 +130,12 @@ void takeValue(const Field& field, std::string_view name, NumericColumn& rule,
     }
   }
   if (status == NumberStatus::Invalid) {
-    if (rule.kind() == NumericColumn::Kind::Text) return;
-    rule.text(lines.errorAt(field.at, numberProblem(name, field.text, status)),
-              lines.lineNumber() == layout.line ? layout.hint : std::string());
-    values = {};
+    if (rule.kind() != NumericColumn::Kind::Text) {
+      rule.text(lines.errorAt(field.at, numberProblem(name, field.text, status)),
+                lines.lineNumber() == layout.line ? layout.hint : std::string());
+      values = {};
+    }
+    texts.add(edge, field.text);
     return;
   }
   rule.number(lines.lineNumber());
@@ -287,7 +302,8 @@ class EdgeListParser {
         column.values.push_back(value);
         continue;
       }
-      takeValue(field, column.name, column.rule, column.values, layout_, lines_);
+      takeValue(field, column.name, column.rule, column.values, column.texts,
+                graph_.edgeLines.size(), layout_, lines_);
     }
     if (layout_.dictionaries && fields_.size() == 3) dictionary(fields_[2]);
     graph_.edgeLines.push_back(LineReader::clampLine(lines_.lineNumber()));
@@ -326,6 +342,7 @@ class EdgeListParser {
           key.rule.text(lines_.errorAt(entry.valueAt, numberProblem(key.name, shown, status)));
         }
         key.values.extendTo(edge + 1);
+        key.texts.add(edge, pythonText(entry.value));
         continue;
       }
       key.rule.number(lines_.lineNumber());
@@ -343,7 +360,7 @@ class EdgeListParser {
     std::string name(entry.key);
     const auto [found, added] = keyIndex_.try_emplace(name, keys_.size());
     if (added) {
-      keys_.push_back(DictKey{std::move(name), NumericColumn(KEY), AttributeValues()});
+      keys_.push_back(DictKey{std::move(name), NumericColumn(KEY), AttributeValues(), {}});
     }
     if (lastKeys_.size() <= i) lastKeys_.resize(i + 1);
     lastKeys_[i] = found->second;
@@ -389,7 +406,7 @@ class EdgeListParser {
           throw lines_.errorAt(fields[i].at, "column " + quoted(fields[i].text) + " appears twice");
         }
       }
-      columns_.push_back(Column{std::string(fields[i].text), i, NumericColumn(COLUMN), {}});
+      columns_.push_back(Column{std::string(fields[i].text), i, NumericColumn(COLUMN), {}, {}});
     }
   }
 
@@ -407,11 +424,22 @@ class EdgeListParser {
       layout_.dictionaries = true;
     } else if (fields.size() == 3) {
       // The third column is the weight by its place, so it is numeric whatever it holds.
-      columns_.push_back(Column{"weight", 2, NumericColumn::numeric(COLUMN), {}});
+      columns_.push_back(Column{"weight", 2, NumericColumn::numeric(COLUMN), {}, {}});
     }
   }
 
   void internPending() { pending_.intern(labels_, lines_, options_.maxNodes, graph_); }
+
+  // A text column or key: named as text, its values kept for writing the graph back.
+  void keep(std::string name, TextValues texts) {
+    graph_.textAttributes.push_back(name);
+    KeptAttribute kept;
+    kept.name = std::move(name);
+    kept.of = KeptAttribute::Of::Edge;
+    kept.values = std::move(texts);
+    kept.values.shrink_to_fit();
+    graph_.keptAttributes.push_back(std::move(kept));
+  }
 
   // With the input's size known, sizes the per-edge storage for the edges to come from what
   // the lines read so far take per edge, so that ten million edges are stored without the
@@ -445,7 +473,7 @@ class EdgeListParser {
         graph_.edgeAttributes.push_back(
             EdgeAttribute{std::move(column.name), AttributeValues(std::move(column.values))});
       } else {
-        graph_.textAttributes.push_back(std::move(column.name));
+        keep(std::move(column.name), std::move(column.texts));
       }
     }
     for (DictKey& key : keys_) {
@@ -454,7 +482,7 @@ class EdgeListParser {
         key.values.shrink_to_fit();
         graph_.edgeAttributes.push_back(EdgeAttribute{std::move(key.name), std::move(key.values)});
       } else {
-        graph_.textAttributes.push_back(std::move(key.name));
+        keep(std::move(key.name), std::move(key.texts));
       }
     }
     graph_.nodeLabels = labels_.release();

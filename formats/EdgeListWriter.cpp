@@ -31,6 +31,12 @@ class FieldWriter {
       out.append(text);
       return;
     }
+    // The readers take a line for a row, quotes or not: a value over two lines would not read
+    // back.
+    if (text.find_first_of("\r\n") != std::string_view::npos)
+      throw std::invalid_argument(std::string(what) + " " + quoted(text) +
+                                  " holds a line break, which csv and tsv rows cannot hold here; "
+                                  "write .graphml or .gml instead");
     if (!needsQuotes(text)) {
       out.append(text);
       return;
@@ -57,7 +63,7 @@ class FieldWriter {
   bool needsQuotes(std::string_view text) const {
     if (text.empty() || text[0] == '#' || text[0] == '%') return true;
     for (const char c : text) {
-      if (c == separator_ || c == '"' || c == '\n' || c == '\r') return true;
+      if (c == separator_ || c == '"') return true;
     }
     return text.front() == ' ' || text.back() == ' ';
   }
@@ -81,16 +87,31 @@ void writeEdgeList(std::ostream& out, const GraphData& graph, const GraphAnswer&
       throw std::invalid_argument("label of node " + std::to_string(i) + " is not valid utf-8");
   }
 
+  const char* const format = dialect == EdgeListDialect::Plain ? "an edge list"
+                             : dialect == EdgeListDialect::Csv ? "csv"
+                                                               : "tsv";
+  checkKeptFit(graph, answer, false);
+  checkEdgeNamesUnique(graph, format);
+  std::vector<bool> integral(graph.edgeAttributes.size());
+  for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+    const ValueType type = graph.edgeAttributes[a].type;
+    integral[a] = (type == ValueType::Int || type == ValueType::Long) &&
+                  holdsIntegers(graph.edgeAttributes[a]);
+  }
+  KeptCursors kept(graph.keptAttributes, KeptAttribute::Of::Edge);
+
   const FieldWriter writer(dialect);
   std::string text;
   writer.field(text, "source", true, "column");
   writer.field(text, "target", false, "column");
   for (const EdgeAttribute& attribute : graph.edgeAttributes)
     writer.field(text, attribute.name, false, "column");
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    writer.field(text, kept.attribute(k).name, false, "column");
   if (answer.edgeFlags != nullptr) writer.field(text, answer.edgeFlagName, false, "column");
   text += '\n';
   AttributeCursors cursors(graph.edgeAttributes);
-  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next()) {
+  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next(), kept.next()) {
     writer.field(text, graph.nodeLabels[graph.edges[e].first], true, "label");
     writer.field(text, graph.nodeLabels[graph.edges[e].second], false, "label");
     for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
@@ -100,7 +121,25 @@ void writeEdgeList(std::ostream& out, const GraphData& graph, const GraphAnswer&
         throw std::invalid_argument("edge " + std::to_string(e) + " has no value for '" +
                                     attribute.name +
                                     "', which a plain edge list cannot leave empty");
-      writer.field(text, std::isnan(value) ? std::string() : formatNumber(value), false, "value");
+      writer.field(text,
+                   std::isnan(value) ? std::string()
+                   : integral[a]     ? integerText(value)
+                                     : formatNumber(value),
+                   false, "value");
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+      std::string_view value;
+      const KeptAttribute& attribute = kept.attribute(k);
+      if (!kept.value(k, value)) value = {};
+      if (value.empty() && dialect == EdgeListDialect::Plain)
+        throw std::invalid_argument("edge " + std::to_string(e) + " has no value for '" +
+                                    attribute.name +
+                                    "', which a plain edge list cannot leave empty");
+      if (findInvalidText(value) != std::string_view::npos)
+        throw std::invalid_argument("edge attribute '" + attribute.name +
+                                    "' is not valid utf-8 on edge " + std::to_string(e));
+      checkTextReadsAsText(attribute, value, e, format);
+      writer.field(text, value, false, "value");
     }
     if (answer.edgeFlags != nullptr)
       writer.field(text, (*answer.edgeFlags)[e] ? "1" : "0", false, "value");

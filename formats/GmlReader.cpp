@@ -26,7 +26,29 @@ struct EdgeKey {
   std::string name;
   NumericColumn column{"key"};
   std::size_t attribute = 0;  // its index in GraphData::edgeAttributes once it is numeric
+  TextValues texts;           // its values while they are text
+  bool integers = true;       // every number it holds is written as an integer
 };
+
+// A node key other than id, name and label, kept as written for writing the graph back.
+struct NodeKey {
+  std::string name;
+  ValueType type;
+  TextValues values;
+};
+
+ValueType typeOf(Kind kind) noexcept {
+  return kind == Kind::Integer ? ValueType::Long
+         : kind == Kind::Real  ? ValueType::Double
+                               : ValueType::String;
+}
+
+// Integers and reals under one key are reals; numbers and strings are strings.
+ValueType mergedType(ValueType a, ValueType b) noexcept {
+  if (a == b) return a;
+  if (a == ValueType::String || b == ValueType::String) return ValueType::String;
+  return ValueType::Double;
+}
 
 struct OpenList {
   Frame frame;
@@ -50,6 +72,7 @@ class GmlParser {
   std::int64_t integer(const Token& value, const char* what) const;
   double number(const Token& key, const Token& value) const;
   void edgeValue(const Token& key, const Token& value);
+  void nodeValue(const Token& key, const Token& value);
   EdgeKey& edgeKey(std::string_view name);
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
@@ -77,8 +100,11 @@ class GmlParser {
   std::string label_, name_;
   Token sourceAt_, targetAt_;
   std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
+  // The node's kept values: node key index, the value as written.
+  std::vector<std::pair<std::size_t, std::string>> nodeValues_;
 
-  LabelInterner nodeKeyNames_;  // keys of nodes other than id, name and label
+  LabelInterner nodeKeyNames_;     // keys of nodes other than id, name and label
+  std::vector<NodeKey> nodeKeys_;  // by the index nodeKeyNames_ gives
   LabelInterner keyNames_;
   std::vector<EdgeKey> edgeKeys_;  // by the index keyNames_ gives: in the order first seen
 };
@@ -132,6 +158,7 @@ void GmlParser::open(const Token& key) {
     frame = key.text == "node" ? Frame::Node : Frame::Edge;
     hasId_ = hasSource_ = hasTarget_ = hasLabel_ = hasName_ = false;
     values_.clear();
+    nodeValues_.clear();
   }
   Token opened = key;
   opened.text = {};
@@ -184,7 +211,7 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         name_.assign(value.text);
         hasName_ = true;
       } else {
-        nodeKeyNames_.intern(key.text);
+        nodeValue(key, value);
       }
       break;
     case Frame::Edge:
@@ -198,7 +225,7 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         targetAt_ = Token{value.kind, {}, value.line, value.column};
       } else if (key.text == "label") {
         // Names an edge, even when it reads as a number.
-        edgeKey(key.text);
+        edgeKey(key.text).texts.add(graph_.edges.size(), value.text);
       } else {
         edgeValue(key, value);
       }
@@ -211,7 +238,8 @@ void GmlParser::scalar(const Token& key, const Token& value) {
 
 EdgeKey& GmlParser::edgeKey(std::string_view name) {
   const std::uint32_t index = keyNames_.intern(name);
-  if (index == edgeKeys_.size()) edgeKeys_.push_back(EdgeKey{std::string(name)});
+  if (index == edgeKeys_.size())
+    edgeKeys_.push_back(EdgeKey{std::string(name), NumericColumn("key"), 0, {}, true});
   return edgeKeys_[index];
 }
 
@@ -224,9 +252,12 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
   if (quoted && !isNumber(value.text)) {
     edgeKey.column.text(
         lexer_.errorAt(value, numberProblem(key.text, value.text, NumberStatus::Invalid)));
+    // The edge being read is appended when its list closes, at this index.
+    edgeKey.texts.add(graph_.edges.size(), value.text);
     return;
   }
   const double parsed = number(key, value);
+  edgeKey.integers = edgeKey.integers && value.kind == Kind::Integer;
   if (!edgeKey.column.isNumeric()) {
     edgeKey.column.number(value.line);
     // Edges read before this key was first seen lack it: they hold the fill, NaN.
@@ -235,6 +266,17 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
         EdgeAttribute{std::string(key.text), AttributeValues(graph_.edges.size(), MISSING)});
   }
   values_.emplace_back(edgeKey.attribute, parsed);
+}
+
+// Kept as written, a string as its text (a quoted number stays text on a node, as nothing
+// weighs nodes), and applied to the node once its id is known.
+void GmlParser::nodeValue(const Token& key, const Token& value) {
+  const std::uint32_t index = nodeKeyNames_.intern(key.text);
+  if (index == nodeKeys_.size())
+    nodeKeys_.push_back(NodeKey{std::string(key.text), typeOf(value.kind), {}});
+  NodeKey& nodeKey = nodeKeys_[index];
+  nodeKey.type = mergedType(nodeKey.type, typeOf(value.kind));
+  nodeValues_.emplace_back(index, std::string(value.text));
 }
 
 std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
@@ -262,6 +304,7 @@ void GmlParser::finishNode(const Token& opened) {
   }
   // The name where a node has one (igraph writes it), then its label (networkx), then its id.
   graph_.nodeLabels[index] = hasName_ ? name_ : hasLabel_ ? label_ : std::to_string(id_);
+  for (auto& [key, text] : nodeValues_) nodeKeys_[key].values.add(index, text);
 }
 
 void GmlParser::finishEdge(const Token& opened) {
@@ -290,12 +333,28 @@ void GmlParser::finish(const Token& end) {
                              ", which is never defined");
   }
   for (EdgeKey& key : edgeKeys_) {
-    if (!key.column.isNumeric()) graph_.textAttributes.push_back(std::move(key.name));
+    if (key.column.isNumeric()) {
+      if (key.integers) graph_.edgeAttributes[key.attribute].type = ValueType::Long;
+      continue;
+    }
+    graph_.textAttributes.push_back(key.name);
+    KeptAttribute kept;
+    kept.name = std::move(key.name);
+    kept.of = KeptAttribute::Of::Edge;
+    kept.values = std::move(key.texts);
+    graph_.keptAttributes.push_back(std::move(kept));
   }
   for (EdgeAttribute& attribute : graph_.edgeAttributes)
     attribute.values.extendTo(graph_.edges.size());
-  for (std::uint32_t i = 0; i < nodeKeyNames_.size(); ++i)
-    graph_.nodeAttributes.push_back(nodeKeyNames_.label(i));
+  for (NodeKey& key : nodeKeys_) {
+    graph_.nodeAttributes.push_back(key.name);
+    KeptAttribute kept;
+    kept.name = std::move(key.name);
+    kept.of = KeptAttribute::Of::Node;
+    kept.type = key.type;
+    kept.values = std::move(key.values);
+    graph_.keptAttributes.push_back(std::move(kept));
+  }
   graph_.shrinkToFit();
 }
 

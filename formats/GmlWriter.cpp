@@ -23,19 +23,48 @@ bool isKey(std::string_view name) {
   return true;
 }
 
-void checkKey(std::string_view name, const std::string& what) {
+// The keys a writer uses itself: of nodes, of edges, or both ("id" and "label" on edges too,
+// for numeric attributes, which the reader never makes of a label).
+enum class KeysOf { Nodes, Edges, Both };
+
+void checkKey(std::string_view name, const std::string& what, KeysOf of = KeysOf::Both) {
   if (!isKey(name))
     throw std::invalid_argument(what + " '" + std::string(name) + "' is not a gml key");
-  if (name == "id" || name == "label" || name == "source" || name == "target")
+  const bool nodeKey = name == "id" || name == "label" || name == "name";
+  const bool edgeKey = name == "source" || name == "target";
+  const bool reserved = of == KeysOf::Nodes   ? nodeKey
+                        : of == KeysOf::Edges ? edgeKey
+                                              : edgeKey || name == "id" || name == "label";
+  if (reserved)
     throw std::invalid_argument(what + " '" + std::string(name) + "' is a key gml itself uses");
 }
 
-// A quoted GML string in 7-bit ASCII: what is not printable ASCII goes as a character reference.
+// A GML number as the lexer reads one: digits, '.', signs and exponents, and a real double.
+bool isGmlNumber(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
+      return false;
+  }
+  double ignored;
+  return parseDouble(text, ignored) == NumberStatus::Ok;
+}
+
+std::string_view trimmedText(std::string_view text) noexcept {
+  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A quoted GML string in 7-bit ASCII: what is not printable ASCII, and '\\', goes as a character
+// reference.
 void appendString(std::string& out, std::string_view text) {
   out += '"';
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '&') {
+    // A backslash too, which readers take to start an escape ("\n").
+    if (byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '&' && byte != '\\') {
       out += static_cast<char>(byte);
       ++i;
       continue;
@@ -91,6 +120,43 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
     if (findInvalidText(graph.nodeLabels[i]) != std::string_view::npos)
       throw std::invalid_argument("label of node " + std::to_string(i) + " is not valid utf-8");
   }
+  checkKeptFit(graph, answer, true);
+  checkEdgeNamesUnique(graph, "gml");
+  for (const KeptAttribute& attribute : graph.keptAttributes) {
+    const bool node = attribute.of == KeptAttribute::Of::Node;
+    checkKey(attribute.name, node ? "node attribute" : "edge attribute",
+             node ? KeysOf::Nodes : KeysOf::Edges);
+    const auto checkText = [&](std::string_view text, std::size_t index) {
+      if (findInvalidText(text) != std::string_view::npos)
+        throw std::invalid_argument(std::string(node ? "node" : "edge") + " attribute '" +
+                                    attribute.name + "' is not valid utf-8 on " +
+                                    (node ? "node " : "edge ") + std::to_string(index));
+      // A quoted number on an edge is read as that number.
+      if (!node) checkTextReadsAsText(attribute, text, index, "gml");
+    };
+    if (attribute.hasFill) checkText(attribute.fill, 0);
+    for (std::size_t i = 0; i < attribute.values.size(); ++i)
+      checkText(attribute.values.textAt(i), attribute.values.indexAt(i));
+  }
+  // An integer attribute is written as integers while it holds only integers.
+  std::vector<bool> integral(graph.edgeAttributes.size());
+  for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+    const ValueType type = graph.edgeAttributes[a].type;
+    integral[a] = (type == ValueType::Int || type == ValueType::Long) &&
+                  holdsIntegers(graph.edgeAttributes[a]);
+  }
+  // A kept value of a number type is written as a number when it is one, as text otherwise.
+  const auto appendKept = [](std::string& text, const KeptAttribute& attribute,
+                             std::string_view value) {
+    const bool number = attribute.type == ValueType::Int || attribute.type == ValueType::Long ||
+                        attribute.type == ValueType::Float || attribute.type == ValueType::Double;
+    text += "    " + attribute.name + " ";
+    if (number && isGmlNumber(trimmedText(value)))
+      text.append(trimmedText(value));
+    else
+      appendString(text, value);
+    text += '\n';
+  };
   for (const auto& [u, v] : graph.edges) {
     if (u >= graph.nodeLabels.size() || v >= graph.nodeLabels.size())
       throw std::invalid_argument("an edge names a node that does not exist");
@@ -104,24 +170,34 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
   };
   text += "graph [\n  directed ";
   text += graph.directed ? "1\n" : "0\n";
-  for (std::size_t node = 0; node < graph.nodeLabels.size(); ++node) {
+  KeptCursors keptNodes(graph.keptAttributes, KeptAttribute::Of::Node);
+  KeptCursors keptEdges(graph.keptAttributes, KeptAttribute::Of::Edge);
+  std::string_view kept;
+  for (std::size_t node = 0; node < graph.nodeLabels.size(); ++node, keptNodes.next()) {
     text += "  node [\n    id " + std::to_string(node) + "\n    label ";
     appendString(text, graph.nodeLabels[node]);
     text += '\n';
     if (answer.nodeValues != nullptr)
       text +=
           "    " + answer.nodeValueName + " " + std::to_string((*answer.nodeValues)[node]) + "\n";
+    for (std::size_t k = 0; k < keptNodes.size(); ++k)
+      if (keptNodes.value(k, kept)) appendKept(text, keptNodes.attribute(k), kept);
     text += "  ]\n";
     flush(false);
   }
   AttributeCursors cursors(graph.edgeAttributes);
-  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next()) {
+  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next(), keptEdges.next()) {
     text += "  edge [\n    source " + std::to_string(graph.edges[e].first) + "\n    target " +
             std::to_string(graph.edges[e].second) + "\n";
     for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
       const double value = cursors.value(a);
       if (std::isnan(value)) continue;
-      text += "    " + graph.edgeAttributes[a].name + " " + gmlNumber(value) + "\n";
+      text += "    " + graph.edgeAttributes[a].name + " " +
+              (integral[a] ? integerText(value) : gmlNumber(value)) + "\n";
+    }
+    for (std::size_t k = 0; k < keptEdges.size(); ++k) {
+      // "" is no value to the reader, so it is left out as it would be read.
+      if (keptEdges.value(k, kept) && !kept.empty()) appendKept(text, keptEdges.attribute(k), kept);
     }
     if (answer.edgeFlags != nullptr)
       text += "    " + answer.edgeFlagName + ((*answer.edgeFlags)[e] ? " 1\n" : " 0\n");

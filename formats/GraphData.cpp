@@ -60,6 +60,10 @@ void GraphData::shrinkToFit() {
   edges.shrink_to_fit();
   edgeLines.shrink_to_fit();
   for (EdgeAttribute& attribute : edgeAttributes) attribute.values.shrink_to_fit();
+  for (KeptAttribute& attribute : keptAttributes) {
+    attribute.values.finish();
+    attribute.values.shrink_to_fit();
+  }
 }
 
 }  // namespace kestrin::io

@@ -31,8 +31,10 @@ enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
 
 // What a key's values are on edges: a number (an edge attribute), text, or nothing read.
 enum class EdgeUse { None, Number, Text };
-// What a key's values are on nodes: the node's name or label, or nothing read.
-enum class NodeUse { None, Name, Label };
+// What a key's values are on nodes: the node's name or label, or kept for writing back.
+enum class NodeUse { Name, Label, Kept };
+
+constexpr std::size_t NOT_KEPT = static_cast<std::size_t>(-1);
 
 struct Key {
   std::string id;
@@ -42,8 +44,40 @@ struct Key {
   // named like a weight, read as numbers while it holds numbers.
   bool typed = false;
   bool integral = false;  // attr.type int or long: values must be written as integers
-  NodeUse node = NodeUse::None;
+  bool onNodes = false;   // for="node" or "all"
+  NodeUse node = NodeUse::Kept;
+  // Indexes in GraphData::keptAttributes of the attributes its edge and node values are kept
+  // in as written, or NOT_KEPT. An edge key read as numbers keeps its text too while it may
+  // turn out to be text (an untyped weight); finishAttributes() drops what turned numeric.
+  std::size_t keptEdge = NOT_KEPT;
+  std::size_t keptNode = NOT_KEPT;
 };
+
+ValueType valueTypeOf(std::string_view typeName) noexcept {
+  if (typeName == "boolean") return ValueType::Boolean;
+  if (typeName == "int") return ValueType::Int;
+  if (typeName == "long") return ValueType::Long;
+  if (typeName == "float") return ValueType::Float;
+  if (typeName == "double") return ValueType::Double;
+  return ValueType::String;
+}
+
+bool isNumberType(ValueType type) noexcept {
+  return type == ValueType::Int || type == ValueType::Long || type == ValueType::Float ||
+         type == ValueType::Double;
+}
+
+// The type of values that keys of one name but of two types give: numbers stay numbers.
+ValueType mergedType(ValueType a, ValueType b) noexcept {
+  if (a == b) return a;
+  if (isNumberType(a) && isNumberType(b)) {
+    if (a == ValueType::Float || a == ValueType::Double || b == ValueType::Float ||
+        b == ValueType::Double)
+      return ValueType::Double;
+    return ValueType::Long;
+  }
+  return ValueType::String;
+}
 
 struct Position {
   std::uint64_t line = 0;
@@ -146,6 +180,8 @@ class GraphMLParser {
   std::uint32_t nodeIndex(std::string_view label);
   std::optional<double> parseValue(const Key& key, std::string_view what);
   void takeDefault(const Key& key);
+  std::size_t keptIndex(std::string_view name, KeptAttribute::Of of, ValueType type,
+                        bool fromTextKey);
   void finish();
   void finishAttributes();
 
@@ -163,6 +199,12 @@ class GraphMLParser {
   std::vector<Attribute> attributes_;  // by attribute index
   LabelInterner textNames_;            // names of the text edge keys, in declaration order
   LabelInterner nodeKeyNames_;         // names of the other node keys
+  // Kept attributes by name, one interner for nodes and one for edges: the interned index of a
+  // name leads to its index in GraphData::keptAttributes.
+  LabelInterner keptNames_[2];
+  std::vector<std::size_t> keptByName_[2];
+  // By kept attribute: a text key (not only an untyped weight key) feeds it.
+  std::vector<bool> keptFromTextKey_;
   std::vector<Element> stack_;
   bool sawGraph_ = false;
   bool externalDtd_ = false;       // the document names a DTD file, which is never read
@@ -311,7 +353,9 @@ void GraphMLParser::start(std::string_view name, const XML_Char** attributes) {
         break;
     }
   }
-  if (kind == Element::Default && keys_[currentKey_].edge == EdgeUse::Number) {
+  if (kind == Element::Default &&
+      (keys_[currentKey_].edge == EdgeUse::Number || keys_[currentKey_].keptEdge != NOT_KEPT ||
+       keys_[currentKey_].keptNode != NOT_KEPT)) {
     capturing_ = true;
     text_.clear();
     textStart_ = here();
@@ -396,31 +440,64 @@ void GraphMLParser::startKey(const XML_Char** attributes) {
   key.id = id;
   key.integral = typeName == "int" || typeName == "long";
   key.typed = key.integral || typeName == "double" || typeName == "float";
+  const ValueType valueType = valueTypeOf(typeName);
   if (domain == "edge" || domain == "all") {
     if (key.typed || (typeName == "string" && equalsIgnoreCase(attributeName, "weight"))) {
       key.edge = EdgeUse::Number;
       key.attribute = attributeNames_.intern(attributeName);
+      // An untyped weight holds doubles when it holds numbers.
+      const ValueType numberType = key.typed ? valueType : ValueType::Double;
       if (key.attribute == graph_.edgeAttributes.size()) {
-        graph_.edgeAttributes.push_back(EdgeAttribute{std::string(attributeName), {}});
+        graph_.edgeAttributes.push_back(EdgeAttribute{std::string(attributeName), {}, numberType});
         attributes_.emplace_back();
+      } else {
+        EdgeAttribute& attribute = graph_.edgeAttributes[key.attribute];
+        attribute.type = mergedType(attribute.type, numberType);
       }
       attributes_[key.attribute].typed = attributes_[key.attribute].typed || key.typed;
-    } else if (typeName == "string") {
+      if (!key.typed)
+        key.keptEdge = keptIndex(attributeName, KeptAttribute::Of::Edge, valueType, false);
+    } else {
+      // Text, booleans, and types GraphML does not define: kept as text.
       key.edge = EdgeUse::Text;
       textNames_.intern(attributeName);
+      key.keptEdge = keptIndex(attributeName, KeptAttribute::Of::Edge, valueType, true);
     }
   }
   if (domain == "node" || domain == "all") {
+    key.onNodes = true;
     if (attributeName == "name") {
       key.node = NodeUse::Name;
     } else if (attributeName == "label") {
       key.node = NodeUse::Label;
     } else {
       nodeKeyNames_.intern(attributeName);
+      key.keptNode = keptIndex(attributeName, KeptAttribute::Of::Node, valueType, true);
     }
   }
   keys_.push_back(std::move(key));
   currentKey_ = index;
+}
+
+// The kept attribute of this name for nodes or edges, made on its first key.
+std::size_t GraphMLParser::keptIndex(std::string_view name, KeptAttribute::Of of, ValueType type,
+                                     bool fromTextKey) {
+  const auto side = static_cast<std::size_t>(of);
+  const std::uint32_t named = keptNames_[side].intern(name);
+  if (named == keptByName_[side].size()) {
+    keptByName_[side].push_back(graph_.keptAttributes.size());
+    KeptAttribute attribute;
+    attribute.name = std::string(name);
+    attribute.of = of;
+    attribute.type = type;
+    graph_.keptAttributes.push_back(std::move(attribute));
+    keptFromTextKey_.push_back(false);
+  }
+  const std::size_t index = keptByName_[side][named];
+  KeptAttribute& attribute = graph_.keptAttributes[index];
+  attribute.type = mergedType(attribute.type, type);
+  keptFromTextKey_[index] = keptFromTextKey_[index] || fromTextKey;
+  return index;
 }
 
 std::uint32_t GraphMLParser::nodeIndex(std::string_view label) {
@@ -463,7 +540,7 @@ Element GraphMLParser::startData(const XML_Char** attributes, bool onNode) {
   const std::uint32_t index = keyIds_.intern(id);
   if (index >= keys_.size()) throw errorHere("data refers to the undeclared key " + quoted(id));
   const Key& key = keys_[index];
-  if (onNode ? key.node != NodeUse::None : key.edge == EdgeUse::Number) {
+  if (onNode ? key.onNodes : key.edge != EdgeUse::None) {
     currentKey_ = index;
     capturing_ = true;
     capturingNode_ = onNode;
@@ -519,16 +596,28 @@ void GraphMLParser::end() {
   capturing_ = false;
   const Key& key = keys_[currentKey_];
   if (kind == Element::Default) {
-    takeDefault(key);
+    for (const std::size_t kept : {key.keptEdge, key.keptNode}) {
+      if (kept == NOT_KEPT) continue;
+      graph_.keptAttributes[kept].hasFill = true;
+      graph_.keptAttributes[kept].fill = text_;
+    }
+    if (key.edge == EdgeUse::Number) takeDefault(key);
   } else if (capturingNode_) {
+    if (key.node == NodeUse::Kept) {
+      graph_.keptAttributes[key.keptNode].values.add(currentNode_, text_);
+      return;
+    }
     if (text_.empty()) return;  // no name: the label or the id stands
     auto& texts = key.node == NodeUse::Name ? names_ : labelTexts_;
     texts.emplace_back(currentNode_, std::move(text_));
     text_ = std::string();
   } else {
+    const std::size_t edge = graph_.edges.size() - 1;
+    if (key.keptEdge != NOT_KEPT) graph_.keptAttributes[key.keptEdge].values.add(edge, text_);
+    if (key.edge != EdgeUse::Number) return;
     EdgeAttribute& attribute = graph_.edgeAttributes[key.attribute];
     if (const std::optional<double> value = parseValue(key, attribute.name))
-      attribute.values.set(graph_.edges.size() - 1, *value);
+      attribute.values.set(edge, *value);
   }
 }
 
@@ -579,6 +668,19 @@ void GraphMLParser::finishAttributes() {
     const std::uint32_t a = attributeNames_.intern(name);
     if (a >= declared || !numericByIndex[a]) graph_.textAttributes.push_back(name);
   }
+  // The text an untyped weight key was kept in is not needed where its values were numbers.
+  // A text key that shares its name with a numeric attribute keeps its own values beside it.
+  std::vector<KeptAttribute> kept;
+  kept.reserve(graph_.keptAttributes.size());
+  for (std::size_t k = 0; k < graph_.keptAttributes.size(); ++k) {
+    KeptAttribute& attribute = graph_.keptAttributes[k];
+    if (!keptFromTextKey_[k]) {
+      const std::uint32_t a = attributeNames_.intern(attribute.name);
+      if (a < declared && numericByIndex[a]) continue;
+    }
+    kept.push_back(std::move(attribute));
+  }
+  graph_.keptAttributes = std::move(kept);
 }
 
 GraphData GraphMLParser::run() {

@@ -102,6 +102,44 @@ std::string xmlNumber(double value) {
   return formatNumber(value);
 }
 
+const char* typeName(ValueType type) noexcept {
+  switch (type) {
+    case ValueType::Boolean:
+      return "boolean";
+    case ValueType::Int:
+      return "int";
+    case ValueType::Long:
+      return "long";
+    case ValueType::Float:
+      return "float";
+    case ValueType::Double:
+      return "double";
+    case ValueType::String:
+      break;
+  }
+  return "string";
+}
+
+// The type a numeric edge attribute is declared with: integers only while every value is one.
+ValueType writtenType(const EdgeAttribute& attribute) noexcept {
+  if (attribute.type == ValueType::Int || attribute.type == ValueType::Long)
+    return holdsIntegers(attribute) ? attribute.type : ValueType::Double;
+  return attribute.type == ValueType::Float ? ValueType::Float : ValueType::Double;
+}
+
+// Every name and value of the kept attributes, as checkWritable() wants them.
+void checkKeptWritable(const GraphData& graph) {
+  for (const KeptAttribute& attribute : graph.keptAttributes) {
+    const bool node = attribute.of == KeptAttribute::Of::Node;
+    const std::string what = std::string(node ? "node" : "edge") + " attribute '" + attribute.name;
+    checkWritable(attribute.name, what + "' name");
+    if (attribute.hasFill) checkWritable(attribute.fill, what + "' default");
+    for (std::size_t i = 0; i < attribute.values.size(); ++i)
+      checkWritable(attribute.values.textAt(i), what + "' value of " + (node ? "node " : "edge ") +
+                                                    std::to_string(attribute.values.indexAt(i)));
+  }
+}
+
 void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer) {
   const std::string_view flagName = answer.edgeFlagName;
   const std::vector<bool>* flags = answer.edgeFlags;
@@ -109,6 +147,8 @@ void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer)
   const std::vector<std::uint8_t>* values = answer.nodeValues;
   const std::size_t edgeCount = graph.edges.size();
   checkEdgeValuesFit(graph, answer);
+  checkKeptFit(graph, answer, true);
+  checkKeptWritable(graph);
   for (const EdgeAttribute& attribute : graph.edgeAttributes)
     checkWritable(attribute.name, "edge attribute name");
   if (flags != nullptr) checkWritable(flagName, "edge flag name");
@@ -145,9 +185,31 @@ void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer)
   if (labelsRepeat) {
     o << "  <key id=\"label\" for=\"node\" attr.name=\"label\" attr.type=\"string\"/>\n";
   }
+  std::vector<bool> integral(graph.edgeAttributes.size());
   for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
+    const ValueType type = writtenType(graph.edgeAttributes[a]);
+    integral[a] = type == ValueType::Int || type == ValueType::Long;
     o << "  <key id=\"k" << std::to_string(a) << "\" for=\"edge\" attr.name=\"";
-    o.escaped(graph.edgeAttributes[a].name) << "\" attr.type=\"double\"/>\n";
+    o.escaped(graph.edgeAttributes[a].name) << "\" attr.type=\"" << typeName(type) << "\"/>\n";
+  }
+  // Kept attributes: t0, t1, ... in their order, nodes' and edges' alike.
+  KeptCursors keptNodes(graph.keptAttributes, KeptAttribute::Of::Node);
+  KeptCursors keptEdges(graph.keptAttributes, KeptAttribute::Of::Edge);
+  std::vector<std::string> keptNodeKeys;
+  std::vector<std::string> keptEdgeKeys;
+  for (std::size_t k = 0; k < graph.keptAttributes.size(); ++k) {
+    const KeptAttribute& attribute = graph.keptAttributes[k];
+    const bool node = attribute.of == KeptAttribute::Of::Node;
+    const std::string id = "t" + std::to_string(k);
+    (node ? keptNodeKeys : keptEdgeKeys).push_back(id);
+    o << "  <key id=\"" << id << "\" for=\"" << (node ? "node" : "edge") << "\" attr.name=\"";
+    o.escaped(attribute.name) << "\" attr.type=\"" << typeName(attribute.type) << "\"";
+    if (!attribute.hasFill) {
+      o << "/>\n";
+      continue;
+    }
+    o << "><default>";
+    o.escaped(attribute.fill) << "</default></key>\n";
   }
   const std::string flagKey = "k" + std::to_string(graph.edgeAttributes.size());
   if (flags != nullptr) {
@@ -165,23 +227,33 @@ void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer)
     if (labelsRepeat) return o << "n" << std::to_string(node);
     return o.escaped(graph.nodeLabels[node]);
   };
-  for (std::uint32_t node = 0; node < graph.nodeLabels.size(); ++node) {
+  for (std::uint32_t node = 0; node < graph.nodeLabels.size(); ++node, keptNodes.next()) {
     o << "    <node id=\"";
     nodeId(node) << "\"";
-    if (!labelsRepeat && values == nullptr) {
-      o << "/>\n";
-      continue;
-    }
-    o << ">";
+    bool open = false;
+    const auto data = [&](std::string_view key) {
+      if (!open) o << ">";
+      open = true;
+      o << "<data key=\"" << key << "\">";
+    };
     if (labelsRepeat) {
-      o << "<data key=\"label\">";
+      data("label");
       o.escaped(graph.nodeLabels[node]) << "</data>";
     }
-    if (values != nullptr) o << "<data key=\"v0\">" << std::to_string((*values)[node]) << "</data>";
-    o << "</node>\n";
+    if (values != nullptr) {
+      data("v0");
+      o << std::to_string((*values)[node]) << "</data>";
+    }
+    std::string_view text;
+    for (std::size_t k = 0; k < keptNodes.size(); ++k) {
+      if (!keptNodes.own(k, text)) continue;
+      data(keptNodeKeys[k]);
+      o.escaped(text) << "</data>";
+    }
+    o << (open ? "</node>\n" : "/>\n");
   }
   AttributeCursors cursors(graph.edgeAttributes);
-  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next()) {
+  for (std::size_t e = 0; e < edgeCount; ++e, cursors.next(), keptEdges.next()) {
     o << "    <edge id=\"e" << std::to_string(e) << "\" source=\"";
     nodeId(graph.edges[e].first) << "\" target=\"";
     nodeId(graph.edges[e].second) << "\"";
@@ -191,7 +263,16 @@ void write(std::ostream& out, const GraphData& graph, const GraphAnswer& answer)
       if (std::isnan(value)) continue;
       if (!open) o << ">";
       open = true;
-      o << "<data key=\"k" << std::to_string(a) << "\">" << xmlNumber(value) << "</data>";
+      o << "<data key=\"k" << std::to_string(a) << "\">"
+        << (integral[a] ? integerText(value) : xmlNumber(value)) << "</data>";
+    }
+    std::string_view text;
+    for (std::size_t k = 0; k < keptEdges.size(); ++k) {
+      if (!keptEdges.own(k, text)) continue;
+      if (!open) o << ">";
+      open = true;
+      o << "<data key=\"" << keptEdgeKeys[k] << "\">";
+      o.escaped(text) << "</data>";
     }
     // On every edge, false too: not every reader applies a key's default.
     if (flags != nullptr) {

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <kestrin/io/GraphData.h>
 #include <kestrin/io/GraphWriter.h>
@@ -30,6 +31,52 @@ inline void checkEdgeValuesFit(const GraphData& graph, const GraphAnswer& answer
     throw std::invalid_argument("edge flag has " + std::to_string(answer.edgeFlags->size()) +
                                 " values for " + std::to_string(edgeCount) + " edges");
 }
+
+// Throws std::invalid_argument when a kept attribute holds a value for a node or edge the graph
+// does not have, or has the name of the answer's edge flag or node values. `withNodes`: the
+// format writes node attributes (an edge list does not, so their names cannot clash there).
+inline void checkKeptFit(const GraphData& graph, const GraphAnswer& answer, bool withNodes) {
+  for (const KeptAttribute& attribute : graph.keptAttributes) {
+    const bool node = attribute.of == KeptAttribute::Of::Node;
+    const std::size_t count = node ? graph.nodeLabels.size() : graph.edges.size();
+    if (attribute.values.extent() > count)
+      throw std::invalid_argument(std::string(node ? "node" : "edge") + " attribute '" +
+                                  attribute.name + "' holds values for " +
+                                  std::to_string(attribute.values.extent()) + " " +
+                                  (node ? "nodes" : "edges") + " of " + std::to_string(count));
+    if (!node && answer.edgeFlags != nullptr && attribute.name == answer.edgeFlagName)
+      throw std::invalid_argument("edge flag '" + answer.edgeFlagName +
+                                  "' has the name of an edge attribute");
+    if (node && withNodes && answer.nodeValues != nullptr && attribute.name == answer.nodeValueName)
+      throw std::invalid_argument("node value '" + answer.nodeValueName +
+                                  "' has the name of a node attribute");
+    // The readers make these the nodes' labels.
+    if (node && withNodes && (attribute.name == "name" || attribute.name == "label"))
+      throw std::invalid_argument("node attribute '" + attribute.name +
+                                  "' would be read back as the nodes' labels");
+  }
+}
+
+// Whether a reader would take this text for a number (and so the attribute for a numeric one).
+bool readsAsNumber(std::string_view text) noexcept;
+
+// Throws std::invalid_argument, naming the format, for an edge attribute of text holding a value
+// that its readers take for a number: the file would not read back (text and numbers in one
+// column are an error) or would read back other values ("007" as 7).
+void checkTextReadsAsText(const KeptAttribute& attribute, std::string_view text, std::size_t edge,
+                          std::string_view format);
+
+// Throws std::invalid_argument when two edge attributes (numeric or kept) share a name: a
+// column or a key of one name holds one kind of value in these formats.
+void checkEdgeNamesUnique(const GraphData& graph, std::string_view format);
+
+// Whether a numeric edge attribute declared as integers holds integers only, each exact in a
+// double (|v| <= 2^53): then they are written as integers and keep the type; otherwise the
+// attribute is written as doubles. O(values held).
+bool holdsIntegers(const EdgeAttribute& attribute) noexcept;
+
+// An integral double as decimal digits.
+std::string integerText(double value);
 
 }  // namespace kestrin::io
 

@@ -251,12 +251,8 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                "doubles drop whole edges: the cut found may not be the lightest, although the "
                "weight shown is its exact one");
   }
-  // -o adds the answer as the edge attribute 'selected'; one already there cannot be kept beside
-  // it, and dropping it would lose data. Known before the plugin runs, so nothing is wasted.
-  if (!output.graphFile.empty() && data.findAttribute("selected") != nullptr)
-    throw CommandError(EXIT_DATA, data.fileName +
-                                      ": the input has an edge attribute named "
-                                      "'selected', which is where -o writes the answer; rename it");
+  // Known before the plugin runs, so nothing is wasted.
+  files.checkRoomForTheAnswer(data);
   {
     // Shown while the host graph is built and the plugin runs, with what the plugin reports.
     Progress shown(Progress::wanted(common.quiet), "running " + plugin);

@@ -67,6 +67,34 @@ OutputFiles::OutputFiles(const OutputOptions& options) : options_(options) {
     throw CommandError(EXIT_USAGE, options_.drawFile + ": named by both -o and --draw");
 }
 
+namespace {
+
+// Whether a format holds node attributes: edge lists do not.
+bool holdsNodes(io::WrittenFormat format) noexcept {
+  return format == io::WrittenFormat::GraphML || format == io::WrittenFormat::Gml;
+}
+
+}  // namespace
+
+void OutputFiles::checkRoomForTheAnswer(const io::GraphData& graph) const {
+  if (!graph_) return;
+  bool selected = graph.findAttribute("selected") != nullptr;
+  bool side = false;
+  for (const io::KeptAttribute& attribute : graph.keptAttributes) {
+    const bool node = attribute.of == io::KeptAttribute::Of::Node;
+    selected = selected || (!node && attribute.name == "selected");
+    side = side || (node && attribute.name == "side");
+  }
+  if (selected)
+    throw CommandError(EXIT_DATA, graph.fileName +
+                                      ": the input has an edge attribute named "
+                                      "'selected', which is where -o writes the answer; rename it");
+  if (side && holdsNodes(graphFormat_))
+    throw CommandError(EXIT_DATA, graph.fileName +
+                                      ": the input has a node attribute named 'side', which is "
+                                      "where -o writes each node's side of the cut; rename it");
+}
+
 bool OutputFiles::standardOutputIsFree() const noexcept {
   return !(graph_ && graph_->toStandardOutput()) && !(picture_ && picture_->toStandardOutput());
 }
@@ -78,13 +106,16 @@ int OutputFiles::write(const CutReport& report, bool progress) {
 }
 
 int OutputFiles::writeGraph(const CutReport& report, bool progress) {
-  // The readers keep the values of numeric edge attributes only; say what the file loses.
+  // Every attribute the reader kept is written back, but an edge list has no place for those
+  // of nodes: say once what the file loses.
   std::string dropped;
-  for (const std::string& name : report.graph->textAttributes) dropped += " '" + name + "'";
-  for (const std::string& name : report.graph->nodeAttributes) dropped += " '" + name + "' (nodes)";
+  if (!holdsNodes(graphFormat_)) {
+    for (const io::KeptAttribute& attribute : report.graph->keptAttributes)
+      if (attribute.of == io::KeptAttribute::Of::Node) dropped += " '" + attribute.name + "'";
+  }
   if (!dropped.empty())
-    diagnose(options_.graphFile +
-             ": warning: only numeric edge attributes are written back; left out:" + dropped);
+    diagnose(options_.graphFile + ": warning: " + std::string(io::writtenFormatName(graphFormat_)) +
+             " holds no node attributes; left out:" + dropped + " (.graphml and .gml keep them)");
   io::GraphAnswer answer;
   answer.edgeFlagName = "selected";
   answer.edgeFlags = &report.selection.selected;

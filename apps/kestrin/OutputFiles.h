@@ -23,6 +23,11 @@ class OutputFiles {
   // take the file (a missing or read-only folder, a folder itself, ...).
   explicit OutputFiles(const OutputOptions& options);
 
+  // -o adds the answer as the edge attribute 'selected' and, where the format holds node
+  // attributes, the node attribute 'side'; an input attribute of either name cannot be kept
+  // beside it, and dropping it would lose data. Throws CommandError (65) for one.
+  void checkRoomForTheAnswer(const io::GraphData& graph) const;
+
   // Whether the answer may go to standard output: not when an output file goes there.
   bool standardOutputIsFree() const noexcept;
 

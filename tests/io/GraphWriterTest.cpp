@@ -27,7 +27,8 @@ struct FormatCase {
   bool keepsNodeValues;
 };
 
-const std::vector<std::string> AWKWARD = {"Youngstown, OH", "say \"hi\"", "a&b; c<d>",
+// A backslash before a letter was read back by GML as an escape ("C:\new" as a line break).
+const std::vector<std::string> AWKWARD = {"Youngstown, OH", "say \"hi\"", "a&b; c<d> C:\\new",
                                           "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "#not a comment"};
 const std::vector<std::string> PLAIN = {"a", "b-2", "\xC3\xA9t\xC3\xA9", "x_y", "99"};
 
@@ -140,6 +141,9 @@ const Refusal REFUSALS[] = {
     {"AttributeThatIsNoGmlKey", WrittenFormat::Gml, {"a", "c"}, {{"my weight", {1}}}},
     {"AttributeNamedLikeTheFlag", WrittenFormat::Csv, {"a", "c"}, {{"selected", {1}}}},
     {"ControlCharacterInGraphML", WrittenFormat::GraphML, {"a\x01", "c"}, {}},
+    // Written quoted over two lines, which the readers, a row a line, refused to read back.
+    {"LineBreakInCsv", WrittenFormat::Csv, {"a\nb", "c"}, {}},
+    {"CarriageReturnInTsv", WrittenFormat::Tsv, {"a\rb", "c"}, {}},
 };
 
 class UnwritableGraph : public ::testing::TestWithParam<Refusal> {};

@@ -26,7 +26,8 @@ namespace kestrin::io {
 // or empty, which reads as NaN; a value that is not is an error at that value, even when the
 // column's first number comes later, since a typo must not quietly turn a weight column into
 // text. A column without any number (names, ids) is no edge attribute; its name goes to
-// GraphData::textAttributes. Without a header the third column is the weight, numeric.
+// GraphData::textAttributes and its values, empty cells left out, to
+// GraphData::keptAttributes. Without a header the third column is the weight, numeric.
 // Every line must have as many fields as the first one.
 //
 // CSV and TSV files take their separator from their first line (FieldSplitter's
@@ -37,7 +38,8 @@ namespace kestrin::io {
 // A plain edge list whose first edge has a third field starting with '{' holds networkx's
 // attribute dictionaries ("0 1 {'weight': 4, 'color': 'red'}", as write_edgelist writes them):
 // each key is an attribute, numeric or text by the rule above, with NaN on the edges without it
-// (or with None); a line may then also give no dictionary.
+// (or with None); a line may then also give no dictionary. A text value is kept as a string's
+// text when it needs no escapes undone, and as written otherwise (True, a list).
 GraphData readEdgeList(std::istream& in, std::string fileName,
                        EdgeListDialect dialect = EdgeListDialect::Plain,
                        const ReadOptions& options = {});

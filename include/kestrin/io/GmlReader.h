@@ -17,7 +17,10 @@ namespace kestrin::io {
 // quote numbers) and a quoted "" as no value. Each numeric key becomes an edge attribute (NaN
 // for edges that lack it), and a value of it that is not a number is an error at that value,
 // even when the key's first number comes later. Edge keys that never hold a number, label
-// included, are named in GraphData::textAttributes; other keys are ignored.
+// included, are named in GraphData::textAttributes and their values kept as text in
+// GraphData::keptAttributes. Node keys other than id, name and label are kept there too, each
+// value as written (typed Long, Double or String by what the key holds), and named in
+// GraphData::nodeAttributes. Lists under other keys (graphics [ ... ]) are ignored.
 // Lists may nest at most maxNesting deep.
 GraphData readGml(std::istream& in, std::string fileName, const ReadOptions& options = {});
 

@@ -10,8 +10,13 @@
 
 #include <kestrin/io/AttributeValues.h>
 #include <kestrin/io/GraphFormat.h>
+#include <kestrin/io/TextValues.h>
 
 namespace kestrin::io {
+
+// The type a file gave an attribute's values (GraphML's attr.type; GML's integers, reals and
+// strings; a CSV column of numbers or of text), so that writing the graph back keeps it.
+enum class ValueType : std::uint8_t { Boolean, Int, Long, Float, Double, String };
 
 // A numeric value per edge, e.g. "weight" or a CSV column.
 struct EdgeAttribute {
@@ -20,6 +25,23 @@ struct EdgeAttribute {
   // file is sparse, so reading values[e] is O(log n) for some attributes: copy the values out
   // (values.toVector()) to read them many times.
   AttributeValues values;
+  // Int or Long when the file declared integers, Float for floats; Double otherwise.
+  ValueType type = ValueType::Double;
+};
+
+// An attribute that is not a numeric edge attribute, kept as the file wrote each value so that
+// the graph can be written back with it: every node attribute (but the names and labels that
+// become nodeLabels) and every edge attribute of text or booleans.
+struct KeptAttribute {
+  enum class Of : std::uint8_t { Node, Edge };
+  std::string name;
+  Of of = Of::Edge;
+  ValueType type = ValueType::String;
+  // By node or edge index; finished (in index order).
+  TextValues values;
+  // The value of the elements that hold none, when the file declared one (a GraphML default).
+  bool hasFill = false;
+  std::string fill;
 };
 
 // A graph as read from a file: nothing is merged, dropped or reordered, so an edge index
@@ -39,6 +61,10 @@ struct GraphData {
   // label), by name. Nothing reads their values; they are listed so that a caller can say that
   // one named like a weight does not weigh anything, since only edges are weighed.
   std::vector<std::string> nodeAttributes;
+  // The values of the text edge attributes and of the node attributes, for writing the graph
+  // back (the names above stay the lists that messages use): in the order the file declared
+  // or first used them, nodes' and edges' mixed.
+  std::vector<KeptAttribute> keptAttributes;
   // Line of each edge in the file (of its first listing for METIS), for messages about it.
   // Saturates at 2^32-1 for files with more lines than that.
   std::vector<std::uint32_t> edgeLines;

@@ -14,7 +14,10 @@ namespace kestrin::io {
 // for="edge" (or "all") with attr.type double, float, int or long become numeric edge
 // attributes named by attr.name, taking their <default> where an edge has no <data>, NaN
 // where there is no default either. Values of int and long keys must be written as integers
-// (an optional sign and digits). Other keys and all foreign elements are ignored.
+// (an optional sign and digits). Every other key on edges (strings, booleans), and every key
+// on nodes but "name" and "label" (which give the node's label), is kept with its type, its
+// <default> and each value as written in GraphData::keptAttributes, for writing the graph back.
+// Keys for the graph itself and all foreign elements are ignored.
 //
 // Hostile documents are refused rather than obeyed: no entity may be declared (so no
 // external entity is ever fetched and no entity expansion can blow up), element nesting is

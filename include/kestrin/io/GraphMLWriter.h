@@ -10,12 +10,15 @@
 
 namespace kestrin::io {
 
-// Writes `graph` as GraphML: its numeric edge attributes as double keys, and node ids that
+// Writes `graph` as GraphML: its numeric edge attributes as keys of their type (int and long
+// while every value is an integer exact in a double, else double), its kept attributes as keys
+// of their type with their defaults and the values as the file wrote them, and node ids that
 // are the labels (or n0, n1, ... with the labels as a "label" key when labels repeat, since
 // GraphML ids must be unique). Edge ids are e0, e1, ... by edge index. NaN values are left out.
-// Throws std::invalid_argument for a graph that cannot be written (a label with a character
-// XML cannot hold, an attribute with the wrong number of values). Write errors show in the
-// stream's state.
+// Throws std::invalid_argument for a graph that cannot be written (a label or a value with a
+// character XML cannot hold, an attribute with the wrong number of values, a kept node
+// attribute named "name" or "label", which would come back as the labels). Write errors show
+// in the stream's state.
 void writeGraphML(std::ostream& out, const GraphData& graph);
 
 // The same with an extra boolean edge attribute `flagName` (e.g. "selected"), one value per

@@ -34,8 +34,9 @@ std::string_view writtenFormatName(WrittenFormat format) noexcept;
 // extension. Case-insensitive.
 std::optional<WrittenFormat> writtenFormatFromPath(std::string_view path) noexcept;
 
-// Writes graph with every numeric edge attribute it holds, and the answer, so that the readers
-// of this library read it back with the same nodes, edges, order and values. Throws
+// Writes graph with every numeric edge attribute and every kept attribute it holds (node ones
+// only in GraphML and GML), and the answer, so that the readers of this library read it back
+// with the same nodes, edges, order and values. Throws
 // std::invalid_argument for a graph the format cannot hold (e.g. a label with a character XML
 // cannot hold, a label with a blank in a plain edge list); write errors show in the stream.
 void writeGraph(std::ostream& out, const GraphData& graph, const GraphAnswer& answer,
