@@ -8,6 +8,7 @@
 #include "Diagnostics.h"
 #include "ExitCode.h"
 #include "Progress.h"
+#include "output/CutNeighbourhood.h"
 #include "output/Drawing.h"
 
 namespace kestrin {
@@ -150,6 +151,20 @@ int OutputFiles::writePicture(const CutReport& report) {
   drawing.labels = &report.graph->nodeLabels;
   drawing.side = &report.cut.side;
   drawing.selected = &report.selection.selected;
+  // A picture of a graph too large to lay out shows the cut and what is around it instead.
+  std::optional<CutNeighbourhood> part;
+  if (pictureFormat_ != "dot") {
+    try {
+      checkDrawable(drawing.nodeCount, drawing.edges->size());
+    } catch (const OutputError& tooLarge) {
+      part = CutNeighbourhood::of(drawing, MAX_DRAWN_NODES, MAX_DRAWN_EDGES);
+      if (part) {
+        diagnose(options_.drawFile + ": note: " + tooLarge.what() +
+                 "; drawn instead: " + part->summary());
+        drawing = part->input();
+      }
+    }
+  }
   std::vector<std::string> messages;
   std::string bytes;
   try {

@@ -796,17 +796,18 @@ const std::vector<Case>& cases() {
        "cut\\.bmp",
        {},
        {absent("cut.graphml")}},
-      // The cut first, then why there is no picture; the other output is written.
+      // The cut first, then what is drawn of it; the other output is written.
       {"TooLargeToDrawShowsTheCutAndWritesTheGraph",
        {"mincut", "path.txt", "--draw", "cut.svg", "-o", "cut.graphml"},
        "",
        {{"path.txt", twoThousandAndOneNodePath()}, {"cut.graphml", "an older file\n"}},
-       64,
+       0,
        "^weight 1\nedges 1\n",
-       "^kestrin: cut\\.svg: not drawn: the graph is too large to draw \\(2001 nodes, 2000 edges",
+       "^kestrin: cut\\.svg: note: the graph is too large to draw \\(2001 nodes, 2000 edges;.*"
+       "drawn instead: the 1 cut edge",
        {},
        // Patterns without [\\s\\S]*: std::regex recurses once per character of a large file.
-       {absent("cut.svg"), matching("cut.graphml", "^<\\?xml "),
+       {matching("cut.svg", "^<svg "), matching("cut.graphml", "^<\\?xml "),
         matching("cut.graphml", "^</graphml>$")}},
       // Graphviz source needs no layout: any size is written.
       {"GraphvizSourceHasNoSizeLimit",

@@ -128,6 +128,7 @@ std::string render(const DrawingInput& input, const std::string& format) {
   if (!graph) throw OutputError(OutputError::Reason::Renderer, "graphviz could not start");
   set(graph.get(), "overlap", "false");
   set(graph.get(), "outputorder", "edgesfirst");
+  if (!input.title.empty()) set(graph.get(), "label", input.title);
 
   static const char* const sideColour[2] = {"#9ecae1", "#fdae6b"};
   std::vector<Agnode_t*> nodes(input.nodeCount);

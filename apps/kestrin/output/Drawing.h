@@ -15,6 +15,7 @@ struct DrawingInput {
   const std::vector<std::string>* labels = nullptr;
   const std::vector<std::uint8_t>* side = nullptr;  // empty when there is no cut
   const std::vector<bool>* selected = nullptr;
+  std::string title;  // shown under the picture when not empty
 };
 
 // The largest graph a picture (svg or png) is drawn of: beyond that a layout takes minutes and
@@ -22,8 +23,8 @@ struct DrawingInput {
 constexpr std::uint32_t MAX_DRAWN_NODES = 2000;
 constexpr std::size_t MAX_DRAWN_EDGES = 10000;
 
-// Throws OutputError (TooLarge) for a graph above the limits, so that a caller can refuse before
-// the work that the picture would follow.
+// Throws OutputError (TooLarge), saying why, for a graph above the limits, so that a caller can
+// refuse before the work that the picture would follow, or draw a part (CutNeighbourhood).
 void checkDrawable(std::uint32_t nodeCount, std::size_t edgeCount);
 
 // The bytes of a picture of the graph: the two sides in two colours and the cut edges bold.
