@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -120,24 +119,6 @@ void noteDirection(const io::GraphData& data) {
   if (data.directed)
     diagnose(data.fileName +
              ": note: the file's edges are directed; the cut takes them as undirected");
-}
-
-// Whether errno says a file could not be opened (rather than read or written).
-bool opensFailure(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT:
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EROFS:
-    case EEXIST:
-      return true;
-    default:
-      return false;
-  }
 }
 
 struct LoadedGraph {

@@ -1,5 +1,7 @@
 #include "ExitCode.h"
 
+#include <cerrno>
+
 namespace kestrin {
 
 ExitCode exitCodeOf(HostError::Reason reason) {
@@ -24,6 +26,24 @@ ExitCode exitCodeOf(OutputError::Reason reason) {
       return EXIT_SOFTWARE;
   }
   return EXIT_SOFTWARE;
+}
+
+bool opensFailure(int errorNumber) noexcept {
+  switch (errorNumber) {
+    case ENOENT:
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EROFS:
+    case EEXIST:
+    case ENXIO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace kestrin

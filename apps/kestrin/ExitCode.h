@@ -35,6 +35,12 @@ class CommandError : public std::runtime_error {
 ExitCode exitCodeOf(HostError::Reason reason);
 ExitCode exitCodeOf(OutputError::Reason reason);
 
+// Whether errno says that a file could not be opened or made at all, rather than read or
+// written: its path is missing, forbidden, a folder or not one, a loop of links, too long,
+// read-only or already there, or it is a FIFO or socket with no one at the other end (ENXIO).
+// Such a failure is 66 for an input and 73 for an output; any other is 74.
+bool opensFailure(int errorNumber) noexcept;
+
 }  // namespace kestrin
 
 #endif

@@ -1,6 +1,5 @@
 #include "OutputFiles.h"
 
-#include <cerrno>
 #include <stdexcept>
 
 #include <kestrin/io/Errors.h>
@@ -14,27 +13,8 @@
 namespace kestrin {
 namespace {
 
-// Whether errno says that a file cannot be made (rather than that writing it failed).
-bool creationFailure(int errorNumber) {
-  switch (errorNumber) {
-    case ENOENT:
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-    case EROFS:
-    case EEXIST:
-    case ENXIO:
-      return true;
-    default:
-      return false;
-  }
-}
-
 ExitCode exitCodeOf(const io::IoError& failure) {
-  return creationFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR;
+  return opensFailure(failure.errorNumber()) ? EXIT_CANT_CREATE : EXIT_IO_ERROR;
 }
 
 void open(std::optional<io::AtomicFile>& file, const std::string& path) {

@@ -1,7 +1,12 @@
 #include "CommandCase.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <regex>
 
@@ -34,6 +39,19 @@ void make(const ScratchFolder& folder, const Made& made) {
     case Made::Kind::Folder:
       fs::create_directories(path);
       break;
+    case Made::Kind::Socket: {
+      // The file stays when the socket is closed; opening it then fails with ENXIO.
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.string().size(), sizeof address.sun_path) << path;
+      std::strcpy(address.sun_path, path.c_str());
+      const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      ASSERT_GE(socket, 0);
+      const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      ::close(socket);
+      ASSERT_EQ(bound, 0) << path;
+      break;
+    }
   }
 }
 

@@ -27,7 +27,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 // Something other than a regular file, made in the folder before the run.
 struct Made {
-  enum class Kind { Symlink, Fifo, Folder } kind;
+  enum class Kind { Symlink, Fifo, Folder, Socket } kind;  // Socket: bound, no one listening
   std::string name;
   std::string target;  // for a link
 };
