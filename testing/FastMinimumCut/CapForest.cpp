@@ -6,6 +6,7 @@
 
 #include "AddressableHeap.h"
 #include "BucketQueue.h"
+#include "Progress.h"
 #include "UnionFind.h"
 #include "Workers.h"
 
@@ -20,6 +21,9 @@ Weight bucketLimit(NodeId nodeCount) {
 // How many arcs ahead a scan asks for the record of an arc's head: the records lie at random
 // places of a large array, and a scan reads one per arc.
 constexpr std::uint64_t PREFETCH_DISTANCE = 8;
+
+// Nodes a scan takes between two looks at the progress gate: a few hundred microseconds.
+constexpr std::size_t POLL_NODES = 4096;
 
 std::uint64_t mix(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -69,8 +73,10 @@ void lowerBound(std::atomic<Weight>& bound, Weight value) {
   }
 }
 
+// gate: null, or the gate to poll (on the calling thread) or to watch (on another one).
 template <typename Queue, bool SHARED>
-void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out) {
+void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out, ProgressGate* gate,
+          bool polls) {
   const CsrGraph& graph = shared.graph;
   const NodeId n = graph.nodeCount;
   const Weight cap = shared.cap;
@@ -93,6 +99,12 @@ void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out) {
     const NodeId x = queue.popMax();
     if (!shared.template claim<SHARED>(x)) continue;
     out.order.push_back(x);
+    if (gate != nullptr && out.order.size() % POLL_NODES == 0) {
+      if (polls)
+        gate->poll();
+      else if (gate->stopped())
+        return;
+    }
 
     const Weight rx = queue.attachment(x);
     cut = (cut - rx) + (graph.degree[x] - rx);
@@ -128,33 +140,34 @@ void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out) {
 }
 
 template <bool SHARED>
-void scanWithQueue(Shared& shared, NodeId start, ScanCut& out) {
+void scanWithQueue(Shared& shared, NodeId start, ScanCut& out, ProgressGate* gate, bool polls) {
   const NodeId n = shared.graph.nodeCount;
   if (shared.cap <= bucketLimit(n)) {
     BucketQueue queue(n, shared.cap);
-    scan<BucketQueue, SHARED>(shared, queue, start, out);
+    scan<BucketQueue, SHARED>(shared, queue, start, out, gate, polls);
   } else {
     AddressableHeap queue(n, shared.cap);
-    scan<AddressableHeap, SHARED>(shared, queue, start, out);
+    scan<AddressableHeap, SHARED>(shared, queue, start, out, gate, polls);
   }
 }
 
 }  // namespace
 
 ScanCut capForestRound(const CsrGraph& graph, UnionFind& sets, Weight bound, std::uint64_t seed,
-                       unsigned scanners, Workers& workers) {
+                       unsigned scanners, Workers& workers, ProgressGate* gate) {
+  if (gate != nullptr && !gate->watched()) gate = nullptr;
   const NodeId n = graph.nodeCount;
   scanners = std::max(1u, std::min({scanners, workers.size(), n}));
   Shared shared(graph, sets, bound);
   std::vector<ScanCut> cuts(scanners);
   if (scanners == 1) {
     cuts[0].order.reserve(n);
-    scanWithQueue<false>(shared, static_cast<NodeId>(mix(seed) % n), cuts[0]);
+    scanWithQueue<false>(shared, static_cast<NodeId>(mix(seed) % n), cuts[0], gate, true);
   } else {
     workers.run([&](unsigned w) {
       if (w >= scanners) return;
       cuts[w].order.reserve(n / scanners + 1);
-      scanWithQueue<true>(shared, static_cast<NodeId>(mix(seed + w) % n), cuts[w]);
+      scanWithQueue<true>(shared, static_cast<NodeId>(mix(seed + w) % n), cuts[w], gate, w == 0);
     });
   }
   ScanCut* best = nullptr;

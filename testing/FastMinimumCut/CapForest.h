@@ -9,6 +9,7 @@
 
 namespace fastcut {
 
+class ProgressGate;
 class UnionFind;
 class Workers;
 
@@ -43,8 +44,11 @@ struct ScanCut {
 // Keys go into a BucketQueue when the bound is small enough for one list per key, else into an
 // AddressableHeap. Memory per scanner: about 20 bytes per node (32 with the heap) plus the list
 // heads.
+//
+// With a gate, the calling thread's scan polls it every few thousand nodes taken (and throws
+// SolveStopped through it); the other scanners then see the stop and end their scans.
 ScanCut capForestRound(const CsrGraph& graph, UnionFind& sets, Weight bound, std::uint64_t seed,
-                       unsigned scanners, Workers& workers);
+                       unsigned scanners, Workers& workers, ProgressGate* gate = nullptr);
 
 }  // namespace fastcut
 

@@ -20,13 +20,17 @@ std::pair<Weight, NodeId> lightestDegree(const CsrGraph& graph) {
   return {graph.degree[at], at};
 }
 
-}  // namespace
-
-CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOptions& options) {
+CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOptions& options,
+                         ProgressGate& gate) {
   CutSolution solution;
   const NodeId inputNodes = edges.nodeCount;
+  SolveState& state = gate.state();
+  state.inputNodes = inputNodes;
+  state.nodesLeft = inputNodes;
+  gate.poll();
   CsrGraph graph = buildCsr(edges, workers, options.directArcs);
   if (inputNodes < 2) return solution;
+  gate.poll();
 
   // The passes over every input node, shared by the workers.
   const auto forEachInputNode = [&](const auto& job) {
@@ -41,6 +45,8 @@ CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOpt
 
   auto [best, lightest] = lightestDegree(graph);
   solution.side[lightest] = 1;
+  state.best = best;
+  state.bestKnown = true;
   std::uint64_t seed = options.seed;
   unsigned scanners = workers.size();
   while (graph.nodeCount > 1 && best > 0) {
@@ -49,15 +55,18 @@ CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOpt
     // When the tests alone join many nodes, contracting first is far cheaper than a scan of the
     // graph they shrink; the next round tests and scans what is left.
     const NodeId joined = padbergRinaldi(graph, sets, best, workers);
+    gate.poll();
     if (joined == 0 || joined < graph.nodeCount / 8) {
-      ScanCut scanned = capForestRound(graph, sets, best, seed++, scanners, workers);
+      ScanCut scanned = capForestRound(graph, sets, best, seed++, scanners, workers, &gate);
       if (scanned.prefix > 0 && scanned.weight < best) {
         best = scanned.weight;
         std::vector<std::uint8_t> inSide(graph.nodeCount, 0);
         for (std::size_t i = 0; i < scanned.prefix; ++i) inSide[scanned.order[i]] = 1;
         forEachInputNode([&](NodeId v) { solution.side[v] = inSide[current[v]]; });
       }
+      state.best = best;
       if (best == 0) break;
+      gate.poll();
     }
 
     const NodeId before = graph.nodeCount;
@@ -73,6 +82,10 @@ CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOpt
         forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
       }
     }
+    state.rounds = solution.rounds;
+    state.nodesLeft = graph.nodeCount;
+    state.best = best;
+    gate.poll();
   }
   // Contraction only ever merges the ends of an edge, so the graph left is connected exactly when
   // the input is; one node left, or a cut heavier than 0, says so without a search.
@@ -80,6 +93,19 @@ CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOpt
   if (!solution.connected) solution.side.clear();
   solution.weight = best;
   return solution;
+}
+
+}  // namespace
+
+CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOptions& options) {
+  ProgressGate gate(options.progress, options.progressInterval);
+  try {
+    return solveWatched(edges, workers, options, gate);
+  } catch (const SolveStopped&) {
+    CutSolution stopped;
+    stopped.stopped = true;
+    return stopped;
+  }
 }
 
 }  // namespace fastcut

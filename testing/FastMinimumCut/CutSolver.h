@@ -1,10 +1,12 @@
 #ifndef KESTRIN_TESTING_FAST_MINIMUM_CUT_CUT_SOLVER_H
 #define KESTRIN_TESTING_FAST_MINIMUM_CUT_CUT_SOLVER_H
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
 #include "CsrGraph.h"
+#include "Progress.h"
 
 namespace fastcut {
 
@@ -15,6 +17,10 @@ struct SolverOptions {
   std::uint64_t seed = 0x5EEDu;
   // Graphs of up to this many arcs are built by one thread (see assembleArcs).
   std::uint64_t directArcs = DIRECT_ARCS;
+  // Told how far the solve got, at most once per interval, and asked whether to go on; null for
+  // nobody. The answer is the same with a sink that never says stop as without one.
+  ProgressSink* progress = nullptr;
+  std::chrono::nanoseconds progressInterval = std::chrono::milliseconds(100);
 };
 
 struct CutSolution {
@@ -25,6 +31,8 @@ struct CutSolution {
   std::vector<std::uint8_t> side;
   // Rounds of tests and contraction run: each costs O(arcs) of the graph it starts on.
   unsigned rounds = 0;
+  // The sink said stop: no answer (connected false, side empty).
+  bool stopped = false;
 };
 
 // A global minimum cut of the graph of edges (self-loops left out by the caller), exact for its
@@ -38,6 +46,10 @@ struct CutSolution {
 // A set of current nodes that is the lightest cut so far is turned into sides of the input nodes
 // at once, through the map from input nodes to current nodes, so the answer never depends on
 // merged edges. Releases edges.weight once the first graph is built.
+//
+// With a progress sink, the state is polled between the steps of a round and every few thousand
+// nodes a scan takes: no step between two polls is longer than building the first graph (O(m),
+// under a second at 10^7 edges), so a stop is heeded about that soon.
 CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOptions& options);
 
 }  // namespace fastcut

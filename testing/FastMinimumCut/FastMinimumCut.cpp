@@ -1,6 +1,7 @@
 #include "FastMinimumCut.h"
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "CutSolver.h"
 #include "HostGraphReader.h"
+#include "HostProgress.h"
 #include "Workers.h"
 
 namespace {
@@ -65,7 +67,14 @@ bool FastMinimumCut::run() {
   if (edges.nodeCount < 2) return true;
 
   fastcut::SolverOptions options;
+  std::unique_ptr<fastcut::HostProgress> sink;
+  if (pluginProgress != nullptr) {
+    sink = std::make_unique<fastcut::HostProgress>(*pluginProgress, edges.scale);
+    options.progress = sink.get();
+  }
   const fastcut::CutSolution cut = fastcut::solveMinimumCut(edges, workers, options);
+  // Nothing was written to the result yet: every edge is still false.
+  if (cut.stopped) return false;
   if (!cut.connected) return true;
   // The crossing edges are found by the workers; only the setting of the few is sequential.
   std::vector<std::vector<unsigned>> crossing(workers.size());

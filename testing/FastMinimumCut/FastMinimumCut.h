@@ -41,7 +41,13 @@ class FastMinimumCut : public ksn::BooleanAlgorithm {
   // nowhere to answer (no graph or no result property), when "metric" holds something that is
   // not a DoubleProperty of the input graph, when a weight of an edge that is not a self-loop is
   // negative, not a number or infinite, or when "threads" holds something other than an
-  // unsigned int. May throw std::bad_alloc, the result then holding no true edge.
+  // unsigned int, or when the host's progress sink answered false (asked to stop: the solve
+  // ends about a second later at most, on 10^7 edges too). May throw std::bad_alloc, the result
+  // then holding no true edge.
+  //
+  // With a progress sink it is told, at most every 100 ms, the rounds done, the nodes left and
+  // the lightest cut so far (setComment), and how many nodes contraction took away of n - 1
+  // (progress); the selection is the same as without a sink.
   bool run() override;
   // Accepts every graph and every parameter value; clears erreurMsg.
   bool check(std::string& erreurMsg) override;

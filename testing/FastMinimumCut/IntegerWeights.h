@@ -32,6 +32,10 @@ class WeightScale {
     return whole_ ? static_cast<Weight>(w)
                   : static_cast<Weight>(std::nearbyint(std::ldexp(w, exponent_)));
   }
+  // A whole weight of the engine's back in the input's units (rounded to a double).
+  double unscaled(Weight w) const {
+    return whole_ ? static_cast<double>(w) : std::ldexp(static_cast<double>(w), -exponent_);
+  }
 
  private:
   bool whole_ = true;

@@ -25,6 +25,7 @@
 #include "CutSolver.h"
 #include "IntegerWeights.h"
 #include "PadbergRinaldi.h"
+#include "Progress.h"
 #include "UnionFind.h"
 #include "Workers.h"
 
@@ -408,6 +409,123 @@ TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
       EXPECT_LE(solution.rounds, 2 * std::log2(double(c.n)) + 4) << solution.rounds << " rounds";
     }
   }
+}
+
+// A sink that answers false at its stopAt-th report (never with 0) and keeps what it was told.
+class CountingSink : public ProgressSink {
+ public:
+  explicit CountingSink(unsigned stopAt) : stopAt_(stopAt) {}
+  bool report(const SolveState& state) override {
+    states.push_back(state);
+    return stopAt_ == 0 || states.size() < stopAt_;
+  }
+  std::vector<SolveState> states;
+
+ private:
+  unsigned stopAt_;
+};
+
+// With every poll reported, a sink that says stop at call N stops the solve right there, with
+// no answer, wherever the poll is (between steps or inside a scan of thousands of nodes); a sink
+// that never says stop changes nothing. The graphs: a seeded random multigraph (the scans
+// decide), a circular ladder of 2 x 2500 nodes (every round scans; its first scans poll inside)
+// and a cycle (the tests decide). With several workers the number of polls varies from run to
+// run; every run polls before and after building the first graph.
+TEST(FastMinimumCutEngine, ASinkThatSaysStopEndsTheSolveAndOneThatNeverDoesChangesNothing) {
+  struct Case {
+    const char* name;
+    SmallGraph graph;
+  };
+  std::vector<Case> cases;
+  {
+    SmallGraph g{3000, {}};
+    std::mt19937 random(11);
+    for (NodeId v = 1; v < g.n; ++v) g.edges.push_back({v, NodeId(random() % v), 1 + random() % 9});
+    for (unsigned i = 0; i < 4 * g.n; ++i) {
+      const NodeId u = random() % g.n;
+      const NodeId v = random() % g.n;
+      if (u != v) g.edges.push_back({u, v, 1 + random() % 9});
+    }
+    cases.push_back({"random multigraph", g});
+  }
+  {
+    SmallGraph g{5000, {}};
+    for (NodeId i = 0; i < 2500; ++i) {
+      g.edges.push_back({i, (i + 1) % 2500, 1});
+      g.edges.push_back({2500 + i, 2500 + (i + 1) % 2500, 1});
+      g.edges.push_back({i, 2500 + i, 1});
+    }
+    cases.push_back({"circular ladder", g});
+  }
+  {
+    SmallGraph g{5000, {}};
+    for (NodeId i = 0; i < g.n; ++i) g.edges.push_back({i, (i + 1) % g.n, 1});
+    cases.push_back({"cycle", g});
+  }
+  for (const Case& c : cases) {
+    for (const unsigned threadCount : {1u, 4u}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", threads " << threadCount);
+      Workers workers(threadCount);
+      const auto solve = [&](ProgressSink* sink) {
+        EdgeArrays arrays = arraysOf(c.graph);
+        SolverOptions options;
+        options.progress = sink;
+        options.progressInterval = std::chrono::nanoseconds(0);
+        return solveMinimumCut(arrays, workers, options);
+      };
+      const CutSolution plain = solve(nullptr);
+      CountingSink never(0);
+      const CutSolution watched = solve(&never);
+      ASSERT_FALSE(watched.stopped);
+      EXPECT_EQ(watched.weight, plain.weight);
+      if (threadCount == 1) {
+        EXPECT_EQ(watched.side, plain.side);
+        EXPECT_EQ(watched.rounds, plain.rounds);
+      }
+      const std::size_t calls = never.states.size();
+      ASSERT_GE(calls, 3u);
+      // What the sink is told only ever moves forward, and ends with the answer.
+      for (std::size_t k = 1; k < calls; ++k) {
+        EXPECT_GE(never.states[k].rounds, never.states[k - 1].rounds);
+        EXPECT_LE(never.states[k].nodesLeft, never.states[k - 1].nodesLeft);
+        if (never.states[k - 1].bestKnown) {
+          EXPECT_LE(never.states[k].best, never.states[k - 1].best);
+        }
+      }
+      EXPECT_EQ(never.states.back().best, plain.weight);
+      EXPECT_EQ(never.states.front().nodesLeft, c.graph.n);
+
+      std::vector<std::size_t> stops{1, 2};
+      if (threadCount == 1) stops.insert(stops.end(), {calls / 2, calls});
+      for (const std::size_t stopAt : stops) {
+        CountingSink sink(static_cast<unsigned>(stopAt));
+        const CutSolution stopped = solve(&sink);
+        EXPECT_TRUE(stopped.stopped) << "stop at " << stopAt << " of " << calls;
+        EXPECT_FALSE(stopped.connected);
+        EXPECT_TRUE(stopped.side.empty());
+        EXPECT_EQ(sink.states.size(), stopAt) << "the solve went on after the stop";
+      }
+    }
+  }
+}
+
+// Reports come no more often than the interval asks: with an hour, only the first poll reports.
+TEST(FastMinimumCutEngine, ProgressGateReportsOncePerInterval) {
+  CountingSink sink(0);
+  ProgressGate gate(&sink, std::chrono::hours(1));
+  for (unsigned k = 0; k < 1000; ++k) gate.poll();
+  EXPECT_EQ(sink.states.size(), 1u);
+  EXPECT_FALSE(gate.stopped());
+  CountingSink stopper(1);
+  ProgressGate stopping(&stopper, std::chrono::hours(1));
+  EXPECT_THROW(stopping.poll(), SolveStopped);
+  EXPECT_TRUE(stopping.stopped());
+  // Once stopped, every later poll throws again without asking the sink.
+  EXPECT_THROW(stopping.poll(), SolveStopped);
+  EXPECT_EQ(stopper.states.size(), 1u);
+  ProgressGate nobody;
+  EXPECT_NO_THROW(nobody.poll());
+  EXPECT_FALSE(nobody.watched());
 }
 
 // Every popped node has the largest key, min(attachment, cap), among those left, for a random mix
