@@ -332,28 +332,35 @@ void GmlParser::finish(const Token& end) {
                              ids_.label(static_cast<std::uint32_t>(undefined->first)) +
                              ", which is never defined");
   }
+  // Sized once: a file may have a key per edge, and growing would hold twice what it needs.
+  std::size_t kept = nodeKeys_.size();
+  for (const EdgeKey& key : edgeKeys_) kept += !key.column.isNumeric();
+  graph_.keptAttributes.reserve(kept);
+  graph_.textAttributes.reserve(kept - nodeKeys_.size());
+  graph_.nodeAttributes.reserve(nodeKeys_.size());
   for (EdgeKey& key : edgeKeys_) {
     if (key.column.isNumeric()) {
       if (key.integers) graph_.edgeAttributes[key.attribute].type = ValueType::Long;
       continue;
     }
     graph_.textAttributes.push_back(key.name);
-    KeptAttribute kept;
-    kept.name = std::move(key.name);
-    kept.of = KeptAttribute::Of::Edge;
-    kept.values = std::move(key.texts);
-    graph_.keptAttributes.push_back(std::move(kept));
+    KeptAttribute attribute;
+    attribute.name = std::move(key.name);
+    attribute.of = KeptAttribute::Of::Edge;
+    attribute.values = std::move(key.texts);
+    graph_.keptAttributes.push_back(std::move(attribute));
   }
+  std::vector<EdgeKey>().swap(edgeKeys_);
   for (EdgeAttribute& attribute : graph_.edgeAttributes)
     attribute.values.extendTo(graph_.edges.size());
   for (NodeKey& key : nodeKeys_) {
     graph_.nodeAttributes.push_back(key.name);
-    KeptAttribute kept;
-    kept.name = std::move(key.name);
-    kept.of = KeptAttribute::Of::Node;
-    kept.type = key.type;
-    kept.values = std::move(key.values);
-    graph_.keptAttributes.push_back(std::move(kept));
+    KeptAttribute attribute;
+    attribute.name = std::move(key.name);
+    attribute.of = KeptAttribute::Of::Node;
+    attribute.type = key.type;
+    attribute.values = std::move(key.values);
+    graph_.keptAttributes.push_back(std::move(attribute));
   }
   graph_.shrinkToFit();
 }

@@ -6,27 +6,32 @@
 namespace kestrin::io {
 
 void TextValues::add(std::size_t index, std::string_view text) {
-  if (!indexes_.empty() && indexes_.back() == index) {
+  if (!ends_.empty() && lastIndex() == index) {
     bytes_.resize(ends_.size() == 1 ? 0 : ends_[ends_.size() - 2]);
     bytes_.append(text);
     ends_.back() = bytes_.size();
     return;
   }
-  if (!indexes_.empty() && indexes_.back() > index) sorted_ = false;
-  indexes_.push_back(index);
+  if (!ends_.empty() && lastIndex() > index) sorted_ = false;
+  if (contiguous_ && index != ends_.size()) {
+    indexes_.resize(ends_.size());
+    std::iota(indexes_.begin(), indexes_.end(), std::size_t{0});
+    contiguous_ = false;
+  }
+  if (!contiguous_) indexes_.push_back(index);
   bytes_.append(text);
   ends_.push_back(bytes_.size());
 }
 
 void TextValues::finish() {
   if (sorted_) return;
+  // Out of order means not contiguous, so indexes_ holds every element.
   std::vector<std::size_t> order(indexes_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   // Stable, so that of the values of one element the one added last comes last.
   std::stable_sort(order.begin(), order.end(),
                    [this](std::size_t a, std::size_t b) { return indexes_[a] < indexes_[b]; });
   TextValues sorted;
-  sorted.indexes_.reserve(order.size());
   sorted.ends_.reserve(order.size());
   sorted.bytes_.reserve(bytes_.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
@@ -37,8 +42,8 @@ void TextValues::finish() {
 }
 
 std::size_t TextValues::extent() const noexcept {
-  if (indexes_.empty()) return 0;
-  if (sorted_) return indexes_.back() + 1;
+  if (ends_.empty()) return 0;
+  if (sorted_) return lastIndex() + 1;
   return *std::max_element(indexes_.begin(), indexes_.end()) + 1;
 }
 

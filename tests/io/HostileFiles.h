@@ -48,6 +48,27 @@ inline std::string gmlKeyPerEdge(std::size_t bytes) {
   return text + "]\n";
 }
 
+// The same with a text value: each key is kept, values and all, for writing the graph back.
+inline std::string gmlTextKeyPerEdge(std::size_t bytes) {
+  std::string text = "graph [\nnode [ id 1 ]\nnode [ id 2 ]\n";
+  for (std::size_t i = 0; text.size() < bytes; ++i)
+    text += "edge [ source 1 target 2 k" + std::to_string(i) + " \"x\" ]\n";
+  return text + "]\n";
+}
+
+// A CSV of `columns` text columns of one-character values: the most values a byte can give.
+inline std::string csvTextColumns(std::size_t bytes, std::size_t columns) {
+  std::string text = "source,target";
+  for (std::size_t c = 0; c < columns; ++c) text += ",c" + std::to_string(c);
+  text += '\n';
+  for (std::size_t i = 0; text.size() < bytes; ++i) {
+    text += std::to_string(i % 1000) + "," + std::to_string(i % 997);
+    for (std::size_t c = 0; c < columns; ++c) text += ",x";
+    text += '\n';
+  }
+  return text;
+}
+
 // The nodes of a path, with ids first * step, (first + 1) * step, ... and weighted edges, of
 // about `bytes` in all. With step 1 these are ordinary ids.
 inline std::string gmlPath(std::size_t bytes, std::uint64_t step) {

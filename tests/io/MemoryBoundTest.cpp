@@ -113,6 +113,8 @@ const BoundCase CASES[] = {
      [] { return graphmlManyKeys(20000, 1500000); }, nullptr},
     {"GraphmlOrdinary", GraphFormat::GraphML, [] { return graphmlOrdinary(1500000); }, nullptr},
     {"GmlKeyPerEdge", GraphFormat::Gml, [] { return gmlKeyPerEdge(700000); }, nullptr},
+    {"GmlTextKeyPerEdge", GraphFormat::Gml, [] { return gmlTextKeyPerEdge(700000); }, nullptr},
+    {"CsvManyTextColumns", GraphFormat::Csv, [] { return csvTextColumns(1500000, 40); }, nullptr},
     {"GmlOrdinary", GraphFormat::Gml, [] { return gmlPath(700000, 1); }, nullptr},
 };
 
