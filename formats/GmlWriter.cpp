@@ -132,7 +132,8 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
                                     attribute.name + "' is not valid utf-8 on " +
                                     (node ? "node " : "edge ") + std::to_string(index));
       // A quoted number on an edge is read as that number.
-      if (!node) checkTextReadsAsText(attribute, text, index, "gml");
+      // An edge's label is text to the reader whatever it holds.
+      if (!node && attribute.name != "label") checkTextReadsAsText(attribute, text, index, "gml");
     };
     if (attribute.hasFill) checkText(attribute.fill, 0);
     for (std::size_t i = 0; i < attribute.values.size(); ++i)
@@ -197,7 +198,9 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
     }
     for (std::size_t k = 0; k < keptEdges.size(); ++k) {
       // "" is no value to the reader, so it is left out as it would be read.
-      if (keptEdges.value(k, kept) && !kept.empty()) appendKept(text, keptEdges.attribute(k), kept);
+      if (!keptEdges.value(k, kept)) continue;
+      if (kept.empty() && keptEdges.attribute(k).name != "label") continue;
+      appendKept(text, keptEdges.attribute(k), kept);
     }
     if (answer.edgeFlags != nullptr)
       text += "    " + answer.edgeFlagName + ((*answer.edgeFlags)[e] ? " 1\n" : " 0\n");

@@ -280,6 +280,20 @@ TEST(GraphMLWrittenBack, KeepsDefaultsBooleansAndNodeOrder) {
   EXPECT_NE(gml.str().find("    colour \"grey\"\n    x 1.50\n"), std::string::npos) << gml.str();
 }
 
+// A GML edge's label is text whatever it holds, so numbers and "" there are written as text.
+TEST(GmlWrittenBack, EdgeLabelsThatReadAsNumbersStayText) {
+  const GraphData first = readText(GraphFormat::Gml,
+                                   "graph [ node [ id 1 ] node [ id 2 ]\n"
+                                   "  edge [ source 1 target 2 label 3 ]\n"
+                                   "  edge [ source 2 target 1 label \"\" ]\n"
+                                   "  edge [ source 1 target 1 label \"007\" ] ]\n");
+  const KeptAttribute* label = findKept(first, "label", KeptAttribute::Of::Edge);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(valuesOf(*label, 3),
+            (std::vector<std::pair<std::size_t, std::string>>{{0, "3"}, {1, ""}, {2, "007"}}));
+  expectSameAttributes(first, writtenAndRead(first, WrittenFormat::Gml), WrittenFormat::Gml);
+}
+
 // Text that needs escaping in every format that can hold it, on nodes and edges.
 const std::vector<std::string> HOSTILE = {
     "say \"hi\"",
@@ -342,22 +356,22 @@ TEST_P(HostileText, ReadsBackAsItWas) {
   expectSameAttributes(graph, writtenAndRead(graph, c.format), c.format);
 }
 
-// A line break in a text cannot be written in a row, so the writer refuses it rather than write
-// a file its own reader refuses.
-TEST_P(HostileText, LineBreakIsRefusedWhereARowIsALine) {
-  const HostileCase& c = GetParam();
-  if (c.lineBreaks) GTEST_SKIP() << c.name << " holds line breaks";
-  for (const std::string& text : LINE_BREAKS) {
-    const GraphData graph = hostileGraph({text});
-    std::ostringstream out;
-    EXPECT_THROW(writeGraph(out, graph, GraphAnswer{}, c.format), std::invalid_argument) << text;
-  }
-}
-
 INSTANTIATE_TEST_SUITE_P(Writers, HostileText, ::testing::ValuesIn(HOSTILE_CASES),
                          [](const ::testing::TestParamInfo<HostileCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A line break in a text cannot be written in a row, so the writer refuses it rather than write
+// a file its own reader refuses.
+TEST(HostileText, LineBreakIsRefusedWhereARowIsALine) {
+  for (const WrittenFormat format : {WrittenFormat::Csv, WrittenFormat::Tsv}) {
+    for (const std::string& text : LINE_BREAKS) {
+      const GraphData graph = hostileGraph({text});
+      std::ostringstream out;
+      EXPECT_THROW(writeGraph(out, graph, GraphAnswer{}, format), std::invalid_argument) << text;
+    }
+  }
+}
 
 // A plain edge list cannot quote: text it cannot hold bare is refused, text it can is written.
 TEST(HostileText, PlainEdgeListWritesBareTextAndRefusesTheRest) {
