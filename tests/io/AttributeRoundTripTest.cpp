@@ -280,6 +280,28 @@ TEST(GraphMLWrittenBack, KeepsDefaultsBooleansAndNodeOrder) {
   EXPECT_NE(gml.str().find("    colour \"grey\"\n    x 1.50\n"), std::string::npos) << gml.str();
 }
 
+// networkx writes a key per type for one name: a double and a string "cost" stay two keys, the
+// numbers one attribute and the texts kept beside it, and GML and CSV, one key a name, refuse.
+TEST(GraphMLWrittenBack, NumbersAndTextUnderOneNameStayApart) {
+  const GraphData first =
+      readText(GraphFormat::GraphML,
+               "<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+               "  <key id=\"d\" for=\"edge\" attr.name=\"cost\" attr.type=\"double\"/>\n"
+               "  <key id=\"s\" for=\"edge\" attr.name=\"cost\" attr.type=\"string\"/>\n"
+               "  <graph edgedefault=\"undirected\"><node id=\"a\"/><node id=\"b\"/>\n"
+               "    <edge source=\"a\" target=\"b\"><data key=\"d\">2.5</data></edge>\n"
+               "    <edge source=\"b\" target=\"a\"><data key=\"s\">high</data></edge>\n"
+               "  </graph></graphml>\n");
+  ASSERT_NE(first.findAttribute("cost"), nullptr);
+  ASSERT_NE(findKept(first, "cost", KeptAttribute::Of::Edge), nullptr);
+  expectSameAttributes(first, writtenAndRead(first, WrittenFormat::GraphML),
+                       WrittenFormat::GraphML);
+  for (const WrittenFormat format : {WrittenFormat::Gml, WrittenFormat::Csv}) {
+    std::ostringstream out;
+    EXPECT_THROW(writeGraph(out, first, GraphAnswer{}, format), std::invalid_argument);
+  }
+}
+
 // A GML edge's label is text whatever it holds, so numbers and "" there are written as text.
 TEST(GmlWrittenBack, EdgeLabelsThatReadAsNumbersStayText) {
   const GraphData first = readText(GraphFormat::Gml,
