@@ -7,15 +7,15 @@
 #include "Workers.h"
 
 namespace fastcut {
+namespace {
 
-Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
-                    std::uint64_t directArcs) {
-  const NodeId n = graph.nodeCount;
+// label[u] for every node u of sets: the number of its set, sets numbered in the order of their
+// smallest nodes. Answers how many sets there are.
+NodeId labelSets(UnionFind& sets, Buffer<NodeId>& labels, Workers& workers) {
+  const NodeId n = sets.size();
   const unsigned teams = workers.size();
-  Contracted out;
-  out.label = Buffer<NodeId>(n, Buffer<NodeId>::RANDOM_ACCESS);
-  NodeId* label = out.label.data();
-
+  labels = Buffer<NodeId>(n, Buffer<NodeId>::RANDOM_ACCESS);
+  NodeId* label = labels.data();
   // A set's representative is its smallest node. Each worker finds the representatives of its
   // share and counts the sets it holds the representative of; the new numbers follow from the
   // counts, in node order, and every node then takes its representative's.
@@ -41,15 +41,43 @@ Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
     const auto [from, to] = Workers::share(n, w, teams);
     for (std::size_t u = from; u < to; ++u) label[u] = label[root[u]];
   });
-  root.release();
+  return first[teams];
+}
+
+struct Survivor {
+  NodeId from;
+  NodeId to;
+  Weight weight;
+};
+
+// The survivors of each worker, as both arcs of each edge, assembled with merging.
+CsrGraph assembleSurvivors(NodeId nodes, std::vector<std::vector<Survivor>>& survivors,
+                           bool bothArcs, std::uint64_t directArcs, Workers& workers) {
+  std::size_t kept = 0;
+  for (const std::vector<Survivor>& part : survivors) kept += part.size();
+  return assembleArcs(
+      nodes, bothArcs ? 2 * std::uint64_t{kept} : kept, true, directArcs, workers,
+      [&](unsigned w, const auto& emit) {
+        for (const Survivor& arc : survivors[w]) {
+          emit(arc.from, arc.to, arc.weight);
+          if (bothArcs) emit(arc.to, arc.from, arc.weight);
+        }
+      },
+      [&] { survivors.clear(); });
+}
+
+}  // namespace
+
+Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
+                    std::uint64_t directArcs) {
+  const NodeId n = graph.nodeCount;
+  const unsigned teams = workers.size();
+  Contracted out;
+  const NodeId count = labelSets(sets, out.label, workers);
+  const NodeId* label = out.label.data();
 
   // One pass over the old arcs, at random places of the labels, keeps those between two sets;
   // they are usually few, and assembling them reads only them.
-  struct Survivor {
-    NodeId from;
-    NodeId to;
-    Weight weight;
-  };
   std::vector<std::vector<Survivor>> survivors(teams);
   workers.run([&](unsigned w) {
     const auto [from, to] = Workers::share(n, w, teams);
@@ -62,14 +90,27 @@ Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
       }
     }
   });
-  std::size_t kept = 0;
-  for (const std::vector<Survivor>& part : survivors) kept += part.size();
-  out.graph = assembleArcs(
-      first[teams], kept, true, directArcs, workers,
-      [&](unsigned w, const auto& emit) {
-        for (const Survivor& arc : survivors[w]) emit(arc.from, arc.to, arc.weight);
-      },
-      [&] { survivors.clear(); });
+  out.graph = assembleSurvivors(count, survivors, false, directArcs, workers);
+  return out;
+}
+
+Contracted contractEdges(const EdgeArrays& edges, UnionFind& sets, Workers& workers,
+                         std::uint64_t directArcs) {
+  const unsigned teams = workers.size();
+  Contracted out;
+  const NodeId count = labelSets(sets, out.label, workers);
+  const NodeId* label = out.label.data();
+  std::vector<std::vector<Survivor>> survivors(teams);
+  workers.run([&](unsigned w) {
+    const auto [first, last] = Workers::share(edges.edgeCount, w, teams);
+    std::vector<Survivor>& kept = survivors[w];
+    for (std::size_t i = first; i < last; ++i) {
+      const NodeId x = label[edges.source[i]];
+      const NodeId y = label[edges.target[i]];
+      if (x != y) kept.push_back({x, y, edges.scale(edges.weight[i])});
+    }
+  });
+  out.graph = assembleSurvivors(count, survivors, true, directArcs, workers);
   return out;
 }
 

@@ -25,6 +25,13 @@ struct Contracted {
 Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
                     std::uint64_t directArcs = DIRECT_ARCS);
 
+// The graph of edges (see CsrGraph.h) with every set of sets merged into one node, as contract
+// makes it, without the adjacency arrays of edges themselves: when the tests on the edges join
+// most nodes, those arrays would cost more than everything after. O(nodes + edges); memory 16
+// bytes per surviving edge and the result.
+Contracted contractEdges(const EdgeArrays& edges, UnionFind& sets, Workers& workers,
+                         std::uint64_t directArcs = DIRECT_ARCS);
+
 }  // namespace fastcut
 
 #endif

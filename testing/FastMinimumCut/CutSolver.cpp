@@ -20,6 +20,25 @@ std::pair<Weight, NodeId> lightestDegree(const CsrGraph& graph) {
   return {graph.degree[at], at};
 }
 
+// Whether the tests on the edges are likely to join an eighth of the nodes, judged from about
+// 4096 edges spread over the list: each edge that passes joins at most one pair, so too few
+// passing ones mean the pass would be thrown away (on unit weights it would cost a tenth of the
+// solve). A wrong guess costs time only: the first round tests every edge again.
+bool testsLikelyJoinAnEighth(const EdgeArrays& edges, const Weight* degree, Weight bound) {
+  const std::size_t m = edges.edgeCount;
+  const std::size_t stride = std::max<std::size_t>(1, m / 4096);
+  std::size_t sampled = 0;
+  std::size_t passing = 0;
+  for (std::size_t i = 0; i < m; i += stride, ++sampled) {
+    const Weight c = edges.scale(edges.weight[i]);
+    const Weight du = degree[edges.source[i]];
+    const Weight dv = degree[edges.target[i]];
+    if (c >= bound || c >= du - c || c >= dv - c) ++passing;
+  }
+  // Passing edges estimated as at least a sixteenth of the nodes: a margin for the sample.
+  return sampled > 0 && double(passing) * double(m) >= double(sampled) * (edges.nodeCount / 16.0);
+}
+
 CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOptions& options,
                          ProgressGate& gate) {
   CutSolution solution;
@@ -28,9 +47,7 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
   state.inputNodes = inputNodes;
   state.nodesLeft = inputNodes;
   gate.poll();
-  CsrGraph graph = buildCsr(edges, workers, options.directArcs);
   if (inputNodes < 2) return solution;
-  gate.poll();
 
   // The passes over every input node, shared by the workers.
   const auto forEachInputNode = [&](const auto& job) {
@@ -39,14 +56,52 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
       for (std::size_t v = first; v < last; ++v) job(static_cast<NodeId>(v));
     });
   };
-  Buffer<NodeId> current(inputNodes);  // input node -> node of graph
-  forEachInputNode([&](NodeId v) { current[v] = v; });
   solution.side.assign(inputNodes, 0);
-
-  auto [best, lightest] = lightestDegree(graph);
-  solution.side[lightest] = 1;
+  Buffer<NodeId> current;  // input node -> node of graph
+  CsrGraph graph;
+  Weight best = 0;
+  {
+    // The first tests run on the edges themselves: on most weighted graphs they join nearly
+    // every node (the lightest degree is below most edges' weights), and the graph they leave
+    // is then built from the few edges between sets, never the adjacency arrays of all of them
+    // (on 10^7 random edges those take most of the time and the memory of a solve).
+    const Buffer<Weight> degree = edgeDegrees(edges, workers);
+    NodeId lightest = 0;
+    for (NodeId v = 1; v < inputNodes; ++v)
+      if (degree[v] < degree[lightest]) lightest = v;
+    best = degree[lightest];
+    solution.side[lightest] = 1;
+    UnionFind sets(inputNodes);
+    const NodeId joined = best == 0 || !testsLikelyJoinAnEighth(edges, degree.data(), best)
+                              ? 0
+                              : padbergRinaldiEdges(edges, degree.data(), sets, best, workers);
+    gate.poll();
+    if (joined > 0 && joined >= inputNodes / 8) {
+      Contracted contracted = contractEdges(edges, sets, workers, options.directArcs);
+      edges.weight.release();
+      current = std::move(contracted.label);
+      graph = std::move(contracted.graph);
+      ++solution.rounds;
+    } else {
+      // Too few joined to pay for a contraction: the first round tests them again.
+      graph = buildCsr(edges, workers, options.directArcs);
+      current = Buffer<NodeId>(inputNodes);
+      forEachInputNode([&](NodeId v) { current[v] = v; });
+    }
+  }
+  if (graph.nodeCount > 1) {
+    const auto [degree, node] = lightestDegree(graph);
+    if (degree < best) {
+      best = degree;
+      forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
+    }
+  }
+  state.rounds = solution.rounds;
+  state.nodesLeft = graph.nodeCount;
   state.best = best;
   state.bestKnown = true;
+  gate.poll();
+
   std::uint64_t seed = options.seed;
   unsigned scanners = workers.size();
   while (graph.nodeCount > 1 && best > 0) {

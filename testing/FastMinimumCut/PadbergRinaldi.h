@@ -30,6 +30,15 @@ class Workers;
 // same on every run. Answers how many unions joined two different sets.
 NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Workers& workers);
 
+// The weighted degree of every node of edges (scaled weights), by the workers.
+Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers);
+
+// The same tests on the edges themselves, degree from edgeDegrees and bound at most every
+// degree: before any adjacency arrays exist, so that a graph the tests shrink to a few nodes
+// never has them built. Answers how many unions joined two different sets.
+NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionFind& sets,
+                           Weight bound, Workers& workers);
+
 }  // namespace fastcut
 
 #endif

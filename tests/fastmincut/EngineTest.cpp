@@ -157,49 +157,55 @@ TEST(FastMinimumCutEngine, AdjacencyArraysHoldEveryEdgeAtBothEndsInEdgeOrder) {
   }
 }
 
+// From adjacency arrays (contract) or from the edges themselves (contractEdges), the same graph.
 TEST(FastMinimumCutEngine, ContractionSumsTheArcsBetweenSetsAndDropsTheArcsInside) {
-  for (unsigned seed = 1; seed <= SEEDS; ++seed) {
-    Workers workers(seed % 2 == 0 ? 1 : 3);
-    const SmallGraph g = drawGraph(seed);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
-    EdgeArrays arrays = arraysOf(g);
-    const CsrGraph graph = buildCsr(arrays, workers);
-    UnionFind sets(g.n);
-    std::mt19937 random(seed);
-    for (unsigned k = random() % g.n; k > 0; --k) sets.unite(random() % g.n, random() % g.n);
-    // Placed directly, or through blocks as large graphs are.
-    const Contracted contracted = contract(graph, sets, workers, seed % 4 < 2 ? DIRECT_ARCS : 0);
+  for (const bool fromEdges : {false, true}) {
+    for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+      Workers workers(seed % 2 == 0 ? 1 : 3);
+      const SmallGraph g = drawGraph(seed);
+      SCOPED_TRACE(::testing::Message()
+                   << (fromEdges ? "from edges" : "from arrays") << ", seed " << seed << ": " << g);
+      EdgeArrays arrays = arraysOf(g);
+      UnionFind sets(g.n);
+      std::mt19937 random(seed);
+      for (unsigned k = random() % g.n; k > 0; --k) sets.unite(random() % g.n, random() % g.n);
+      // Placed directly, or through blocks as large graphs are.
+      const std::uint64_t directArcs = seed % 4 < 2 ? DIRECT_ARCS : 0;
+      const Contracted contracted =
+          fromEdges ? contractEdges(arrays, sets, workers, directArcs)
+                    : contract(buildCsr(arrays, workers), sets, workers, directArcs);
 
-    // Labels: one per set, numbered in the order of the sets' smallest nodes.
-    std::vector<NodeId> firstOfLabel;
-    for (NodeId v = 0; v < g.n; ++v) {
-      const NodeId label = contracted.label[v];
-      for (NodeId w = 0; w < v; ++w)
-        EXPECT_EQ(label == contracted.label[w], sets.find(v) == sets.find(w)) << v << ", " << w;
-      if (label == firstOfLabel.size()) firstOfLabel.push_back(v);
-      EXPECT_LT(label, firstOfLabel.size()) << "labels out of order at node " << v;
-    }
-    ASSERT_EQ(contracted.graph.nodeCount, firstOfLabel.size());
+      // Labels: one per set, numbered in the order of the sets' smallest nodes.
+      std::vector<NodeId> firstOfLabel;
+      for (NodeId v = 0; v < g.n; ++v) {
+        const NodeId label = contracted.label[v];
+        for (NodeId w = 0; w < v; ++w)
+          EXPECT_EQ(label == contracted.label[w], sets.find(v) == sets.find(w)) << v << ", " << w;
+        if (label == firstOfLabel.size()) firstOfLabel.push_back(v);
+        EXPECT_LT(label, firstOfLabel.size()) << "labels out of order at node " << v;
+      }
+      ASSERT_EQ(contracted.graph.nodeCount, firstOfLabel.size());
 
-    std::map<std::pair<NodeId, NodeId>, Weight> expected;
-    std::vector<Weight> degree(contracted.graph.nodeCount, 0);
-    for (const Edge& e : g.edges) {
-      const NodeId x = contracted.label[e.u];
-      const NodeId y = contracted.label[e.v];
-      if (x == y) continue;
-      expected[{x, y}] += e.w;
-      expected[{y, x}] += e.w;
-      degree[x] += e.w;
-      degree[y] += e.w;
+      std::map<std::pair<NodeId, NodeId>, Weight> expected;
+      std::vector<Weight> degree(contracted.graph.nodeCount, 0);
+      for (const Edge& e : g.edges) {
+        const NodeId x = contracted.label[e.u];
+        const NodeId y = contracted.label[e.v];
+        if (x == y) continue;
+        expected[{x, y}] += e.w;
+        expected[{y, x}] += e.w;
+        degree[x] += e.w;
+        degree[y] += e.w;
+      }
+      std::map<std::pair<NodeId, NodeId>, Weight> arcs;
+      const CsrGraph& c = contracted.graph;
+      for (NodeId x = 0; x < c.nodeCount; ++x) {
+        EXPECT_EQ(c.degree[x], degree[x]);
+        for (std::uint64_t a = c.begin[x]; a < c.begin[x + 1]; ++a)
+          EXPECT_TRUE(arcs.emplace(std::make_pair(x, c.target[a]), c.weight[a]).second);
+      }
+      EXPECT_EQ(arcs, expected);
     }
-    std::map<std::pair<NodeId, NodeId>, Weight> arcs;
-    const CsrGraph& c = contracted.graph;
-    for (NodeId x = 0; x < c.nodeCount; ++x) {
-      EXPECT_EQ(c.degree[x], degree[x]);
-      for (std::uint64_t a = c.begin[x]; a < c.begin[x + 1]; ++a)
-        EXPECT_TRUE(arcs.emplace(std::make_pair(x, c.target[a]), c.weight[a]).second);
-    }
-    EXPECT_EQ(arcs, expected);
   }
 }
 
@@ -215,11 +221,20 @@ TEST(FastMinimumCutEngine, PadbergRinaldiTestsKeepAMinimumCutLighterThanTheBound
       const SmallGraph g = drawGraph(seed);
       SCOPED_TRACE(::testing::Message()
                    << "threads " << threadCount << " seed " << seed << ": " << g);
+      // On adjacency arrays, and on the edges with the degrees they give.
       EdgeArrays arrays = arraysOf(g);
-      const CsrGraph graph = buildCsr(arrays, workers);
-      const Weight bound = lightestDegree(graph);
+      const Buffer<Weight> degree = edgeDegrees(arrays, workers);
+      const bool onEdges = seed % 2 == 0;
+      const Weight bound = *std::min_element(degree.data(), degree.data() + g.n);
       UnionFind sets(g.n);
-      padbergRinaldi(graph, sets, bound, workers);
+      if (onEdges) {
+        padbergRinaldiEdges(arrays, degree.data(), sets, bound, workers);
+      } else {
+        const CsrGraph graph = buildCsr(arrays, workers);
+        ASSERT_EQ(lightestDegree(graph), bound);
+        for (NodeId v = 0; v < g.n; ++v) ASSERT_EQ(graph.degree[v], degree[v]) << "node " << v;
+        padbergRinaldi(graph, sets, bound, workers);
+      }
       const Weight lightest = lightestCut(g);
       if (lightest >= bound) continue;
       ++lighterThanDegrees;
