@@ -112,7 +112,7 @@ std::string str(uint64_t v) {
   return std::to_string(v);
 }
 
-enum class Suite { Full, Smoke, Large };
+enum class Suite { Full, Smoke, Large, Cycles };
 
 struct Recipe {
   std::string name;
@@ -124,6 +124,7 @@ Suite suiteOf(const std::string& suiteName) {
   if (suiteName == "full") return Suite::Full;
   if (suiteName == "smoke") return Suite::Smoke;
   if (suiteName == "large") return Suite::Large;
+  if (suiteName == "cycles") return Suite::Cycles;
   throw std::invalid_argument("unknown benchmark suite: " + suiteName);
 }
 
@@ -184,6 +185,24 @@ const std::vector<Recipe>& catalogue() {
     gridOf(1000, Suite::Large);
     clusters(1000000, 5000000, Suite::Large);
     ring(200, 300, Suite::Large);
+
+    for (const uint32_t n : {20000u, 1000000u})
+      r.push_back(
+          {"cycle-" + str(n), Suite::Cycles, [n](uint64_t s) { return cycle(n, 1, 0, s); }});
+    r.push_back({"cycle-weighted-1000000", Suite::Cycles, [](uint64_t s) {
+                   Instance out = cycle(1000000, 1, 0, s);
+                   Rng rng(s ^ 0x5bd1e995u);
+                   for (double& w : out.weights) w = rng.weight();
+                   out.name = "cycle-weighted-1000000";
+                   return out;
+                 }});
+    r.push_back(
+        {"cycle-chords-20000", Suite::Cycles, [](uint64_t s) { return cycle(20000, 10, 7, s); }});
+    r.push_back(
+        {"ladder-10000", Suite::Cycles, [](uint64_t s) { return circularLadder(10000, s); }});
+    r.push_back({"torus-100x100", Suite::Cycles, [](uint64_t s) { return torus(100, s); }});
+    r.push_back({"star-of-cycles-1000x100", Suite::Cycles,
+                 [](uint64_t s) { return starOfCycles(1000, 100, s); }});
     return r;
   }();
   return recipes;
@@ -318,6 +337,57 @@ Instance multigraph(uint32_t n, uint64_t m, double parallelShare, uint32_t selfL
   return b.finish("multigraph-" + str(n), rng);
 }
 
+Instance cycle(uint32_t n, double weight, uint32_t chordEvery, uint64_t seed) {
+  if (n < 3) throw std::invalid_argument("cycle: need at least 3 nodes");
+  Rng rng(seed);
+  Builder b;
+  b.nodeCount = n;
+  for (uint32_t i = 0; i < n; ++i) b.add(i, (i + 1) % n, weight);
+  if (chordEvery > 0)
+    for (uint32_t i = 0; i < n / 2; i += chordEvery) b.add(i, i + n / 2, 1);
+  return b.finish(chordEvery > 0 ? "cycle-chords-" + str(n) : "cycle-" + str(n), rng);
+}
+
+Instance circularLadder(uint32_t n, uint64_t seed) {
+  if (n < 3) throw std::invalid_argument("circular ladder: need at least 3 rungs");
+  Rng rng(seed);
+  Builder b;
+  b.nodeCount = 2 * n;
+  for (uint32_t i = 0; i < n; ++i) {
+    b.add(i, (i + 1) % n, 1);
+    b.add(n + i, n + (i + 1) % n, 1);
+    b.add(i, n + i, 1);
+  }
+  return b.finish("ladder-" + str(n), rng);
+}
+
+Instance torus(uint32_t side, uint64_t seed) {
+  if (side < 3) throw std::invalid_argument("torus: need a side of at least 3");
+  Rng rng(seed);
+  Builder b;
+  b.nodeCount = side * side;
+  for (uint32_t r = 0; r < side; ++r)
+    for (uint32_t c = 0; c < side; ++c) {
+      b.add(r * side + c, r * side + (c + 1) % side, 1);
+      b.add(r * side + c, ((r + 1) % side) * side + c, 1);
+    }
+  return b.finish("torus-" + str(side) + "x" + str(side), rng);
+}
+
+Instance starOfCycles(uint32_t count, uint32_t length, uint64_t seed) {
+  if (count == 0 || length < 3) throw std::invalid_argument("star of cycles: need cycles of 3");
+  Rng rng(seed);
+  Builder b;
+  b.nodeCount = 1 + count * length;
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t first = 1 + k * length;
+    for (uint32_t i = 0; i < length; ++i) b.add(first + i, first + (i + 1) % length, 1);
+    b.add(0, first, 1);
+    b.add(0, first + length / 2, 1);
+  }
+  return b.finish("star-of-cycles-" + str(count) + "x" + str(length), rng);
+}
+
 std::vector<Instance> suite() {
   return build(Suite::Full);
 }
@@ -368,7 +438,7 @@ std::vector<std::string> resolveNames(const std::string& selection) {
     const std::string word = selection.substr(start, comma - start);
     start = comma + 1;
     if (word.empty()) continue;
-    if (word == "full" || word == "smoke" || word == "large") {
+    if (word == "full" || word == "smoke" || word == "large" || word == "cycles") {
       for (const auto& name : suiteNames(word)) keep(name);
     } else if (word == "full" + DIVIDED_BY_7 || word == "smoke" + DIVIDED_BY_7) {
       for (const auto& name : suiteNames(*dividedBy7(word))) keep(name + DIVIDED_BY_7);

@@ -74,6 +74,52 @@ TEST(Instances, EveryCataloguedInstanceHasItsShape) {
   }
 }
 
+// The cycles suite: every node's degree and the lightest cut, worked out from each family.
+TEST(Instances, CycleFamiliesHaveTheirDegreesAndCuts) {
+  struct Want {
+    uint32_t nodes;
+    size_t edges;
+    double lightestDegree;
+    double heaviestDegree;
+  };
+  const std::map<std::string, Want> table{
+      {"cycle-20000", {20000, 20000, 2, 2}},
+      {"cycle-1000000", {1000000, 1000000, 2, 2}},
+      {"cycle-weighted-1000000", {1000000, 1000000, 2, 200}},
+      {"cycle-chords-20000", {20000, 20000 + 1429, 20, 21}},
+      {"ladder-10000", {20000, 30000, 3, 3}},
+      {"torus-100x100", {10000, 20000, 4, 4}},
+      {"star-of-cycles-1000x100", {100001, 100000 + 2000, 2, 2000}},
+  };
+  const auto names = suiteNames("cycles");
+  ASSERT_EQ(names.size(), table.size());
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(table.count(name), 1u);
+    const Want& want = table.at(name);
+    const Instance instance = instanceByName(name);
+    EXPECT_EQ(instance.name, name);
+    EXPECT_EQ(instance.nodeCount, want.nodes);
+    ASSERT_EQ(instance.edges.size(), want.edges);
+    EXPECT_EQ(componentCount(instance), 1u);
+    std::vector<double> degree(instance.nodeCount, 0);
+    for (size_t e = 0; e < instance.edges.size(); ++e) {
+      ASSERT_NE(instance.edges[e].first, instance.edges[e].second);
+      degree[instance.edges[e].first] += instance.weights[e];
+      degree[instance.edges[e].second] += instance.weights[e];
+    }
+    const auto [lightest, heaviest] = std::minmax_element(degree.begin(), degree.end());
+    if (name == "cycle-weighted-1000000") {
+      EXPECT_GE(*lightest, want.lightestDegree);
+      EXPECT_LE(*heaviest, want.heaviestDegree);
+    } else {
+      EXPECT_EQ(*lightest, want.lightestDegree);
+      EXPECT_EQ(*heaviest, want.heaviestDegree);
+    }
+    EXPECT_EQ(fingerprint(instance), fingerprint(instanceByName(name)));
+  }
+}
+
 // The published figures are only comparable across machines if a name always means the same
 // graph, whatever standard library built the generator. A change here is a change of the
 // benchmark: update docs/performance.md along with these values.

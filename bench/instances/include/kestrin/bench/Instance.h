@@ -53,6 +53,19 @@ Instance ringOfCliques(uint32_t cliques, uint32_t cliqueSize, uint64_t seed);
 Instance multigraph(uint32_t n, uint64_t m, double parallelShare, uint32_t selfLoops,
                     uint64_t seed);
 
+// Families on which a round of maximum-adjacency scans certifies only the few edges it closes
+// last, so that a solver that shrinks them by a constant per round takes quadratic time. Unit
+// weights unless said otherwise.
+// A cycle of n nodes of weight `weight`; with chordEvery > 0, node i (i a multiple of
+// chordEvery, i < n/2) is also joined to node i + n/2 by a chord of weight 1.
+Instance cycle(uint32_t n, double weight, uint32_t chordEvery, uint64_t seed);
+// Two cycles of n nodes joined rung by rung (every node has degree 3).
+Instance circularLadder(uint32_t n, uint64_t seed);
+// side x side grid with wrap-around (every node has degree 4).
+Instance torus(uint32_t side, uint64_t seed);
+// `count` cycles of `length` nodes, each joined to one hub at two opposite nodes.
+Instance starOfCycles(uint32_t count, uint32_t length, uint64_t seed);
+
 // ---- suites -----------------------------------------------------------------------------
 
 // The instances the published figures are measured on (n from 2000 to 10000).
@@ -64,7 +77,9 @@ std::vector<Instance> smokeSuite();
 // dense halves joined by three light edges), the grid 1000 x 1000 and a ring of 200 cliques of
 // 300 nodes. Take them one by one with instanceByName.
 
-// Names in the order the suite lists them; "full", "smoke" or "large". Throws
+// The "cycles" suite: those families at 10^4 to 10^6 nodes (see cycle() and the ones after it).
+
+// Names in the order the suite lists them; "full", "smoke", "large" or "cycles". Throws
 // std::invalid_argument for another suite name.
 std::vector<std::string> suiteNames(const std::string& suiteName);
 // Builds one instance of either suite by name; throws std::invalid_argument for an unknown one.
@@ -72,7 +87,7 @@ std::vector<std::string> suiteNames(const std::string& suiteName);
 // cuts, but weights that are not integers and sums that round, which keeps solvers with a
 // special path for exact sums on their general one.
 Instance instanceByName(const std::string& name);
-// A comma-separated list of suite names ("full", "smoke", "large", and "full-div7", "smoke-div7" for
+// A comma-separated list of suite names ("full", "smoke", "large", "cycles", and "full-div7", "smoke-div7" for
 // their -div7 variants) and instance names, in order, without duplicates. Throws
 // std::invalid_argument for an unknown word.
 std::vector<std::string> resolveNames(const std::string& selection);
