@@ -75,6 +75,35 @@ void WorkingGraph::detach(uint32_t half, uint32_t node) {
   list.pop_back();
 }
 
+// climb and settle run for most edge ends a phase looks at: inlined into its loop, they save a
+// call and the saving of registers each time.
+__attribute__((always_inline)) inline void WorkingGraph::climb(std::size_t at) {
+  const NotSelectedElement record = heap[at];
+  std::size_t parent = (at - 1) / ARITY;
+  do {
+    put(at, heap[parent]);
+    at = parent;
+    parent = (at - 1) / ARITY;
+  } while (at > 0 && lessNotSelectedElement(record, heap[parent]));
+  put(at, record);
+}
+
+__attribute__((always_inline)) inline void WorkingGraph::settle(std::size_t at) {
+  const std::size_t firstChild = at * ARITY + 1;
+  if (firstChild + ARITY <= count) {
+    // siftDown moves the record only if its best child comes before it, and no child can be
+    // best and before it unless one of them comes before it: four comparisons that do not wait
+    // for each other answer the usual case, in which nothing moves.
+    const NotSelectedElement record = heap[at];
+    const NotSelectedElement* family = &heap[firstChild];
+    static_assert(ARITY == 4);
+    if ((lessMask(family[0], record) | lessMask(family[1], record) | lessMask(family[2], record) |
+         lessMask(family[3], record)) == 0)
+      return;
+  }
+  siftDown(at);
+}
+
 WorkingGraph::Phase WorkingGraph::minCutPhase(StopRequest& stop) {
   // Inserted in node-list order, as the host's node iterator yields them: the order shapes the
   // heap, and the heap decides among chains of near-ties.
@@ -158,33 +187,6 @@ void WorkingGraph::eraseFirst() {
   if (count == 0) return;
   put(0, last);
   siftDown(0);
-}
-
-void WorkingGraph::climb(std::size_t at) {
-  const NotSelectedElement record = heap[at];
-  std::size_t parent = (at - 1) / ARITY;
-  do {
-    put(at, heap[parent]);
-    at = parent;
-    parent = (at - 1) / ARITY;
-  } while (at > 0 && lessNotSelectedElement(record, heap[parent]));
-  put(at, record);
-}
-
-void WorkingGraph::settle(std::size_t at) {
-  const std::size_t firstChild = at * ARITY + 1;
-  if (firstChild + ARITY <= count) {
-    // siftDown moves the record only if its best child comes before it, and no child can be
-    // best and before it unless one of them comes before it: four comparisons that do not wait
-    // for each other answer the usual case, in which nothing moves.
-    const NotSelectedElement record = heap[at];
-    const NotSelectedElement* family = &heap[firstChild];
-    static_assert(ARITY == 4);
-    if ((lessMask(family[0], record) | lessMask(family[1], record) | lessMask(family[2], record) |
-         lessMask(family[3], record)) == 0)
-      return;
-  }
-  siftDown(at);
 }
 
 void WorkingGraph::siftDown(std::size_t at) {
