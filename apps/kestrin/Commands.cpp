@@ -206,8 +206,7 @@ void writeAnswer(const CutReport& report, const std::string& kind, std::ostream&
 
 // Runs a selection plugin and checks and reports its answer. weightAttribute names the
 // attribute that weighs the edges for the report ("" for unit weights).
-int selectAndReport(const CommonOptions& common, const std::string& plugin,
-                    const LoadedGraph& loaded,
+int selectAndReport(const CommonOptions& common, const std::string& plugin, LoadedGraph& loaded,
                     const std::vector<std::pair<std::string, std::string>>& params,
                     const std::string& weightAttribute, bool cutRequired,
                     const OutputOptions& output, OutputFiles& files, std::ostream& out) {
@@ -233,7 +232,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                "weight shown is its exact one");
   }
   // Known before the plugin runs, so nothing is wasted.
-  files.checkRoomForTheAnswer(data);
+  files.checkRoomForTheAnswer(data, weightAttribute);
   {
     // Shown while the host graph is built and the plugin runs, with what the plugin reports.
     Progress shown(Progress::wanted(common.quiet), "running " + plugin);
@@ -254,6 +253,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin,
                                       "weight can be reported; scale the weights down");
   // The answer first: an output file that then fails does not take it away.
   writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
+  files.makeRoomForTheAnswer(loaded.data);
   return files.write(report, Progress::wanted(common.quiet));
 }
 
@@ -381,7 +381,7 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
   loadAllPlugins(common);
   if (!ksn::PluginLister::pluginExists(plugin)) throw noSuchPlugin(common, plugin);
   OutputFiles files(output);
-  const LoadedGraph loaded = readInput(common, input);
+  LoadedGraph loaded = readInput(common, input);
   return selectAndReport(common, plugin, loaded, params, weightAttribute, findsCuts(plugin), output,
                          files, out);
 }

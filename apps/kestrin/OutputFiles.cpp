@@ -1,5 +1,6 @@
 #include "OutputFiles.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <kestrin/io/Errors.h>
@@ -50,6 +51,10 @@ OutputFiles::OutputFiles(const OutputOptions& options) : options_(options) {
 
 namespace {
 
+// Where -o writes the answer.
+const char* const ANSWER_EDGES = "selected";
+const char* const ANSWER_NODES = "side";
+
 // Whether a format holds node attributes: edge lists do not.
 bool holdsNodes(io::WrittenFormat format) noexcept {
   return format == io::WrittenFormat::GraphML || format == io::WrittenFormat::Gml;
@@ -57,23 +62,41 @@ bool holdsNodes(io::WrittenFormat format) noexcept {
 
 }  // namespace
 
-void OutputFiles::checkRoomForTheAnswer(const io::GraphData& graph) const {
+void OutputFiles::checkRoomForTheAnswer(const io::GraphData& graph,
+                                        const std::string& weightAttribute) const {
+  if (graph_ && weightAttribute == ANSWER_EDGES)
+    throw CommandError(EXIT_DATA, graph.fileName +
+                                      ": the edges are weighed by 'selected', which is where -o "
+                                      "writes the answer; rename the attribute");
+}
+
+void OutputFiles::makeRoomForTheAnswer(io::GraphData& graph) const {
   if (!graph_) return;
-  bool selected = graph.findAttribute("selected") != nullptr;
+  const bool nodes = holdsNodes(graphFormat_);
+  const auto replaced = [nodes](const io::KeptAttribute& attribute) {
+    return attribute.of == io::KeptAttribute::Of::Node ? nodes && attribute.name == ANSWER_NODES
+                                                       : attribute.name == ANSWER_EDGES;
+  };
+  bool edges = graph.findAttribute(ANSWER_EDGES) != nullptr;
   bool side = false;
   for (const io::KeptAttribute& attribute : graph.keptAttributes) {
-    const bool node = attribute.of == io::KeptAttribute::Of::Node;
-    selected = selected || (!node && attribute.name == "selected");
-    side = side || (node && attribute.name == "side");
+    if (!replaced(attribute)) continue;
+    (attribute.of == io::KeptAttribute::Of::Node ? side : edges) = true;
   }
-  if (selected)
-    throw CommandError(EXIT_DATA, graph.fileName +
-                                      ": the input has an edge attribute named "
-                                      "'selected', which is where -o writes the answer; rename it");
-  if (side && holdsNodes(graphFormat_))
-    throw CommandError(EXIT_DATA, graph.fileName +
-                                      ": the input has a node attribute named 'side', which is "
-                                      "where -o writes each node's side of the cut; rename it");
+  if (!edges && !side) return;
+  const auto erase = [](auto& list, auto&& test) {
+    list.erase(std::remove_if(list.begin(), list.end(), test), list.end());
+  };
+  erase(graph.edgeAttributes,
+        [](const io::EdgeAttribute& attribute) { return attribute.name == ANSWER_EDGES; });
+  erase(graph.keptAttributes, replaced);
+  erase(graph.textAttributes, [](const std::string& name) { return name == ANSWER_EDGES; });
+  if (side)
+    erase(graph.nodeAttributes, [](const std::string& name) { return name == ANSWER_NODES; });
+  const std::string what = edges && side ? "edge attribute 'selected' and node attribute 'side' are"
+                           : edges       ? "edge attribute 'selected' is"
+                                         : "node attribute 'side' is";
+  diagnose(options_.graphFile + ": note: the input's " + what + " replaced by this cut's");
 }
 
 bool OutputFiles::standardOutputIsFree() const noexcept {
@@ -98,10 +121,10 @@ int OutputFiles::writeGraph(const CutReport& report, bool progress) {
     diagnose(options_.graphFile + ": warning: " + std::string(io::writtenFormatName(graphFormat_)) +
              " holds no node attributes; left out:" + dropped + " (.graphml and .gml keep them)");
   io::GraphAnswer answer;
-  answer.edgeFlagName = "selected";
+  answer.edgeFlagName = ANSWER_EDGES;
   answer.edgeFlags = &report.selection.selected;
   if (!report.cut.side.empty()) {
-    answer.nodeValueName = "side";
+    answer.nodeValueName = ANSWER_NODES;
     answer.nodeValues = &report.cut.side;
   }
   try {

@@ -24,9 +24,16 @@ class OutputFiles {
   explicit OutputFiles(const OutputOptions& options);
 
   // -o adds the answer as the edge attribute 'selected' and, where the format holds node
-  // attributes, the node attribute 'side'; an input attribute of either name cannot be kept
-  // beside it, and dropping it would lose data. Throws CommandError (65) for one.
-  void checkRoomForTheAnswer(const io::GraphData& graph) const;
+  // attributes, the node attribute 'side'. An input attribute of either name (kestrin's own
+  // output read again, or a file a user marked) gives way to the answer, but the weight cannot:
+  // throws CommandError (65) when `weightAttribute` is 'selected'. Called before the plugin
+  // runs, so that nothing is wasted.
+  void checkRoomForTheAnswer(const io::GraphData& graph, const std::string& weightAttribute) const;
+
+  // Removes from graph the input's attributes that the answer replaces (see above), numeric or
+  // kept, and says once on stderr which were replaced. Called after the plugin ran (a parameter
+  // may name any attribute) and before write(); no-op without -o.
+  void makeRoomForTheAnswer(io::GraphData& graph) const;
 
   // Whether the answer may go to standard output: not when an output file goes there.
   bool standardOutputIsFree() const noexcept;
