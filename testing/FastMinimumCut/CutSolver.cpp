@@ -90,9 +90,11 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
     }
   }
   if (graph.nodeCount > 1) {
-    const auto [degree, node] = lightestDegree(graph);
-    if (degree < best) {
-      best = degree;
+    // Named, not bound: a lambda cannot capture a structured binding before C++20.
+    const auto lightest = lightestDegree(graph);
+    if (lightest.first < best) {
+      best = lightest.first;
+      const NodeId node = lightest.second;
       forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
     }
   }
@@ -131,9 +133,10 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
     // Concurrent scans may all run dry without a certificate; a sequential round always has one.
     scanners = graph.nodeCount == before ? 1 : workers.size();
     if (graph.nodeCount > 1) {
-      const auto [degree, node] = lightestDegree(graph);
-      if (degree < best) {
-        best = degree;
+      const auto lightest = lightestDegree(graph);
+      if (lightest.first < best) {
+        best = lightest.first;
+        const NodeId node = lightest.second;
         forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
       }
     }
