@@ -33,7 +33,7 @@ class AttributeCursors {
 // a writer: O(1) a value.
 class KeptCursors {
  public:
-  KeptCursors(const std::vector<KeptAttribute>& attributes, KeptAttribute::Of of) {
+  KeptCursors(const KeptAttributes& attributes, KeptAttribute::Of of) {
     for (const KeptAttribute& attribute : attributes)
       if (attribute.of == of) attributes_.push_back(&attribute);
     positions_.assign(attributes_.size(), 0);

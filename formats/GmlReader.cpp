@@ -1,6 +1,7 @@
 #include <kestrin/io/GmlReader.h>
 
 #include <charconv>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -21,20 +22,19 @@ using Kind = GmlLexer::Kind;
 
 enum class Frame { Top, Graph, Node, Edge, Ignored };
 
-// An edge key and what its values have shown.
+// An edge key and what its values have shown, as NumericColumn's rule has it: numeric from its
+// first number on, text from its first text on, and the other kind after that is an error. Small
+// and without a message of its own, since a file may give every edge a key: the name is in the
+// interner, the values in the attribute that `slot` names.
 struct EdgeKey {
-  std::string name;
-  NumericColumn column{"key"};
-  std::size_t attribute = 0;  // its index in GraphData::edgeAttributes once it is numeric
-  TextValues texts;           // its values while they are text
-  bool integers = true;       // every number it holds is written as an integer
-};
-
-// A node key other than id, name and label, kept as written for writing the graph back.
-struct NodeKey {
-  std::string name;
-  ValueType type;
-  TextValues values;
+  static constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+  enum class Kind : std::uint8_t { Open, Numeric, Text };  // Open: no value yet, or only labels
+  std::uint64_t line = 0;    // of its first number (Numeric) or first text (Text)
+  std::uint64_t column = 0;  // of its first text
+  // In numeric_ (Numeric) or GraphData::keptAttributes (else), once it has a value.
+  std::size_t slot = NONE;
+  Kind kind = Kind::Open;
+  bool integers = true;  // every number it holds is written as an integer
 };
 
 ValueType typeOf(Kind kind) noexcept {
@@ -74,6 +74,7 @@ class GmlParser {
   void edgeValue(const Token& key, const Token& value);
   void nodeValue(const Token& key, const Token& value);
   EdgeKey& edgeKey(std::string_view name);
+  TextValues& textsOf(EdgeKey& key, std::string_view name);
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
   void finishEdge(const Token& opened);
@@ -103,10 +104,15 @@ class GmlParser {
   // The node's kept values: node key index, the value as written.
   std::vector<std::pair<std::size_t, std::string>> nodeValues_;
 
-  LabelInterner nodeKeyNames_;     // keys of nodes other than id, name and label
-  std::vector<NodeKey> nodeKeys_;  // by the index nodeKeyNames_ gives
+  // Deques, not vectors: a file may have a key per node or edge, and a growing vector would
+  // hold up to three times what it needs while it moves. Kept attributes go to graph_ as they
+  // come (nodes' and edges' in the order of their first value); numeric ones at the end, each
+  // freed as it is moved.
+  LabelInterner nodeKeyNames_;        // keys of nodes other than id, name and label
+  std::deque<std::size_t> nodeKeys_;  // by the index nodeKeyNames_ gives: in keptAttributes
   LabelInterner keyNames_;
-  std::vector<EdgeKey> edgeKeys_;  // by the index keyNames_ gives: in the order first seen
+  std::deque<EdgeKey> edgeKeys_;       // by the index keyNames_ gives: in the order first seen
+  std::deque<EdgeAttribute> numeric_;  // of the numeric keys, in the order of their first number
 };
 
 GraphData GmlParser::run() {
@@ -225,7 +231,7 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         targetAt_ = Token{value.kind, {}, value.line, value.column};
       } else if (key.text == "label") {
         // Names an edge, even when it reads as a number.
-        edgeKey(key.text).texts.add(graph_.edges.size(), value.text);
+        textsOf(edgeKey(key.text), key.text).add(graph_.edges.size(), value.text);
       } else {
         edgeValue(key, value);
       }
@@ -238,43 +244,74 @@ void GmlParser::scalar(const Token& key, const Token& value) {
 
 EdgeKey& GmlParser::edgeKey(std::string_view name) {
   const std::uint32_t index = keyNames_.intern(name);
-  if (index == edgeKeys_.size())
-    edgeKeys_.push_back(EdgeKey{std::string(name), NumericColumn("key"), 0, {}, true});
+  if (index == edgeKeys_.size()) edgeKeys_.emplace_back();
   return edgeKeys_[index];
 }
 
-// The key's values follow NumericColumn's rule; a numeric key becomes an edge attribute.
+TextValues& GmlParser::textsOf(EdgeKey& key, std::string_view name) {
+  if (key.slot == EdgeKey::NONE) {
+    key.slot = graph_.keptAttributes.size();
+    graph_.keptAttributes.emplace_back();
+    graph_.keptAttributes.back().name = std::string(name);
+  }
+  return graph_.keptAttributes[key.slot].values;
+}
+
+// A numeric key becomes an edge attribute.
 void GmlParser::edgeValue(const Token& key, const Token& value) {
   EdgeKey& edgeKey = this->edgeKey(key.text);
   const bool quoted = value.kind == Kind::String;
-  if (quoted && value.text.empty()) return;  // "": no value
+  if (quoted && value.text.empty()) return;      // "": no value
+  const std::size_t edge = graph_.edges.size();  // the edge being read, appended at its ']'
   // Writers often quote numbers, so a string that reads as one is that number.
   if (quoted && !isNumber(value.text)) {
-    edgeKey.column.text(
-        lexer_.errorAt(value, numberProblem(key.text, value.text, NumberStatus::Invalid)));
-    // The edge being read is appended when its list closes, at this index.
-    edgeKey.texts.add(graph_.edges.size(), value.text);
+    if (edgeKey.kind == EdgeKey::Kind::Numeric)
+      throw lexer_.errorAt(value, numberProblem(key.text, value.text, NumberStatus::Invalid) +
+                                      ", but the key has one on line " +
+                                      std::to_string(edgeKey.line));
+    TextValues& texts = textsOf(edgeKey, key.text);
+    // The first text is where a later number is said to clash; a second value of the key on
+    // the same edge replaces it, and so takes its place.
+    if (edgeKey.kind == EdgeKey::Kind::Open || (texts.size() == 1 && texts.indexAt(0) == edge)) {
+      edgeKey.kind = EdgeKey::Kind::Text;
+      edgeKey.line = value.line;
+      edgeKey.column = value.column;
+    }
+    texts.add(edge, value.text);
     return;
   }
   const double parsed = number(key, value);
+  if (edgeKey.kind == EdgeKey::Kind::Text) {
+    const Token first{Kind::String, {}, edgeKey.line, edgeKey.column};
+    throw lexer_.errorAt(
+        first, numberProblem(key.text, graph_.keptAttributes[edgeKey.slot].values.textAt(0),
+                             NumberStatus::Invalid) +
+                   ", but the key has one on line " + std::to_string(value.line));
+  }
   edgeKey.integers = edgeKey.integers && value.kind == Kind::Integer;
-  if (!edgeKey.column.isNumeric()) {
-    edgeKey.column.number(value.line);
+  if (edgeKey.kind != EdgeKey::Kind::Numeric) {
+    edgeKey.kind = EdgeKey::Kind::Numeric;
+    edgeKey.line = value.line;
     // Edges read before this key was first seen lack it: they hold the fill, NaN.
-    edgeKey.attribute = graph_.edgeAttributes.size();
-    graph_.edgeAttributes.push_back(
+    edgeKey.slot = numeric_.size();
+    numeric_.push_back(
         EdgeAttribute{std::string(key.text), AttributeValues(graph_.edges.size(), MISSING)});
   }
-  values_.emplace_back(edgeKey.attribute, parsed);
+  values_.emplace_back(edgeKey.slot, parsed);
 }
 
 // Kept as written, a string as its text (a quoted number stays text on a node, as nothing
 // weighs nodes), and applied to the node once its id is known.
 void GmlParser::nodeValue(const Token& key, const Token& value) {
   const std::uint32_t index = nodeKeyNames_.intern(key.text);
-  if (index == nodeKeys_.size())
-    nodeKeys_.push_back(NodeKey{std::string(key.text), typeOf(value.kind), {}});
-  NodeKey& nodeKey = nodeKeys_[index];
+  if (index == nodeKeys_.size()) {
+    nodeKeys_.push_back(graph_.keptAttributes.size());
+    KeptAttribute& attribute = graph_.keptAttributes.emplace_back();
+    attribute.name = std::string(key.text);
+    attribute.of = KeptAttribute::Of::Node;
+    attribute.type = typeOf(value.kind);
+  }
+  KeptAttribute& nodeKey = graph_.keptAttributes[nodeKeys_[index]];
   nodeKey.type = mergedType(nodeKey.type, typeOf(value.kind));
   nodeValues_.emplace_back(index, std::string(value.text));
 }
@@ -304,7 +341,8 @@ void GmlParser::finishNode(const Token& opened) {
   }
   // The name where a node has one (igraph writes it), then its label (networkx), then its id.
   graph_.nodeLabels[index] = hasName_ ? name_ : hasLabel_ ? label_ : std::to_string(id_);
-  for (auto& [key, text] : nodeValues_) nodeKeys_[key].values.add(index, text);
+  for (auto& [key, text] : nodeValues_)
+    graph_.keptAttributes[nodeKeys_[key]].values.add(index, text);
 }
 
 void GmlParser::finishEdge(const Token& opened) {
@@ -315,8 +353,7 @@ void GmlParser::finishEdge(const Token& opened) {
   const std::size_t edge = graph_.edges.size();
   graph_.edges.emplace_back(u, v);
   graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
-  for (const auto& [attribute, value] : values_)
-    graph_.edgeAttributes[attribute].values.set(edge, value);
+  for (const auto& [attribute, value] : values_) numeric_[attribute].values.set(edge, value);
 }
 
 void GmlParser::finish(const Token& end) {
@@ -332,36 +369,39 @@ void GmlParser::finish(const Token& end) {
                              ids_.label(static_cast<std::uint32_t>(undefined->first)) +
                              ", which is never defined");
   }
-  // Sized once: a file may have a key per edge, and growing would hold twice what it needs.
-  std::size_t kept = nodeKeys_.size();
-  for (const EdgeKey& key : edgeKeys_) kept += !key.column.isNumeric();
-  graph_.keptAttributes.reserve(kept);
-  graph_.textAttributes.reserve(kept - nodeKeys_.size());
-  graph_.nodeAttributes.reserve(nodeKeys_.size());
-  for (EdgeKey& key : edgeKeys_) {
-    if (key.column.isNumeric()) {
-      if (key.integers) graph_.edgeAttributes[key.attribute].type = ValueType::Long;
-      continue;
-    }
-    graph_.textAttributes.push_back(key.name);
-    KeptAttribute attribute;
-    attribute.name = std::move(key.name);
-    attribute.of = KeptAttribute::Of::Edge;
-    attribute.values = std::move(key.texts);
-    graph_.keptAttributes.push_back(std::move(attribute));
+  for (const EdgeKey& key : edgeKeys_)
+    if (key.kind == EdgeKey::Kind::Numeric && key.integers)
+      numeric_[key.slot].type = ValueType::Long;
+  // Keys that never had a value are kept too (their name is all the file said of them), after
+  // those that had one.
+  std::vector<std::string> valueless;
+  {
+    std::vector<std::string> names = keyNames_.release();
+    for (std::size_t k = 0; k < edgeKeys_.size(); ++k)
+      if (edgeKeys_[k].slot == EdgeKey::NONE) valueless.push_back(std::move(names[k]));
   }
-  std::vector<EdgeKey>().swap(edgeKeys_);
-  for (EdgeAttribute& attribute : graph_.edgeAttributes)
-    attribute.values.extendTo(graph_.edges.size());
-  for (NodeKey& key : nodeKeys_) {
-    graph_.nodeAttributes.push_back(key.name);
-    KeptAttribute attribute;
-    attribute.name = std::move(key.name);
-    attribute.of = KeptAttribute::Of::Node;
-    attribute.type = key.type;
-    attribute.values = std::move(key.values);
-    graph_.keptAttributes.push_back(std::move(attribute));
+  std::deque<EdgeKey>().swap(edgeKeys_);
+  nodeKeyNames_.release();  // the names are in keptAttributes
+  // Sized once, and moved one by one, each freed behind: a file may have a key per edge.
+  graph_.edgeAttributes.reserve(numeric_.size());
+  for (; !numeric_.empty(); numeric_.pop_front()) {
+    numeric_.front().values.extendTo(graph_.edges.size());
+    graph_.edgeAttributes.push_back(std::move(numeric_.front()));
   }
+  for (std::string& name : valueless) {
+    KeptAttribute& attribute = graph_.keptAttributes.emplace_back();
+    attribute.name = std::move(name);
+  }
+  std::deque<std::size_t>().swap(nodeKeys_);
+  // The names that messages use, sized once.
+  std::size_t onEdges = 0;
+  for (const KeptAttribute& attribute : graph_.keptAttributes)
+    onEdges += attribute.of == KeptAttribute::Of::Edge;
+  graph_.textAttributes.reserve(onEdges);
+  graph_.nodeAttributes.reserve(graph_.keptAttributes.size() - onEdges);
+  for (const KeptAttribute& attribute : graph_.keptAttributes)
+    (attribute.of == KeptAttribute::Of::Edge ? graph_.textAttributes : graph_.nodeAttributes)
+        .push_back(attribute.name);
   graph_.shrinkToFit();
 }
 

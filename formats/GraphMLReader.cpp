@@ -670,10 +670,10 @@ void GraphMLParser::finishAttributes() {
   }
   // The text an untyped weight key was kept in is not needed where its values were numbers.
   // A text key that shares its name with a numeric attribute keeps its own values beside it.
-  std::vector<KeptAttribute> kept;
-  kept.reserve(graph_.keptAttributes.size());
-  for (std::size_t k = 0; k < graph_.keptAttributes.size(); ++k) {
-    KeptAttribute& attribute = graph_.keptAttributes[k];
+  // Each moved, then freed behind.
+  KeptAttributes kept;
+  for (std::size_t k = 0; !graph_.keptAttributes.empty(); ++k, graph_.keptAttributes.pop_front()) {
+    KeptAttribute& attribute = graph_.keptAttributes.front();
     if (!keptFromTextKey_[k]) {
       const std::uint32_t a = attributeNames_.intern(attribute.name);
       if (a < declared && numericByIndex[a]) continue;

@@ -172,11 +172,13 @@ void LabelInterner::grow() {
 
 std::vector<std::string> LabelInterner::release() {
   std::vector<std::string> labels = std::move(labels_);
-  labels_.clear();
-  slots_.clear();
-  hashed_.clear();
-  byNumber_.clear();
-  numbersInSlots_.clear();
+  // Given back, not only emptied: a reader releases its labels as it finishes the graph, when
+  // the tables are no longer of use.
+  std::vector<std::string>().swap(labels_);
+  std::vector<Slot>().swap(slots_);
+  std::vector<std::uint32_t>().swap(hashed_);
+  std::vector<std::uint32_t>().swap(byNumber_);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>>().swap(numbersInSlots_);
   return labels;
 }
 

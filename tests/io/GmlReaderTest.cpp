@@ -110,6 +110,15 @@ const ErrorCase ERRORS[] = {
      "graph [ node [ id 1 ]\n edge [ source 1 target 1 cost \"high\" ]\n edge [ source 1 target 1 "
      "cost \"3\" ] ]",
      2, 32, "cost 'high' is not a number, but the key has one on line 3"},
+    // The value kept of a key given twice on one edge is the last: that is the one named.
+    {"TextGivenTwiceBeforeTheNumbersOfAKey",
+     "graph [ node [ id 1 ]\n edge [ source 1 target 1 cost \"high\" cost \"low\" ]\n"
+     " edge [ source 1 target 1 cost \"3\" ] ]",
+     2, 44, "cost 'low' is not a number, but the key has one on line 3"},
+    {"TextOnALaterEdgeBeforeTheNumbersOfAKey",
+     "graph [ node [ id 1 ]\n edge [ source 1 target 1 cost \"high\" ]\n"
+     " edge [ source 1 target 1 cost \"low\" ]\n edge [ source 1 target 1 cost 3 ] ]",
+     2, 32, "cost 'high' is not a number, but the key has one on line 4"},
     {"QuotedNumberOutOfRange", "graph [ edge [ source 1 target 1 weight \"1e999\" ] ]", 1, 41,
      "weight '1e999' is out of range"},
     {"IntegerOutOfRange", "graph [ node [ id 99999999999999999999 ] ]", 1, 19,

@@ -27,10 +27,16 @@
 namespace kestrin::io::test {
 namespace {
 
-// What a reader may take beyond the file itself: a fixed part for buffers and tables, and a
-// part per byte of input for the graph it builds.
-constexpr std::size_t FIXED_BUDGET = std::size_t{64} << 20;
-constexpr std::size_t BUDGET_PER_BYTE = 64;
+// What a reader may take beyond the file itself: a fixed part for buffers and tables, and what
+// the README promises per byte of input, graph and all (the files are large enough for that part
+// to rule), and one byte per byte more for the stream's own copy of the text.
+constexpr std::size_t FIXED_BUDGET = std::size_t{24} << 20;
+constexpr double PROMISED_PER_BYTE = 10;
+// GML files with a new key on every edge or node, the worst cases, said so beside it: every key
+// costs its own attribute (and its name's place in a hash table) for some 30 bytes of file.
+constexpr double PROMISED_FOR_A_NUMERIC_KEY_PER_EDGE = 13;
+constexpr double PROMISED_FOR_A_KEY_PER_NODE = 22;
+constexpr std::size_t FILE_BYTES = std::size_t{8} << 20;
 
 // How the child ended.
 constexpr int READ = 0;
@@ -81,6 +87,7 @@ struct BoundCase {
   GraphFormat format;
   std::function<std::string()> text;
   const char* refusal;  // nullptr: the file is read
+  double perByte = PROMISED_PER_BYTE;
 };
 
 void PrintTo(const BoundCase& c, std::ostream* out) {
@@ -95,7 +102,8 @@ TEST_P(MemoryBound, ReadsOrRefusesWithinABudgetInProportionToTheFile) {
 #else
   const BoundCase& c = GetParam();
   const std::string text = c.text();
-  const std::size_t budget = FIXED_BUDGET + BUDGET_PER_BYTE * text.size();
+  const auto budget =
+      FIXED_BUDGET + static_cast<std::size_t>((c.perByte + 1) * static_cast<double>(text.size()));
   const int exit = readUnderLimit(c.format, text, c.refusal != nullptr ? c.refusal : "", budget);
   const int expected = c.refusal != nullptr ? REFUSED : READ;
   EXPECT_EQ(exit, expected) << "exit " << exit << " (0 read, 1 refused as expected, 2 refused "
@@ -106,16 +114,29 @@ TEST_P(MemoryBound, ReadsOrRefusesWithinABudgetInProportionToTheFile) {
 
 using namespace hostile;
 
+std::string gmlTextKeyPerNode(std::size_t bytes) {
+  std::string text = "graph [\n";
+  for (std::size_t i = 1; text.size() < bytes; ++i)
+    text += "node [ id " + std::to_string(i) + " k" + std::to_string(i) + " \"x\" ]\n";
+  return text + "]\n";
+}
+
 const BoundCase CASES[] = {
     {"DimacsAnnouncingTwoTo27Nodes", GraphFormat::Dimacs, dimacsHugeNodeCount,
      "nodes without an edge are refused"},
     {"GraphmlTwentyThousandNumericKeys", GraphFormat::GraphML,
-     [] { return graphmlManyKeys(20000, 1500000); }, nullptr},
-    {"GraphmlOrdinary", GraphFormat::GraphML, [] { return graphmlOrdinary(1500000); }, nullptr},
-    {"GmlKeyPerEdge", GraphFormat::Gml, [] { return gmlKeyPerEdge(700000); }, nullptr},
-    {"GmlTextKeyPerEdge", GraphFormat::Gml, [] { return gmlTextKeyPerEdge(700000); }, nullptr},
-    {"CsvManyTextColumns", GraphFormat::Csv, [] { return csvTextColumns(1500000, 40); }, nullptr},
-    {"GmlOrdinary", GraphFormat::Gml, [] { return gmlPath(700000, 1); }, nullptr},
+     [] { return graphmlManyKeys(20000, FILE_BYTES); }, nullptr},
+    {"GraphmlOrdinary", GraphFormat::GraphML, [] { return graphmlOrdinary(FILE_BYTES); }, nullptr},
+    {"GmlKeyPerEdge", GraphFormat::Gml, [] { return gmlKeyPerEdge(FILE_BYTES); }, nullptr,
+     PROMISED_FOR_A_NUMERIC_KEY_PER_EDGE},
+    {"GmlTextKeyPerEdge", GraphFormat::Gml, [] { return gmlTextKeyPerEdge(FILE_BYTES); }, nullptr},
+    {"GmlTextKeyPerNode", GraphFormat::Gml, [] { return gmlTextKeyPerNode(FILE_BYTES); }, nullptr,
+     PROMISED_FOR_A_KEY_PER_NODE},
+    {"CsvTwentyTextColumns", GraphFormat::Csv, [] { return csvTextColumns(FILE_BYTES, 20); },
+     nullptr},
+    {"CsvManyTextColumns", GraphFormat::Csv, [] { return csvTextColumns(FILE_BYTES, 40); },
+     nullptr},
+    {"GmlOrdinary", GraphFormat::Gml, [] { return gmlPath(FILE_BYTES, 1); }, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, MemoryBound, ::testing::ValuesIn(CASES), nameOf<BoundCase>);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,10 @@ struct KeptAttribute {
   std::string fill;
 };
 
+// A deque, not a vector: a file may have an attribute per edge, and readers append them one by
+// one, which a vector does holding up to three times their size while it moves them.
+using KeptAttributes = std::deque<KeptAttribute>;
+
 // A graph as read from a file: nothing is merged, dropped or reordered, so an edge index
 // always leads back to the place in the file the edge came from.
 struct GraphData {
@@ -64,7 +69,7 @@ struct GraphData {
   // The values of the text edge attributes and of the node attributes, for writing the graph
   // back (the names above stay the lists that messages use): in the order the file declared
   // or first used them, nodes' and edges' mixed.
-  std::vector<KeptAttribute> keptAttributes;
+  KeptAttributes keptAttributes;
   // Line of each edge in the file (of its first listing for METIS), for messages about it.
   // Saturates at 2^32-1 for files with more lines than that.
   std::vector<std::uint32_t> edgeLines;
