@@ -131,7 +131,10 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
     forEachInputNode([&](NodeId v) { current[v] = contracted.label[current[v]]; });
     graph = std::move(contracted.graph);
     // Concurrent scans may all run dry without a certificate; a sequential round always has one.
-    scanners = graph.nodeCount == before ? 1 : workers.size();
+    // On sparse graphs whose lightest cuts are nodes' own (a circular ladder) they certify next
+    // to nothing while every round costs a pass over the graph: after a round that took away
+    // less than a sixteenth of the nodes, the next one scans sequentially.
+    scanners = before - graph.nodeCount < before / 16 ? 1 : workers.size();
     if (graph.nodeCount > 1) {
       const auto lightest = lightestDegree(graph);
       if (lightest.first < best) {
