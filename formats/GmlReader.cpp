@@ -101,15 +101,22 @@ class GmlParser {
   std::string label_, name_;
   Token sourceAt_, targetAt_;
   std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
-  // The node's kept values: node key index, the value as written.
-  std::vector<std::pair<std::size_t, std::string>> nodeValues_;
+  // The node's kept values, applied when its list closes.
+  struct NodeValue {
+    std::size_t key;  // node key index
+    Kind kind;
+    std::string text;  // as written
+  };
+  std::vector<NodeValue> nodeValues_;
+  std::uint64_t nodesFinished_ = 0;
 
   // Deques, not vectors: a file may have a key per node or edge, and a growing vector would
   // hold up to three times what it needs while it moves. Kept attributes go to graph_ as they
   // come (nodes' and edges' in the order of their first value); numeric ones at the end, each
   // freed as it is moved.
-  LabelInterner nodeKeyNames_;        // keys of nodes other than id, name and label
-  std::deque<std::size_t> nodeKeys_;  // by the index nodeKeyNames_ gives: in keptAttributes
+  LabelInterner nodeKeyNames_;            // keys of nodes other than id, name and label
+  std::deque<std::size_t> nodeKeys_;      // by the index nodeKeyNames_ gives: in keptAttributes
+  std::deque<std::uint64_t> lastNodeOf_;  // by node key: the nodesFinished_ it last had a value
   LabelInterner keyNames_;
   std::deque<EdgeKey> edgeKeys_;       // by the index keyNames_ gives: in the order first seen
   std::deque<EdgeAttribute> numeric_;  // of the numeric keys, in the order of their first number
@@ -303,17 +310,18 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
 // Kept as written, a string as its text (a quoted number stays text on a node, as nothing
 // weighs nodes), and applied to the node once its id is known.
 void GmlParser::nodeValue(const Token& key, const Token& value) {
+  // The lexer takes any run of digits, signs, points and exponents for a number ("-", "1-2"):
+  // one that is none is refused as on an edge, not kept with a number's type it does not have.
+  if (value.kind != Kind::String) number(key, value);
   const std::uint32_t index = nodeKeyNames_.intern(key.text);
   if (index == nodeKeys_.size()) {
     nodeKeys_.push_back(graph_.keptAttributes.size());
+    lastNodeOf_.push_back(0);
     KeptAttribute& attribute = graph_.keptAttributes.emplace_back();
     attribute.name = std::string(key.text);
     attribute.of = KeptAttribute::Of::Node;
-    attribute.type = typeOf(value.kind);
   }
-  KeptAttribute& nodeKey = graph_.keptAttributes[nodeKeys_[index]];
-  nodeKey.type = mergedType(nodeKey.type, typeOf(value.kind));
-  nodeValues_.emplace_back(index, std::string(value.text));
+  nodeValues_.push_back(NodeValue{index, value.kind, std::string(value.text)});
 }
 
 std::uint32_t GmlParser::nodeIndex(std::int64_t id, const Token& at) {
@@ -341,8 +349,17 @@ void GmlParser::finishNode(const Token& opened) {
   }
   // The name where a node has one (igraph writes it), then its label (networkx), then its id.
   graph_.nodeLabels[index] = hasName_ ? name_ : hasLabel_ ? label_ : std::to_string(id_);
-  for (auto& [key, text] : nodeValues_)
-    graph_.keptAttributes[nodeKeys_[key]].values.add(index, text);
+  // A key given twice on one node keeps its last value, and only the values kept make its type
+  // (else "k 1.5 k 1" would keep 1 as a real, and a real it would not read back).
+  ++nodesFinished_;
+  for (auto value = nodeValues_.rbegin(); value != nodeValues_.rend(); ++value) {
+    if (lastNodeOf_[value->key] == nodesFinished_) continue;
+    lastNodeOf_[value->key] = nodesFinished_;
+    KeptAttribute& attribute = graph_.keptAttributes[nodeKeys_[value->key]];
+    const ValueType type = typeOf(value->kind);
+    attribute.type = attribute.values.empty() ? type : mergedType(attribute.type, type);
+    attribute.values.add(index, value->text);
+  }
 }
 
 void GmlParser::finishEdge(const Token& opened) {
@@ -393,6 +410,7 @@ void GmlParser::finish(const Token& end) {
     attribute.name = std::move(name);
   }
   std::deque<std::size_t>().swap(nodeKeys_);
+  std::deque<std::uint64_t>().swap(lastNodeOf_);
   // The names that messages use, sized once.
   std::size_t onEdges = 0;
   for (const KeptAttribute& attribute : graph_.keptAttributes)

@@ -442,7 +442,10 @@ void GraphMLParser::startKey(const XML_Char** attributes) {
   key.typed = key.integral || typeName == "double" || typeName == "float";
   const ValueType valueType = valueTypeOf(typeName);
   if (domain == "edge" || domain == "all") {
-    if (key.typed || (typeName == "string" && equalsIgnoreCase(attributeName, "weight"))) {
+    // A type GraphML does not define is text, and so is a weight of one: written back, it is a
+    // string key, which must read as it read here.
+    if (key.typed ||
+        (valueType == ValueType::String && equalsIgnoreCase(attributeName, "weight"))) {
       key.edge = EdgeUse::Number;
       key.attribute = attributeNames_.intern(attributeName);
       // An untyped weight holds doubles when it holds numbers.

@@ -1,17 +1,21 @@
+#include <algorithm>
 #include <cmath>
 #include <exception>
-#include <stdexcept>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
 #include <kestrin/io/Errors.h>
+#include <kestrin/io/GmlReader.h>
 #include <kestrin/io/GraphData.h>
 #include <kestrin/io/GraphMLReader.h>
 #include <kestrin/io/GraphMLWriter.h>
 #include <kestrin/io/GraphReader.h>
+#include <kestrin/io/GraphWriter.h>
 #include <kestrin/io/ReadOptions.h>
 
 #include "FuzzChecks.h"
@@ -67,42 +71,109 @@ std::string checkWellFormed(const io::GraphData& graph, const std::string& fileN
   return "";
 }
 
-// Writing the graph as GraphML and reading it back must give the same graph: the writer is how
-// kestrin hands a graph on, so nothing a reader accepts may be lost or changed by it.
-std::string checkRoundTrip(const io::GraphData& graph) {
+// Each element's value of a kept attribute as a reader of the file would give it: its own, else
+// the attribute's default; none where there is neither. GML has no defaults, so its writer writes
+// the default out, and this is what a round trip keeps.
+std::vector<std::optional<std::string>> effectiveValues(const io::KeptAttribute& attribute,
+                                                        std::size_t count) {
+  std::vector<std::optional<std::string>> values(count);
+  if (attribute.hasFill)
+    for (auto& value : values) value = attribute.fill;
+  for (std::size_t i = 0; i < attribute.values.size(); ++i)
+    if (attribute.values.indexAt(i) < count)
+      values[attribute.values.indexAt(i)] = std::string(attribute.values.textAt(i));
+  return values;
+}
+
+// The kept attributes of `back` are those of `graph`: each matched by its name and whether it is
+// of nodes or edges (the n-th of a name with the n-th: GraphML may have two), with the same type
+// and the same value on every element; node values only when `sameNodes` (the nodes read back
+// are the same nodes). One that holds no value may be missing (GML writes nothing of it), and
+// nothing may be added.
+std::string compareKept(const io::GraphData& graph, const io::GraphData& back, bool sameNodes,
+                        const std::string& through) {
+  std::vector<bool> matched(back.keptAttributes.size(), false);
+  for (const io::KeptAttribute& attribute : graph.keptAttributes) {
+    const bool node = attribute.of == io::KeptAttribute::Of::Node;
+    const std::string what =
+        std::string(node ? "node" : "edge") + " attribute '" + attribute.name + "'";
+    const std::size_t count = node ? graph.nodeCount() : graph.edgeCount();
+    const std::vector<std::optional<std::string>> values = effectiveValues(attribute, count);
+    std::size_t k = 0;
+    while (k < back.keptAttributes.size() &&
+           (matched[k] || back.keptAttributes[k].name != attribute.name ||
+            back.keptAttributes[k].of != attribute.of))
+      ++k;
+    if (k == back.keptAttributes.size()) {
+      const bool holdsNothing =
+          std::all_of(values.begin(), values.end(), [](const auto& v) { return !v; });
+      if (holdsNothing) continue;
+      return "round trip through " + through + " lost the kept " + what;
+    }
+    matched[k] = true;
+    const io::KeptAttribute& other = back.keptAttributes[k];
+    if (other.type != attribute.type)
+      return "round trip through " + through + " changed the type of the kept " + what;
+    if (node && !sameNodes) continue;
+    const std::vector<std::optional<std::string>> again = effectiveValues(other, count);
+    for (std::size_t e = 0; e < count; ++e) {
+      if (values[e] != again[e])
+        return "round trip through " + through + " changed the kept " + what + " of " +
+               (node ? "node " : "edge ") + std::to_string(e) + ": '" +
+               values[e].value_or("(none)") + "' became '" + again[e].value_or("(none)") + "'";
+    }
+  }
+  for (std::size_t k = 0; k < matched.size(); ++k)
+    if (!matched[k])
+      return "round trip through " + through + " added the kept attribute '" +
+             back.keptAttributes[k].name + "'";
+  return "";
+}
+
+// Writing the graph and reading it back must give the same graph: the writers are how kestrin
+// hands a graph on, so nothing a reader accepts may be lost or changed by them. GraphML holds
+// every graph a reader gives; GML holds what came from GML (from other formats it writes some
+// values otherwise, as documented: defaults written out, numbers of a number type trimmed).
+std::string checkRoundTrip(const io::GraphData& graph, io::WrittenFormat format) {
+  const bool gml = format == io::WrittenFormat::Gml;
+  const std::string through = gml ? "GML" : "GraphML";
   std::ostringstream written;
   try {
-    io::writeGraphML(written, graph);
+    io::writeGraph(written, graph, io::GraphAnswer{}, format);
   } catch (const std::invalid_argument&) {
-    return "";  // a label XML cannot hold: refused, as documented
+    return "";  // what the format cannot hold (a label XML cannot hold, ...): refused, as documented
   }
-  if (!written) return "writing GraphML into a string failed";
+  if (!written) return "writing " + through + " into a string failed";
 
   const std::string text = written.str();
   std::istringstream in(text);
   io::GraphData back;
   try {
-    back = io::readGraphML(in, "round-trip");
+    back = gml ? io::readGml(in, "round-trip") : io::readGraphML(in, "round-trip");
   } catch (const std::exception& failure) {
-    return std::string("the GraphML written does not read back: ") + failure.what() + "\n" + text;
+    return "the " + through + " written does not read back: " + failure.what() + "\n" + text;
   }
-  if (back.nodeCount() != graph.nodeCount()) return "round trip changed the node count\n" + text;
-  if (back.edges != graph.edges) return "round trip changed the edges\n" + text;
-  if (back.directed != graph.directed) return "round trip changed the direction\n" + text;
+  const std::string changed = "round trip through " + through + " changed the ";
+  if (back.nodeCount() != graph.nodeCount()) return changed + "node count\n" + text;
+  if (back.edges != graph.edges) return changed + "edges\n" + text;
+  if (back.directed != graph.directed) return changed + "direction\n" + text;
+  // GML's nodes are their ids, GraphML's their labels: those must be told apart.
   const std::set<std::string> labels(graph.nodeLabels.begin(), graph.nodeLabels.end());
-  if (labels.size() == graph.nodeLabels.size() && back.nodeLabels != graph.nodeLabels)
-    return "round trip changed the node labels\n" + text;
+  const bool sameNodes = gml || labels.size() == graph.nodeLabels.size();
+  if (sameNodes && back.nodeLabels != graph.nodeLabels) return changed + "node labels\n" + text;
   for (const io::EdgeAttribute& attribute : graph.edgeAttributes) {
     const io::EdgeAttribute* other = back.findAttribute(attribute.name);
-    if (other == nullptr) return "round trip lost attribute '" + attribute.name + "'\n" + text;
+    if (other == nullptr)
+      return "round trip through " + through + " lost attribute '" + attribute.name + "'\n" + text;
     if (other->values.size() != attribute.values.size())
-      return "round trip changed the size of attribute '" + attribute.name + "'\n" + text;
+      return changed + "size of attribute '" + attribute.name + "'\n" + text;
     for (std::size_t i = 0; i < attribute.values.size(); ++i) {
       if (!sameValue(attribute.values[i], other->values[i]))
-        return "round trip changed '" + attribute.name + "' of edge " + std::to_string(i) + "\n" +
-               text;
+        return changed + "'" + attribute.name + "' of edge " + std::to_string(i) + "\n" + text;
     }
   }
+  const std::string kept = compareKept(graph, back, sameNodes, through);
+  if (!kept.empty()) return kept + "\n" + text;
   return "";
 }
 
@@ -158,7 +229,9 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
   }
 
   std::string problem = checkWellFormed(graph, fileName, options);
-  if (problem.empty()) problem = checkRoundTrip(graph);
+  if (problem.empty()) problem = checkRoundTrip(graph, io::WrittenFormat::GraphML);
+  if (problem.empty() && format == io::GraphFormat::Gml)
+    problem = checkRoundTrip(graph, io::WrittenFormat::Gml);
   return problem;
 }
 

@@ -280,6 +280,27 @@ TEST(GraphMLWrittenBack, KeepsDefaultsBooleansAndNodeOrder) {
   EXPECT_NE(gml.str().find("    colour \"grey\"\n    x 1.50\n"), std::string::npos) << gml.str();
 }
 
+// A node key given twice on one node keeps its last value, and its type is that of the values
+// kept: "x 1.5 x 2" typed x as a real while keeping 2, which GML wrote as 2 and read back as an
+// integer.
+TEST(GmlWrittenBack, NodeKeyGivenTwiceHasTheTypeOfTheValueKept) {
+  const GraphData first = readText(
+      GraphFormat::Gml, "graph [ node [ id 1 x 1.5 x 2 y 7 y \"q\" ] node [ id 2 x 3 y \"r\" ] ]");
+  const KeptAttribute* x = findKept(first, "x", KeptAttribute::Of::Node);
+  const KeptAttribute* y = findKept(first, "y", KeptAttribute::Of::Node);
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(x->type, ValueType::Long);
+  EXPECT_EQ(valuesOf(*x, 2),
+            (std::vector<std::pair<std::size_t, std::string>>{{0, "2"}, {1, "3"}}));
+  EXPECT_EQ(y->type, ValueType::String);
+  for (const WrittenFormat format : {WrittenFormat::Gml, WrittenFormat::GraphML}) {
+    const GraphData again = writtenAndRead(first, format);
+    expectSameAttributes(first, again, format);
+    EXPECT_EQ(findKept(again, "x", KeptAttribute::Of::Node)->type, ValueType::Long);
+  }
+}
+
 // networkx writes a key per type for one name: a double and a string "cost" stay two keys, the
 // numbers one attribute and the texts kept beside it, and GML and CSV, one key a name, refuse.
 TEST(GraphMLWrittenBack, NumbersAndTextUnderOneNameStayApart) {

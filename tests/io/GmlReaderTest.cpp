@@ -119,6 +119,11 @@ const ErrorCase ERRORS[] = {
      "graph [ node [ id 1 ]\n edge [ source 1 target 1 cost \"high\" ]\n"
      " edge [ source 1 target 1 cost \"low\" ]\n edge [ source 1 target 1 cost 3 ] ]",
      2, 32, "cost 'high' is not a number, but the key has one on line 4"},
+    // A node's values weigh nothing, but one that is no number does not pass for one.
+    {"NodeValueThatIsNoNumber", "graph [ node [ id 7 size - ] ]", 1, 26,
+     "size '-' is not a number"},
+    {"NodeValueOutOfRange", "graph [ node [ id 7 size 1e999 ] ]", 1, 26,
+     "size '1e999' is out of range"},
     {"QuotedNumberOutOfRange", "graph [ edge [ source 1 target 1 weight \"1e999\" ] ]", 1, 41,
      "weight '1e999' is out of range"},
     {"IntegerOutOfRange", "graph [ node [ id 99999999999999999999 ] ]", 1, 19,

@@ -99,6 +99,13 @@ const ReadCase READS[] = {
      "<node id='n2'><data key='v_name'></data></node>\n"
      "<edge source='n0' target='n1'/><edge source='n1' target='n2'/></graph></graphml>",
      {{"Valjean", "Javert", "n2"}, {{0, 1}, {1, 2}}, {}, {8, 8}, {"label"}}},
+    // A type GraphML does not define is text, so a weight of one is as a string weight: it was
+    // kept as text, then written back as a string key, which read back as numbers.
+    {"WeightOfATypeGraphmlDoesNotDefine",
+     "<graphml><key id='w' for='edge' attr.name='weight' attr.type='decimal'/>\n"
+     "<graph edgedefault='undirected'><node id='a'/><node id='b'/>\n"
+     "<edge source='a' target='b'><data key='w'>2.5</data></edge></graph></graphml>",
+     {{"a", "b"}, {{0, 1}}, {{"weight", {2.5}}}, {3}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
