@@ -96,42 +96,48 @@ class NumericColumn {
 
 // Which nodes a file has defined, and where an edge first named each node that is not (yet).
 // Where is the reader's position type. Nodes are indexes 0..size()-1, added as the file names
-// them.
+// them. 8 bytes a node, and a place only for the nodes an edge names before their definition
+// (files mostly define their nodes first): a file that is all nodes costs no Where per node.
 template <typename Where>
 class NodeDefinitions {
  public:
   std::size_t size() const noexcept { return definedOn_.size(); }
 
   // One more node, neither defined nor named by an edge.
-  void add() {
-    definedOn_.push_back(0);
-    firstReference_.emplace_back();
-  }
+  void add() { definedOn_.push_back(UNSEEN); }
 
   // Records the definition of `node` on `line` (at least 1). Answers the line of an earlier
   // definition, or 0 when this is the first.
   std::uint64_t define(std::size_t node, std::uint64_t line) {
     const std::uint64_t earlier = definedOn_[node];
-    if (earlier == 0) definedOn_[node] = line;
+    if (earlier == UNSEEN || earlier == NAMED) {
+      definedOn_[node] = line;
+      return 0;
+    }
     return earlier;
   }
 
   // An edge names `node` at `at`; only the first reference to an undefined node is kept.
   void reference(std::size_t node, const Where& at) {
-    if (definedOn_[node] == 0 && !firstReference_[node]) firstReference_[node] = at;
+    if (definedOn_[node] != UNSEEN) return;
+    definedOn_[node] = NAMED;
+    named_.emplace_back(node, at);
   }
 
   // The undefined node to blame, with where it was first named: the first in node order among
   // those whose reference no other is `earlier` than. None when every node is defined.
   template <typename Earlier>
   std::optional<std::pair<std::size_t, Where>> firstUndefined(Earlier earlier) const {
-    std::optional<std::size_t> blamed;
-    for (std::size_t i = 0; i < definedOn_.size(); ++i) {
-      if (definedOn_[i] != 0) continue;
-      if (!blamed || earlier(*firstReference_[i], *firstReference_[*blamed])) blamed = i;
-    }
-    if (!blamed) return std::nullopt;
-    return std::make_pair(*blamed, *firstReference_[*blamed]);
+    std::vector<std::pair<std::size_t, Where>> undefined;
+    for (const auto& reference : named_)
+      if (definedOn_[reference.first] == NAMED) undefined.push_back(reference);
+    if (undefined.empty()) return std::nullopt;
+    std::sort(undefined.begin(), undefined.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t blamed = 0;
+    for (std::size_t i = 1; i < undefined.size(); ++i)
+      if (earlier(undefined[i].second, undefined[blamed].second)) blamed = i;
+    return undefined[blamed];
   }
 
   // The first undefined node in node order.
@@ -140,8 +146,13 @@ class NodeDefinitions {
   }
 
  private:
-  std::vector<std::uint64_t> definedOn_;              // by node: line of its definition, or 0
-  std::vector<std::optional<Where>> firstReference_;  // by node: where an edge first named it
+  // Lines are at least 1, and no file has 2^64 - 2 lines.
+  static constexpr std::uint64_t UNSEEN = 0;                 // neither defined nor named yet
+  static constexpr std::uint64_t NAMED = ~std::uint64_t{0};  // named by an edge, not defined
+
+  std::vector<std::uint64_t> definedOn_;  // by node: line of its definition, or UNSEEN, NAMED
+  // Where an edge first named each node it named before the node's definition, in file order.
+  std::vector<std::pair<std::size_t, Where>> named_;
 };
 
 // The node count a header announces (text, as written); `announcer` names the line in the

@@ -30,12 +30,12 @@ namespace {
 // What a reader may take beyond the file itself: a fixed part for buffers and tables, and what
 // the README promises per byte of input, graph and all (the files are large enough for that part
 // to rule), and one byte per byte more for the stream's own copy of the text.
-constexpr std::size_t FIXED_BUDGET = std::size_t{24} << 20;
+constexpr std::size_t FIXED_BUDGET = std::size_t{8} << 20;
 constexpr double PROMISED_PER_BYTE = 10;
 // GML files with a new key on every edge or node, the worst cases, said so beside it: every key
 // costs its own attribute (and its name's place in a hash table) for some 30 bytes of file.
 constexpr double PROMISED_FOR_A_NUMERIC_KEY_PER_EDGE = 13;
-constexpr double PROMISED_FOR_A_KEY_PER_NODE = 22;
+constexpr double PROMISED_FOR_A_KEY_PER_NODE = 19;
 constexpr std::size_t FILE_BYTES = std::size_t{8} << 20;
 
 // How the child ended.
