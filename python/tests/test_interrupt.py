@@ -9,6 +9,8 @@ import time
 
 import pytest
 
+import kestrin
+
 # The test plugin "Python Test Waits For Stop" polls the host's progress for 60 s unless it is
 # asked to stop.
 CHILD = """
@@ -62,3 +64,52 @@ def test_sigint_stops_a_run_that_polls_progress(handler, raised):
     # The plugin would have waited 60 s; a bound far below that shows it was stopped.
     print(f"answered {latency * 1000:.0f} ms after SIGINT")
     assert latency < 10
+
+
+# Stoer-Wagner on weights in sevenths runs every one of its n - 1 phases (about n * m edge visits:
+# tens of seconds here for n = 10,000 and m = 100,000, longer under the sanitizers), so a prompt
+# answer can only come from the plugin stopping when the host's progress asks it to.
+REAL_PLUGIN_CHILD = """
+import sys
+import numpy
+import kestrin
+
+n, m = 10000, 100000
+rng = numpy.random.default_rng(7)
+path = numpy.stack([numpy.arange(n - 1), numpy.arange(1, n)], axis=1)
+extra = rng.integers(0, n, size=(m - (n - 1), 2))
+edges = numpy.concatenate([path, extra]).astype(numpy.int64)
+weights = rng.integers(1, 101, size=m) / 7.0
+try:
+    print("running", flush=True)
+    kestrin.minimum_cut(edges, weights, plugin="Minimum Cut")
+    print("not interrupted", flush=True)
+except KeyboardInterrupt:
+    print("KeyboardInterrupt", flush=True)
+print(kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)], plugin="Minimum Cut").weight, flush=True)
+"""
+
+
+def test_sigint_stops_minimum_cut_within_a_second():
+    if "Minimum Cut" not in kestrin.plugins():
+        pytest.skip("the plugin folder has no Minimum Cut")
+    child = subprocess.Popen(
+        [sys.executable, "-c", REAL_PLUGIN_CHILD],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+    )
+    try:
+        assert child.stdout.readline() == "running\n"
+        time.sleep(1.0)  # inside the phases: reading 10^5 edges takes milliseconds
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        answer = child.stdout.readline()
+        latency = time.monotonic() - sent
+        rest, errors = child.communicate(timeout=120)
+        assert (answer, rest, child.returncode) == ("KeyboardInterrupt\n", "1.0\n", 0), errors
+    finally:
+        if child.poll() is None:
+            child.kill()
+    print(f"answered {latency * 1000:.0f} ms after SIGINT")
+    assert latency < 1.0
