@@ -15,7 +15,7 @@ const std::vector<Solver>& peerSolvers() {
        prepareIgraphMincut, true},
       {"lemon-ni", "LEMON NagamochiIbaraki (int capacities)", prepareLemonNagamochiIbaraki},
       {"lemon-ho", "LEMON HaoOrlin, first phase, on both arcs of every edge (int capacities)",
-       prepareLemonHaoOrlin},
+       prepareLemonHaoOrlin, true},
   };
   return solvers;
 }

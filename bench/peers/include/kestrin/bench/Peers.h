@@ -31,8 +31,9 @@ struct Solver {
   std::string name;         // one word, e.g. "boost"; benchmarks are named mincut/<instance>/<name>
   std::string description;  // library, algorithm, and anything done to the input on the way
   PrepareCut prepare;
-  // Costs about n * m steps (Stoer-Wagner): hours on the large instances, so it is left out of
-  // the instances where n * m exceeds QUADRATIC_LIMIT.
+  // Costs about n * m steps or more (Stoer-Wagner; Hao-Orlin's push-relabel, 30 s at
+  // n * m = 10^11 and far more above): hours on the large instances, so it is left out of the
+  // instances where n * m exceeds QUADRATIC_LIMIT.
   bool quadratic = false;
 };
 
@@ -62,8 +63,8 @@ double igraphMincut(const Instance& instance);
 double lemonNagamochiIbaraki(const Instance& instance);
 double lemonHaoOrlin(const Instance& instance);
 
-// The four above, named "boost", "igraph", "lemon-ni" and "lemon-ho", in that order; the first
-// two are quadratic.
+// The four above, named "boost", "igraph", "lemon-ni" and "lemon-ho", in that order; all but
+// "lemon-ni" are quadratic.
 const std::vector<Solver>& peerSolvers();
 
 }  // namespace kestrin::bench
