@@ -11,6 +11,29 @@
 
 namespace fastcut {
 
+// Closes up one node's arcs [from, end) into the run that starts at start (start <= from): arcs
+// to the same neighbour become the first of them with their weights summed, in first-seen order.
+// Answers the end of the run. slot[y] remembers where y's arc sits in the run; a stale slot, left
+// by another node, is told apart by its arc not leading to y, so slot is never cleared.
+// O(end - from), one read of slot at a random place per arc.
+inline std::uint64_t mergeNodeArcs(NodeId* target, Weight* weight, std::uint32_t* slot,
+                                   std::uint64_t start, std::uint64_t from, std::uint64_t end) {
+  std::uint64_t out = start;
+  for (std::uint64_t a = from; a < end; ++a) {
+    const NodeId y = target[a];
+    const std::uint32_t s = slot[y];
+    if (s < out - start && target[start + s] == y) {
+      weight[start + s] += weight[a];
+    } else {
+      slot[y] = static_cast<std::uint32_t>(out - start);
+      target[out] = y;
+      weight[out] = weight[a];
+      ++out;
+    }
+  }
+  return out;
+}
+
 // Builds adjacency arrays from arcCount arcs handed over in any order. A graph of more than
 // directArcs arcs (DIRECT_ARCS, see CsrGraph.h, unless a test asks otherwise) is built by the workers without writing at random places of the whole graph:
 // the arcs are first sorted into blocks of consecutive nodes, each small enough for the cache,
@@ -71,19 +94,7 @@ CsrGraph assembleArcs(NodeId nodeCount, std::uint64_t arcCount, bool merge,
     std::uint64_t out = 0;
     for (NodeId u = 0; u < n; ++u) {
       const std::uint64_t start = out;
-      const std::uint64_t end = cursor[u];
-      for (std::uint64_t a = begin[u]; a < end; ++a) {
-        const NodeId y = target[a];
-        const std::uint32_t s = slot[y];
-        if (s < out - start && target[start + s] == y) {
-          weight[start + s] += weight[a];
-        } else {
-          slot[y] = static_cast<std::uint32_t>(out - start);
-          target[out] = y;
-          weight[out] = weight[a];
-          ++out;
-        }
-      }
+      out = mergeNodeArcs(target.data(), weight.data(), slot.data(), start, begin[u], cursor[u]);
       begin[u] = start;
     }
     begin[n] = out;
@@ -161,19 +172,8 @@ CsrGraph assembleArcs(NodeId nodeCount, std::uint64_t arcCount, bool merge,
       if (!merge) continue;
       for (NodeId k = 0; k < nodes; ++k) {
         const std::uint64_t start = graph.begin[firstNode + k];
-        std::uint64_t out = start;
-        for (std::uint64_t a = start; a < cursor[k]; ++a) {
-          const NodeId y = target[a];
-          const std::uint32_t s = slot[y];
-          if (s < out - start && target[start + s] == y) {
-            weight[start + s] += weight[a];
-          } else {
-            slot[y] = static_cast<std::uint32_t>(out - start);
-            target[out] = y;
-            weight[out] = weight[a];
-            ++out;
-          }
-        }
+        const std::uint64_t out =
+            mergeNodeArcs(target.data(), weight.data(), slot.data(), start, start, cursor[k]);
         length[firstNode + k] = static_cast<NodeId>(out - start);
       }
     }

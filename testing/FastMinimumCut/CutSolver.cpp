@@ -89,15 +89,17 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
       forEachInputNode([&](NodeId v) { current[v] = v; });
     }
   }
-  if (graph.nodeCount > 1) {
+  // Every node of a contracted graph is a candidate side: the lightest one's cut may beat best.
+  const auto tryLightestNode = [&] {
+    if (graph.nodeCount < 2) return;
     // Named, not bound: a lambda cannot capture a structured binding before C++20.
     const auto lightest = lightestDegree(graph);
-    if (lightest.first < best) {
-      best = lightest.first;
-      const NodeId node = lightest.second;
-      forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
-    }
-  }
+    if (lightest.first >= best) return;
+    best = lightest.first;
+    const NodeId node = lightest.second;
+    forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
+  };
+  tryLightestNode();
   state.rounds = solution.rounds;
   state.nodesLeft = graph.nodeCount;
   state.best = best;
@@ -135,14 +137,7 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
     // to nothing while every round costs a pass over the graph: after a round that took away
     // less than a sixteenth of the nodes, the next one scans sequentially.
     scanners = before - graph.nodeCount < before / 16 ? 1 : workers.size();
-    if (graph.nodeCount > 1) {
-      const auto lightest = lightestDegree(graph);
-      if (lightest.first < best) {
-        best = lightest.first;
-        const NodeId node = lightest.second;
-        forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
-      }
-    }
+    tryLightestNode();
     state.rounds = solution.rounds;
     state.nodesLeft = graph.nodeCount;
     state.best = best;

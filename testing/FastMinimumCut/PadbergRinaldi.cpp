@@ -9,22 +9,54 @@
 
 namespace fastcut {
 
+namespace {
+
+// The pairs united by the test with equality: each node is an end of at most one of them per
+// call. Ends are claimed with atomics, so several workers can build the matching at once; a
+// worker that loses the race for v gives u back, which only makes the matching smaller.
+class EqualityMatching {
+ public:
+  EqualityMatching(NodeId n, Workers& workers) : matched_(new std::atomic<std::uint8_t>[n]) {
+    workers.run([&](unsigned w) {
+      const auto [first, last] = Workers::share(n, w, workers.size());
+      for (std::size_t u = first; u < last; ++u) matched_[u].store(0, std::memory_order_relaxed);
+    });
+  }
+
+  bool isMatched(NodeId u) const { return matched_[u].load(std::memory_order_relaxed) != 0; }
+
+  // Unites u and v when neither is an end of a pair yet; answers whether two sets were joined.
+  bool unite(NodeId u, NodeId v, UnionFind& sets) {
+    if (!claim(u)) return false;
+    if (claim(v)) return sets.unite(u, v);
+    matched_[u].store(0, std::memory_order_relaxed);
+    return false;
+  }
+
+ private:
+  bool claim(NodeId v) {
+    std::uint8_t free = 0;
+    return matched_[v].compare_exchange_strong(free, 1, std::memory_order_relaxed);
+  }
+
+  std::unique_ptr<std::atomic<std::uint8_t>[]> matched_;
+};
+
+NodeId sumOf(const std::vector<NodeId>& counts) {
+  NodeId total = 0;
+  for (const NodeId count : counts) total += count;
+  return total;
+}
+
+}  // namespace
+
 NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Workers& workers) {
   const NodeId n = graph.nodeCount;
   const std::uint64_t* begin = graph.begin.data();
   const NodeId* target = graph.target.data();
   const Weight* weight = graph.weight.data();
   const Weight* degree = graph.degree.data();
-  // Whether a node is an end of a pair united by the test with equality.
-  const std::unique_ptr<std::atomic<std::uint8_t>[]> matched(new std::atomic<std::uint8_t>[n]);
-  workers.run([&](unsigned w) {
-    const auto [first, last] = Workers::share(n, w, workers.size());
-    for (std::size_t u = first; u < last; ++u) matched[u].store(0, std::memory_order_relaxed);
-  });
-  const auto claim = [&](NodeId v) {
-    std::uint8_t free = 0;
-    return matched[v].compare_exchange_strong(free, 1, std::memory_order_relaxed);
-  };
+  EqualityMatching matching(n, workers);
   std::vector<NodeId> joined(workers.size(), 0);
   workers.run([&](unsigned w) {
     const auto [first, last] = Workers::share(n, w, workers.size());
@@ -39,22 +71,14 @@ NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Work
         const NodeId v = target[a];
         if (c >= bound || c > du - c) {
           if (sets.unite(u, v)) ++count;
-        } else if (c == du - c && matched[u].load(std::memory_order_relaxed) == 0) {
-          // u first: only this worker tests u's arcs, so a failed claim of v can give u back.
-          if (!claim(u)) continue;
-          if (claim(v)) {
-            if (sets.unite(u, v)) ++count;
-          } else {
-            matched[u].store(0, std::memory_order_relaxed);
-          }
+        } else if (c == du - c && !matching.isMatched(u)) {
+          if (matching.unite(u, v, sets)) ++count;
         }
       }
     }
     joined[w] = count;
   });
-  NodeId total = 0;
-  for (const NodeId count : joined) total += count;
-  return total;
+  return sumOf(joined);
 }
 
 Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers) {
@@ -81,15 +105,7 @@ Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers) {
 NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionFind& sets,
                            Weight bound, Workers& workers) {
   const NodeId n = edges.nodeCount;
-  const std::unique_ptr<std::atomic<std::uint8_t>[]> matched(new std::atomic<std::uint8_t>[n]);
-  workers.run([&](unsigned w) {
-    const auto [first, last] = Workers::share(n, w, workers.size());
-    for (std::size_t u = first; u < last; ++u) matched[u].store(0, std::memory_order_relaxed);
-  });
-  const auto claim = [&](NodeId v) {
-    std::uint8_t free = 0;
-    return matched[v].compare_exchange_strong(free, 1, std::memory_order_relaxed);
-  };
+  EqualityMatching matching(n, workers);
   std::vector<NodeId> joined(workers.size(), 0);
   workers.run([&](unsigned w) {
     const auto [first, last] = Workers::share(edges.edgeCount, w, workers.size());
@@ -104,20 +120,12 @@ NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionF
       if (c >= bound || c > du - c || c > dv - c) {
         if (sets.unite(u, v)) ++count;
       } else if (c == du - c || c == dv - c) {
-        // Both ends are claimed, so no node is in two pairs of equality.
-        if (!claim(u)) continue;
-        if (claim(v)) {
-          if (sets.unite(u, v)) ++count;
-        } else {
-          matched[u].store(0, std::memory_order_relaxed);
-        }
+        if (matching.unite(u, v, sets)) ++count;
       }
     }
     joined[w] = count;
   });
-  NodeId total = 0;
-  for (const NodeId count : joined) total += count;
-  return total;
+  return sumOf(joined);
 }
 
 }  // namespace fastcut
