@@ -34,7 +34,8 @@ struct EdgeKey {
   // In numeric_ (Numeric) or GraphData::keptAttributes (else), once it has a value.
   std::size_t slot = NONE;
   Kind kind = Kind::Open;
-  bool integers = true;  // every number it holds is written as an integer
+  bool integers = true;     // every number it holds is written as an integer
+  bool onThisEdge = false;  // set while an edge closes, once the key's last number there is applied
 };
 
 ValueType typeOf(Kind kind) noexcept {
@@ -73,7 +74,7 @@ class GmlParser {
   double number(const Token& key, const Token& value) const;
   void edgeValue(const Token& key, const Token& value);
   void nodeValue(const Token& key, const Token& value);
-  EdgeKey& edgeKey(std::string_view name);
+  std::uint32_t edgeKeyIndex(std::string_view name);
   TextValues& textsOf(EdgeKey& key, std::string_view name);
   std::uint32_t nodeIndex(std::int64_t id, const Token& at);
   void finishNode(const Token& opened);
@@ -100,7 +101,13 @@ class GmlParser {
   std::int64_t id_ = 0, source_ = 0, target_ = 0;
   std::string label_, name_;
   Token sourceAt_, targetAt_;
-  std::vector<std::pair<std::size_t, double>> values_;  // attribute index, value
+  // The edge's numbers, applied when its list closes.
+  struct EdgeNumber {
+    std::uint32_t key;  // edge key index
+    bool integer;       // written as an integer
+    double value;
+  };
+  std::vector<EdgeNumber> edgeNumbers_;
   // The node's kept values, applied when its list closes.
   struct NodeValue {
     std::size_t key;  // node key index
@@ -170,7 +177,7 @@ void GmlParser::open(const Token& key) {
   } else if (parent == Frame::Graph && (key.text == "node" || key.text == "edge")) {
     frame = key.text == "node" ? Frame::Node : Frame::Edge;
     hasId_ = hasSource_ = hasTarget_ = hasLabel_ = hasName_ = false;
-    values_.clear();
+    edgeNumbers_.clear();
     nodeValues_.clear();
   }
   Token opened = key;
@@ -238,7 +245,7 @@ void GmlParser::scalar(const Token& key, const Token& value) {
         targetAt_ = Token{value.kind, {}, value.line, value.column};
       } else if (key.text == "label") {
         // Names an edge, even when it reads as a number.
-        textsOf(edgeKey(key.text), key.text).add(graph_.edges.size(), value.text);
+        textsOf(edgeKeys_[edgeKeyIndex(key.text)], key.text).add(graph_.edges.size(), value.text);
       } else {
         edgeValue(key, value);
       }
@@ -249,10 +256,10 @@ void GmlParser::scalar(const Token& key, const Token& value) {
   }
 }
 
-EdgeKey& GmlParser::edgeKey(std::string_view name) {
+std::uint32_t GmlParser::edgeKeyIndex(std::string_view name) {
   const std::uint32_t index = keyNames_.intern(name);
   if (index == edgeKeys_.size()) edgeKeys_.emplace_back();
-  return edgeKeys_[index];
+  return index;
 }
 
 TextValues& GmlParser::textsOf(EdgeKey& key, std::string_view name) {
@@ -266,7 +273,8 @@ TextValues& GmlParser::textsOf(EdgeKey& key, std::string_view name) {
 
 // A numeric key becomes an edge attribute.
 void GmlParser::edgeValue(const Token& key, const Token& value) {
-  EdgeKey& edgeKey = this->edgeKey(key.text);
+  const std::uint32_t keyIndex = edgeKeyIndex(key.text);
+  EdgeKey& edgeKey = edgeKeys_[keyIndex];
   const bool quoted = value.kind == Kind::String;
   if (quoted && value.text.empty()) return;      // "": no value
   const std::size_t edge = graph_.edges.size();  // the edge being read, appended at its ']'
@@ -295,7 +303,6 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
                              NumberStatus::Invalid) +
                    ", but the key has one on line " + std::to_string(value.line));
   }
-  edgeKey.integers = edgeKey.integers && value.kind == Kind::Integer;
   if (edgeKey.kind != EdgeKey::Kind::Numeric) {
     edgeKey.kind = EdgeKey::Kind::Numeric;
     edgeKey.line = value.line;
@@ -304,7 +311,7 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
     numeric_.push_back(
         EdgeAttribute{std::string(key.text), AttributeValues(graph_.edges.size(), MISSING)});
   }
-  values_.emplace_back(edgeKey.slot, parsed);
+  edgeNumbers_.push_back(EdgeNumber{keyIndex, value.kind == Kind::Integer, parsed});
 }
 
 // Kept as written, a string as its text (a quoted number stays text on a node, as nothing
@@ -370,7 +377,16 @@ void GmlParser::finishEdge(const Token& opened) {
   const std::size_t edge = graph_.edges.size();
   graph_.edges.emplace_back(u, v);
   graph_.edgeLines.push_back(LineReader::clampLine(opened.line));
-  for (const auto& [attribute, value] : values_) numeric_[attribute].values.set(edge, value);
+  // A key given twice on one edge keeps its last number, and only the numbers kept say whether
+  // it holds integers (else "w 1.5 w 2" would keep 2 typed as a real by the 1.5 it dropped).
+  for (auto number = edgeNumbers_.rbegin(); number != edgeNumbers_.rend(); ++number) {
+    EdgeKey& key = edgeKeys_[number->key];
+    if (key.onThisEdge) continue;
+    key.onThisEdge = true;
+    key.integers = key.integers && number->integer;
+    numeric_[key.slot].values.set(edge, number->value);
+  }
+  for (const EdgeNumber& number : edgeNumbers_) edgeKeys_[number.key].onThisEdge = false;
 }
 
 void GmlParser::finish(const Token& end) {

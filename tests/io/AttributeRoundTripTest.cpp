@@ -301,6 +301,29 @@ TEST(GmlWrittenBack, NodeKeyGivenTwiceHasTheTypeOfTheValueKept) {
   }
 }
 
+// The same on an edge: "w 1.5 w 2" kept 2 but typed w as a real, which a round trip through
+// GraphML declared as a double and GML read back as an integer.
+TEST(GmlWrittenBack, EdgeKeyGivenTwiceHasTheTypeOfTheNumberKept) {
+  const GraphData first = readText(GraphFormat::Gml,
+                                   "graph [ node [ id 1 ]\n"
+                                   "  edge [ source 1 target 1 w 1.5 w 2 v 3 v 0.5 ]\n"
+                                   "  edge [ source 1 target 1 w 3 v 4 ] ]");
+  const EdgeAttribute* w = first.findAttribute("w");
+  const EdgeAttribute* v = first.findAttribute("v");
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(w->type, ValueType::Long);
+  expectValues(w->values, {2, 3});
+  EXPECT_EQ(v->type, ValueType::Double);
+  expectValues(v->values, {0.5, 4});
+  for (const WrittenFormat format : {WrittenFormat::Gml, WrittenFormat::GraphML}) {
+    const GraphData again = writtenAndRead(first, format);
+    expectSameAttributes(first, again, format);
+    EXPECT_EQ(again.findAttribute("w")->type, ValueType::Long);
+    EXPECT_EQ(again.findAttribute("v")->type, ValueType::Double);
+  }
+}
+
 // networkx writes a key per type for one name: a double and a string "cost" stay two keys, the
 // numbers one attribute and the texts kept beside it, and GML and CSV, one key a name, refuse.
 TEST(GraphMLWrittenBack, NumbersAndTextUnderOneNameStayApart) {
