@@ -21,6 +21,12 @@ bool isNumberChar(char c) noexcept {
   return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E';
 }
 
+bool isInfinity(std::string_view text) noexcept {
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+  return text.size() == 3 && lower(text[0]) == 'i' && lower(text[1]) == 'n' &&
+         lower(text[2]) == 'f';
+}
+
 bool endsToken(char c) noexcept {
   return isBlank(c) || c == '[' || c == ']' || c == '"' || c == '#';
 }
@@ -74,6 +80,9 @@ GmlLexer::Token GmlLexer::next() {
       while (pos_ < line_.size() && isKeyChar(line_[pos_])) ++pos_;
     } else if (isNumberChar(c)) {
       while (pos_ < line_.size() && isNumberChar(line_[pos_])) ++pos_;
+      // A signed infinity, as networkx writes one ("+INF", "-INF") and so does the GML writer.
+      if (pos_ == start + 1 && (c == '+' || c == '-') && isInfinity(line_.substr(pos_, 3)))
+        pos_ += 3;
     }
     if (pos_ == start || (pos_ < line_.size() && !endsToken(line_[pos_]))) {
       const auto byte = static_cast<unsigned char>(line_[pos_]);
@@ -87,7 +96,7 @@ GmlLexer::Token GmlLexer::next() {
     }
     const std::string_view text = line_.substr(start, pos_ - start);
     if (isKeyStart(c)) return Token{Kind::Key, text, line, column};
-    const bool real = text.find_first_of(".eE") != std::string_view::npos;
+    const bool real = text.find_first_of(".eEnN") != std::string_view::npos;
     return Token{real ? Kind::Real : Kind::Integer, text, line, column};
   }
 }

@@ -38,6 +38,13 @@ struct EdgeKey {
   bool onThisEdge = false;  // set while an edge closes, once the key's last number there is applied
 };
 
+bool isInfinityOrNan(std::string_view word) noexcept {
+  if (word.size() != 3) return false;
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return lower == "inf" || lower == "nan";
+}
+
 ValueType typeOf(Kind kind) noexcept {
   return kind == Kind::Integer ? ValueType::Long
          : kind == Kind::Real  ? ValueType::Double
@@ -156,9 +163,16 @@ GraphData GmlParser::run() {
       case Kind::String:
         scalar(key, value);
         break;
+      case Kind::Key:
+        // igraph writes an infinity unsigned ("Inf") and networkx a NaN as "NAN": words where
+        // a value goes, which no key can be.
+        if (isInfinityOrNan(value.text)) {
+          scalar(key, Token{Kind::Real, value.text, value.line, value.column});
+          break;
+        }
+        [[fallthrough]];
       case Kind::End:
       case Kind::Close:
-      case Kind::Key:
         throw lexer_.errorAt(key, "key " + quoted(key.text) + " has no value");
     }
   }
@@ -357,7 +371,7 @@ void GmlParser::finishNode(const Token& opened) {
   // The name where a node has one (igraph writes it), then its label (networkx), then its id.
   graph_.nodeLabels[index] = hasName_ ? name_ : hasLabel_ ? label_ : std::to_string(id_);
   // A key given twice on one node keeps its last value, and only the values kept make its type
-  // (else "k 1.5 k 1" would keep 1 as a real, and a real it would not read back).
+  // (else "k 1.5 k 1" would keep 1 typed as a real by the 1.5 it dropped).
   ++nodesFinished_;
   for (auto value = nodeValues_.rbegin(); value != nodeValues_.rend(); ++value) {
     if (lastNodeOf_[value->key] == nodesFinished_) continue;

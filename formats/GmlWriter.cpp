@@ -97,9 +97,20 @@ void appendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string gmlNumber(double value) {
+// `number` as a GML real: a real has a '.' in its mantissa, and a reader takes "2" for an
+// integer and the "1" of "1e+300" for one too (networkx does), so ".0" goes in where it lacks one.
+std::string realText(std::string_view number) {
+  std::string text(number);
+  if (text.find('.') == std::string::npos) {
+    const std::size_t exponent = text.find_first_of("eE");
+    text.insert(exponent == std::string::npos ? text.size() : exponent, ".0");
+  }
+  return text;
+}
+
+std::string gmlReal(double value) {
   if (std::isinf(value)) return value > 0 ? "+INF" : "-INF";
-  return formatNumber(value);
+  return realText(formatNumber(value));
 }
 
 }  // namespace
@@ -149,11 +160,16 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
   // A kept value of a number type is written as a number when it is one, as text otherwise.
   const auto appendKept = [](std::string& text, const KeptAttribute& attribute,
                              std::string_view value) {
-    const bool number = attribute.type == ValueType::Int || attribute.type == ValueType::Long ||
-                        attribute.type == ValueType::Float || attribute.type == ValueType::Double;
+    const bool real = attribute.type == ValueType::Float || attribute.type == ValueType::Double;
+    const bool number =
+        real || attribute.type == ValueType::Int || attribute.type == ValueType::Long;
     text += "    " + attribute.name + " ";
-    if (number && isGmlNumber(trimmedText(value)))
-      text.append(trimmedText(value));
+    const std::string_view trimmed = trimmedText(value);
+    double parsed;
+    if (number && isGmlNumber(trimmed))
+      text.append(real ? realText(trimmed) : std::string(trimmed));
+    else if (real && parseDouble(trimmed, parsed) == NumberStatus::Ok)
+      text.append(std::isnan(parsed) ? "NAN" : gmlReal(parsed));  // "inf", "NaN" as GML has them
     else
       appendString(text, value);
     text += '\n';
@@ -194,7 +210,7 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
       const double value = cursors.value(a);
       if (std::isnan(value)) continue;
       text += "    " + graph.edgeAttributes[a].name + " " +
-              (integral[a] ? integerText(value) : gmlNumber(value)) + "\n";
+              (integral[a] ? integerText(value) : gmlReal(value)) + "\n";
     }
     for (std::size_t k = 0; k < keptEdges.size(); ++k) {
       // "" is no value to the reader, so it is left out as it would be read.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <typeinfo>
 
 #include <kestrin/io/Errors.h>
@@ -85,6 +87,28 @@ std::vector<std::optional<std::string>> effectiveValues(const io::KeptAttribute&
   return values;
 }
 
+// `text` as a real, as a writer reads it: blanks around it and a leading '+' allowed.
+std::optional<double> realOf(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The same value of a kept attribute: the same text, or for a real the same number, since GML
+// writes a real as one ("2" as "2.0", "inf" as "+INF") so that it reads back as a real.
+bool sameKeptValue(io::ValueType type, const std::optional<std::string>& a,
+                   const std::optional<std::string>& b) {
+  if (a == b) return true;
+  if (!a || !b || (type != io::ValueType::Double && type != io::ValueType::Float)) return false;
+  const std::optional<double> x = realOf(*a), y = realOf(*b);
+  return x && y && (*x == *y || (std::isnan(*x) && std::isnan(*y)));
+}
+
 // The kept attributes of `back` are those of `graph`: each matched by its name and whether it is
 // of nodes or edges (the n-th of a name with the n-th: GraphML may have two), with the same type
 // and the same value on every element; node values only when `sameNodes` (the nodes read back
@@ -117,7 +141,7 @@ std::string compareKept(const io::GraphData& graph, const io::GraphData& back, b
     if (node && !sameNodes) continue;
     const std::vector<std::optional<std::string>> again = effectiveValues(other, count);
     for (std::size_t e = 0; e < count; ++e) {
-      if (values[e] != again[e])
+      if (!sameKeptValue(attribute.type, values[e], again[e]))
         return "round trip through " + through + " changed the kept " + what + " of " +
                (node ? "node " : "edge ") + std::to_string(e) + ": '" +
                values[e].value_or("(none)") + "' became '" + again[e].value_or("(none)") + "'";

@@ -932,6 +932,7 @@ const std::vector<Case>& cases() {
        {},
        {matching("cut.png", "^\x89PNG\r\n")}},
       // Text attributes went missing from the written graph, with only their names on stderr.
+      // The weights are GraphML doubles, so reals in GML ("2.0"), as they read back.
       {"GraphOutputKeepsTextAttributes",
        {"mincut", "g.graphml", "-o", "cut.gml"},
        "",
@@ -941,7 +942,7 @@ const std::vector<Case>& cases() {
        NOTHING,
        {},
        {matching("cut.gml", "^    side 1$"), matching("cut.gml", "^    selected 1$"),
-        matching("cut.gml", "^    weight 2\n    note \"bridge\"$")}},
+        matching("cut.gml", "^    weight 2\\.0\n    note \"bridge\"$")}},
       // What a format cannot hold is named once, not lost in silence.
       {"EdgeListOutputNamesTheNodeAttributesItLeavesOut",
        {"mincut", "g.gml", "-o", "cut.csv"},

@@ -324,6 +324,41 @@ TEST(GmlWrittenBack, EdgeKeyGivenTwiceHasTheTypeOfTheNumberKept) {
   }
 }
 
+// A real whose value is integral is written as a GML real ("2.0", "1.0e+300"): written as "2" it
+// read back as an integer, and networkx reads "1e+300" as the integer 1 and a key "e".
+TEST(GmlWrittenBack, RealsReadBackAsReals) {
+  const std::vector<double> values = {2, -0.0, 1e300, -1e-300, 1e21, 0.5, INFINITE, -INFINITE};
+  GraphData graph;
+  graph.nodeLabels = {"a", "b"};
+  graph.edges.assign(values.size(), {0, 1});
+  graph.edgeAttributes = {{"whole", AttributeValues(values.size(), 2), ValueType::Double},
+                          {"float", AttributeValues(values), ValueType::Float},
+                          {"real", AttributeValues(values), ValueType::Double}};
+  // Kept reals as the GraphML reader keeps them: their text as written.
+  KeptAttribute& kept = graph.keptAttributes.emplace_back();
+  kept.name = "size";
+  kept.of = KeptAttribute::Of::Node;
+  kept.type = ValueType::Double;
+  kept.values.add(0, "2");
+  kept.values.add(1, "-inf");
+  std::ostringstream out;
+  writeGraph(out, graph, GraphAnswer{}, WrittenFormat::Gml);
+  EXPECT_NE(out.str().find("    whole 2.0\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("    real 1.0e+300\n"), std::string::npos) << out.str();
+  const GraphData again = readText(GraphFormat::Gml, out.str());
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+    const EdgeAttribute* read = again.findAttribute(attribute.name);
+    ASSERT_NE(read, nullptr) << attribute.name;
+    EXPECT_EQ(read->type, ValueType::Double) << attribute.name;
+    expectValues(read->values, attribute.values);
+  }
+  const KeptAttribute* size = findKept(again, "size", KeptAttribute::Of::Node);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->type, ValueType::Double);
+  EXPECT_EQ(valuesOf(*size, 2),
+            (std::vector<std::pair<std::size_t, std::string>>{{0, "2.0"}, {1, "-INF"}}));
+}
+
 // networkx writes a key per type for one name: a double and a string "cost" stay two keys, the
 // numbers one attribute and the texts kept beside it, and GML and CSV, one key a name, refuse.
 TEST(GraphMLWrittenBack, NumbersAndTextUnderOneNameStayApart) {

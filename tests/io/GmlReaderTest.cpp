@@ -50,6 +50,17 @@ const ReadCase READS[] = {
      "graph [\n node [ id 0 label \"JEAN\" name \"Valjean\" ]\n node [ id 1 label \"Javert\" ]\n"
      " node [ id 2 weight 3 name 7 ]\n node [ id 3 ]\n edge [ source 0 target 1 ]\n]\n",
      {{"Valjean", "Javert", "7", "3"}, {{0, 1}}, {}, {6}}},
+    // Infinities as networkx ("+INF") and the GML writer write them, and igraph ("Inf"); a NaN
+    // (networkx's "NAN") is no value. "-Inf" names the infinity, not a key "Inf".
+    {"InfinitiesAndNanAsToolsWriteThem",
+     "graph [ node [ id 1 size Inf ]\n"
+     " edge [ source 1 target 1 w +INF ] edge [ source 1 target 1 w -INF ]\n"
+     " edge [ source 1 target 1 w Inf ] edge [ source 1 target 1 w -Inf ]\n"
+     " edge [ source 1 target 1 w NAN ] ]",
+     {{"1"},
+      {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+      {{"w", {INFINITE, -INFINITE, INFINITE, -INFINITE, NOT_A_NUMBER}}},
+      {2, 2, 3, 3, 4}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gml, GmlReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
@@ -84,6 +95,9 @@ const ErrorCase ERRORS[] = {
     {"Unclosed", "graph [\n node [ id 1 ]\n", 3, 0, "the list opened on line 1 is not closed"},
     {"StrayBracket", "graph [ ] ]", 1, 11, "']' without a matching '['"},
     {"KeyWithoutValue", "graph [ node [ id ] ]", 1, 16, "key 'id' has no value"},
+    // Only "inf" and "nan" pass for a value among the words.
+    {"WordForAValue", "graph [ edge [ source 1 target 1 w infinity ] ]", 1, 34,
+     "key 'w' has no value"},
     {"ValueWithoutKey", "graph [ 5 ]", 1, 9, "expected a key"},
     {"IdNotInteger", "graph [ node [ id 1.5 ] ]", 1, 19, "node id must be an integer"},
     {"SourceNotInteger", "graph [ edge [ source \"a\" target 1 ] ]", 1, 23,
