@@ -11,7 +11,8 @@ namespace kestrin::host {
 // (Shewchuk's adaptive arithmetic), usually one or two of them, so add() is O(1) for typical
 // weights and at worst O(the number of partials), which never exceeds about 40 for doubles.
 // A total that does not fit in a double (it would round to infinity) is reported by value() as
-// infinity; adding infinity or NaN gives NaN.
+// infinity; once an infinity is added the total is that infinity, and NaN once a NaN or both
+// infinities are.
 class ExactSum {
  public:
   void add(double value);
