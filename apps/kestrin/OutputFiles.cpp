@@ -128,11 +128,14 @@ int OutputFiles::writeGraph(const CutReport& report, bool progress) {
     answer.nodeValues = &report.cut.side;
   }
   try {
+    // The stream first: a device or FIFO opens it here, and the progress thread must not read
+    // the file's buffer while it comes into being.
+    std::ostream& stream = graph_->stream();
     const io::AtomicFile& file = *graph_;
     Progress shown(progress, "writing " + options_.graphFile, [&file]() {
       return Progress::Amount{file.bytesWritten(), 0};
     });
-    io::writeGraph(graph_->stream(), *report.graph, answer, graphFormat_);
+    io::writeGraph(stream, *report.graph, answer, graphFormat_);
     graph_->commit();
   } catch (const std::invalid_argument& failure) {
     diagnose(options_.graphFile + ": cannot write the graph as " +
