@@ -26,8 +26,9 @@ const char* targetName(Target target);
 // GraphData that is well formed and survives a GraphML round trip, or an io::Error.
 std::string checkReader(Target target, const std::uint8_t* data, std::size_t size);
 
-// Loads the plugin folder into the registry on the first call; later calls do nothing. Answers
-// "" once "Minimum Cut" is registered.
+// Loads the plugin folder into the registry on the first call, and again once "Minimum Cut" is
+// missing (a test of the same program unloaded the libraries). Answers "" once "Minimum Cut" is
+// registered.
 std::string loadPluginFolderOnce(const std::string& folder);
 
 // Builds a small multigraph from the bytes, runs the Minimum Cut plugin on it through the

@@ -5,18 +5,24 @@ namespace kestrin::test {
 std::string loadPluginFolderOnce(const std::string& folder, const std::vector<std::string>& names) {
   static bool loaded = false;
   static std::string problems;
-  if (!loaded) {
+  const auto missing = [&names, &folder]() {
+    std::string list;
+    for (const std::string& name : names) {
+      if (!ksn::PluginLister::pluginExists(name))
+        list += "no \"" + name + "\" plugin in " + folder + "\n";
+    }
+    return list;
+  };
+  // Again when a test of the same program unloaded the plugin libraries since.
+  if (!loaded || !missing().empty()) {
     loaded = true;
+    problems.clear();
     const ksn::PluginLoadReport report = ksn::PluginLister::loadPluginsFromDirectory(folder);
     for (const ksn::PluginProblem& problem : report.problems)
       problems += problem.file + ": " + problem.reason + "\n";
   }
-  std::string missing;
-  for (const std::string& name : names) {
-    if (!ksn::PluginLister::pluginExists(name))
-      missing += "no \"" + name + "\" plugin in " + folder + "\n";
-  }
-  return missing.empty() ? missing : missing + problems;
+  const std::string absent = missing();
+  return absent.empty() ? absent : absent + problems;
 }
 
 std::unique_ptr<ksn::BooleanAlgorithm> makeSelectionPlugin(const std::string& name,

@@ -14,9 +14,10 @@
 
 namespace kestrin::test {
 
-// Loads folder into the registry on the first call; later calls load nothing. Answers "" when
-// every plugin named is then registered, otherwise which ones are missing and the problems that
-// first load reported.
+// Loads folder into the registry on the first call, and on a later one only when a plugin named
+// is missing (a test of the same program unloaded the libraries). Answers "" when every plugin
+// named is then registered, otherwise which ones are missing and the problems the last load
+// reported.
 std::string loadPluginFolderOnce(const std::string& folder, const std::vector<std::string>& names);
 
 // The plugin `name` as the registry makes it for context, owned by the caller; null when the
