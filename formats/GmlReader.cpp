@@ -1,6 +1,7 @@
 #include <kestrin/io/GmlReader.h>
 
 #include <charconv>
+#include <cmath>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -310,6 +311,8 @@ void GmlParser::edgeValue(const Token& key, const Token& value) {
     return;
   }
   const double parsed = number(key, value);
+  // NaN is how an edge without a value is held, and left out when written: no value, as "".
+  if (std::isnan(parsed)) return;
   if (edgeKey.kind == EdgeKey::Kind::Text) {
     const Token first{Kind::String, {}, edgeKey.line, edgeKey.column};
     throw lexer_.errorAt(

@@ -61,6 +61,12 @@ const ReadCase READS[] = {
       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
       {{"w", {INFINITE, -INFINITE, INFINITE, -INFINITE, NOT_A_NUMBER}}},
       {2, 2, 3, 3, 4}}},
+    // A NaN on an edge, quoted or not, is no value: it neither makes a key numeric (so that text
+    // under it clashed) nor leaves a numeric key of no values, which no writer writes back.
+    {"NanOnAnEdgeIsNoValue",
+     "graph [ node [ id 1 ]\n edge [ source 1 target 1 w NAN v \"nan\" ]\n"
+     " edge [ source 1 target 1 v \"x\" ] ]",
+     {{"1"}, {{0, 0}, {0, 0}}, {}, {2, 3}, {"v", "w"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Gml, GmlReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
