@@ -164,7 +164,9 @@ def _threads(threads):
     count = operator.index(threads)
     if count < 1:
         raise ValueError(f"threads must be at least 1, not {count}")
-    return count
+    # A plugin takes more threads than the machine has cores as its cores; the parameter itself
+    # is an unsigned int.
+    return min(count, 2**32 - 1)
 
 
 def minimum_cut(edges, weights=None, *, nodes=None, plugin=None, threads=None) -> Cut:

@@ -294,10 +294,14 @@ void checkWeight(const CutInput& input, std::size_t edge, double weight) {
 std::optional<std::uint64_t> nodeCountOf(py::handle nodes) {
   if (nodes.is_none() || PyBool_Check(nodes.ptr()) || !PyIndex_Check(nodes.ptr()))
     return std::nullopt;
-  const auto count = nodes.cast<long long>();
-  if (count < 0 || static_cast<std::uint64_t>(count) > MAX_NODES)
-    throw py::value_error("nodes: " + std::to_string(count) + " is not a number of nodes (0 to " +
-                          std::to_string(MAX_NODES) + ")");
+  const auto index = py::reinterpret_steal<py::object>(PyNumber_Index(nodes.ptr()));
+  if (!index) throw py::error_already_set();
+  // A count beyond long long (10**30) is as wrong as one beyond MAX_NODES, not a failed cast.
+  int overflow = 0;
+  const long long count = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+  if (overflow != 0 || count < 0 || static_cast<std::uint64_t>(count) > MAX_NODES)
+    throw py::value_error("nodes: " + py::repr(index).cast<std::string>() +
+                          " is not a number of nodes (0 to " + std::to_string(MAX_NODES) + ")");
   return static_cast<std::uint64_t>(count);
 }
 

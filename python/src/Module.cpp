@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,8 +42,10 @@ double secondsSince(Clock::time_point start) {
 // A NumPy array that owns values, moved out of the vector without a copy.
 template <typename T>
 py::array_t<T> arrayOf(std::vector<T>&& values) {
-  auto* owned = new std::vector<T>(std::move(values));
-  const py::capsule base(owned, [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  // The capsule owns the vector once it exists; until then the unique_ptr does.
+  auto vector = std::make_unique<std::vector<T>>(std::move(values));
+  const py::capsule base(vector.get(), [](void* p) { delete static_cast<std::vector<T>*>(p); });
+  const std::vector<T>* owned = vector.release();
   return py::array_t<T>({owned->size()}, {sizeof(T)}, owned->data(), base);
 }
 
@@ -50,8 +53,9 @@ py::array_t<T> arrayOf(std::vector<T>&& values) {
 py::array_t<std::uint32_t> arrayOf(std::vector<std::pair<std::uint32_t, std::uint32_t>>&& edges) {
   using Pair = std::pair<std::uint32_t, std::uint32_t>;
   static_assert(sizeof(Pair) == 2 * sizeof(std::uint32_t), "a pair of ends is two ids");
-  auto* owned = new std::vector<Pair>(std::move(edges));
-  const py::capsule base(owned, [](void* p) { delete static_cast<std::vector<Pair>*>(p); });
+  auto vector = std::make_unique<std::vector<Pair>>(std::move(edges));
+  const py::capsule base(vector.get(), [](void* p) { delete static_cast<std::vector<Pair>*>(p); });
+  const std::vector<Pair>* owned = vector.release();
   const py::ssize_t rows = static_cast<py::ssize_t>(owned->size());
   return py::array_t<std::uint32_t>({rows, py::ssize_t{2}},
                                     {py::ssize_t{sizeof(Pair)}, py::ssize_t{sizeof(std::uint32_t)}},

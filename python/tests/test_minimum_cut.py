@@ -178,8 +178,9 @@ def test_a_node_count_counts_isolated_nodes():
     assert "edge 1: node id 2 is not below the node count 2" in str(raised.value)
     with pytest.raises(ValueError):
         kestrin.minimum_cut(np.array([[0, 5]]), nodes=5)
-    with pytest.raises(ValueError):
-        kestrin.minimum_cut([], nodes=-1)
+    for count in (-1, 10**30, -(10**30)):
+        with pytest.raises(ValueError, match="is not a number of nodes"):
+            kestrin.minimum_cut([], nodes=count)
 
 
 def test_labels_count_isolated_nodes():
@@ -362,6 +363,11 @@ def test_threads_reach_a_plugin_that_has_them():
     for threads, node in [(1, 0), (2, 1), (4, 3)]:
         cut = kestrin.minimum_cut(edges, plugin="Python Test Threads Star", threads=threads)
         assert [int(v) for v in cut.sides[1 if node != 0 else 0]] == [node]
+
+
+def test_more_threads_than_a_parameter_holds_count_as_every_core():
+    cut = kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)], threads=2**40)
+    assert cut.weight == 1.0
 
 
 def test_threads_are_ignored_by_a_plugin_without_them():
