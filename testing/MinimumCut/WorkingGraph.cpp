@@ -9,14 +9,8 @@ constexpr std::size_t ARITY = 4;
 
 // Heaviest first; values within 1e-9 of each other (or not a number) count as equal and go to the
 // smaller node, so no two records are ever equivalent. d > 1e-9 and d < -1e-9 are both false for
-// a d that is not a number, which thus goes by node as the rule says.
-template <typename Record>
-inline bool lessNotSelectedElement(const Record& a, const Record& b) {
-  const double d = a.degSelected - b.degSelected;
-  return (d > 1e-9) | (!(d < -1e-9) & (a.n < b.n));
-}
-
-// The same answer as 0 or 1.
+// a d that is not a number, which thus goes by node as the rule says. The answer is 0 or 1,
+// worked out without a jump.
 template <typename Record>
 inline std::size_t lessBit(const Record& a, const Record& b) {
   const double d = a.degSelected - b.degSelected;
@@ -26,16 +20,18 @@ inline std::size_t lessBit(const Record& a, const Record& b) {
   return heavier | (notLighter & smaller);
 }
 
+// The same answer as a bool.
+template <typename Record>
+inline bool lessNotSelectedElement(const Record& a, const Record& b) {
+  return lessBit(a, b) != 0;
+}
+
 // The same answer as a mask, all ones when a comes before b, worked out in integers: for choosing
 // between two places without a jump, since which way such a comparison goes is data the processor
 // cannot guess, and a wrong guess costs more than working out both answers.
 template <typename Record>
 inline std::size_t lessMask(const Record& a, const Record& b) {
-  const double d = a.degSelected - b.degSelected;
-  const std::size_t heavier = d > 1e-9;
-  const std::size_t notLighter = !(d < -1e-9);
-  const std::size_t smaller = a.n < b.n;
-  return 0 - (heavier | (notLighter & smaller));
+  return std::size_t{0} - lessBit(a, b);
 }
 
 }  // namespace
