@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "OutputError.h"
+#include "PlainText.h"
 
 namespace kestrin {
 namespace {
@@ -19,6 +20,27 @@ char* text(const char* value) {
 
 void set(void* object, const char* name, const std::string& value) {
   agsafeset(object, text(name), text(value.c_str()), text(""));
+}
+
+// Text from a file as Graphviz label text that shows as itself. Graphviz reads \N, \G, \n, \l and
+// the like in a label as escapes and "&amp;" or "&#65;" as entities, so a backslash is doubled and
+// '&' becomes "&amp;"; controls are shown as the text answers show them, which also keeps them out
+// of an SVG (XML holds no C0 control). The quote is agwrite's to escape: after an even run of
+// backslashes its escape stays one. A value set so is never an HTML-like label (only
+// agstrdup_html makes those).
+std::string labelText(std::string_view text) {
+  const std::string shown = escapedText(text);
+  std::string label;
+  label.reserve(shown.size());
+  for (const char c : shown) {
+    if (c == '\\')
+      label += "\\\\";
+    else if (c == '&')
+      label += "&amp;";
+    else
+      label += c;
+  }
+  return label;
 }
 
 struct GraphCloser {
@@ -128,14 +150,14 @@ std::string render(const DrawingInput& input, const std::string& format) {
   if (!graph) throw OutputError(OutputError::Reason::Renderer, "graphviz could not start");
   set(graph.get(), "overlap", "false");
   set(graph.get(), "outputorder", "edgesfirst");
-  if (!input.title.empty()) set(graph.get(), "label", input.title);
+  if (!input.title.empty()) set(graph.get(), "label", labelText(input.title));
 
   static const char* const sideColour[2] = {"#9ecae1", "#fdae6b"};
   std::vector<Agnode_t*> nodes(input.nodeCount);
   for (std::uint32_t v = 0; v < input.nodeCount; ++v) {
     const std::string name = "n" + std::to_string(v);
     nodes[v] = agnode(graph.get(), text(name.c_str()), 1);
-    set(nodes[v], "label", (*input.labels)[v]);
+    set(nodes[v], "label", labelText((*input.labels)[v]));
     set(nodes[v], "style", "filled");
     const bool hasSide = input.side != nullptr && !input.side->empty();
     set(nodes[v], "fillcolor", hasSide ? sideColour[(*input.side)[v] & 1] : "#eeeeee");
