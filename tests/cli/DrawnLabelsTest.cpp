@@ -23,6 +23,9 @@ extern "C" __attribute__((visibility("default"), used)) const char* __lsan_defau
          "leak:libfontconfig.so\n"
          "leak:libcgraph.so\n";
 }
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif
 
 namespace kestrin::test {
