@@ -63,7 +63,7 @@ const std::vector<Label>& labels() {
        "<<table><tr><td href=\"javascript:alert(1)\">t</td></tr></table>>"},
       {"<svg onload=alert(1)>", "<svg onload=alert(1)>"},
       // A raw control made the SVG something no XML reader takes.
-      {"bell\x07" "esc\x1b[2J", "bell\\x07esc\\x1b[2J"},
+      {"bell\aesc\x1b[2J", "bell\\x07esc\\x1b[2J"},
   };
   return all;
 }
@@ -104,7 +104,8 @@ SvgContent readSvg(const std::string& svg) {
       [](void* data, const XML_Char* name, const XML_Char** attributes) {
         auto& s = *static_cast<State*>(data);
         s.content.elements.insert(name);
-        for (const XML_Char** a = attributes; *a != nullptr; a += 2) s.content.attributes.insert(*a);
+        for (const XML_Char** a = attributes; *a != nullptr; a += 2)
+          s.content.attributes.insert(*a);
         if (std::string(name) == "text") {
           s.inText = true;
           s.content.texts.emplace_back();
@@ -119,7 +120,8 @@ SvgContent readSvg(const std::string& svg) {
   });
   state.content.wellFormed =
       XML_Parse(parser.get(), svg.data(), static_cast<int>(svg.size()), 1) == XML_STATUS_OK;
-  if (!state.content.wellFormed) state.content.error = XML_ErrorString(XML_GetErrorCode(parser.get()));
+  if (!state.content.wellFormed)
+    state.content.error = XML_ErrorString(XML_GetErrorCode(parser.get()));
   return state.content;
 }
 
@@ -154,7 +156,7 @@ Rendered renderWithDot(const std::string& source) {
 
 // What a plain drawing of nodes and edges is made of; a label that added anything else (a link,
 // a script, a table, an image) got through as markup.
-const std::set<std::string> DRAWING_ELEMENTS = {"svg",     "g",       "title", "ellipse",
+const std::set<std::string> DRAWING_ELEMENTS = {"svg",     "g",        "title", "ellipse",
                                                 "polygon", "polyline", "path",  "text"};
 
 void expectLabelsShownAsText(const SvgContent& svg, const std::string& which) {
