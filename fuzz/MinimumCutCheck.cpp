@@ -26,7 +26,8 @@ namespace {
 const char* const PLUGIN_NAME = "Minimum Cut";
 constexpr unsigned MAX_NODES = 10;
 constexpr std::size_t MAX_EDGES = 40;
-// Graphs judged against the first engine only: big enough for untaken sets several levels deep.
+// Graphs judged against the reference engine only: big enough for untaken sets several levels
+// deep.
 constexpr unsigned MAX_HOSTILE_NODES = 40;
 constexpr std::size_t MAX_HOSTILE_EDGES = 160;
 
@@ -42,7 +43,7 @@ struct Edge {
 //              2 interleave nodes and edges that are removed again (ids with holes and
 //              iteration orders that differ from creation order), 4 set every result true first,
 //              8 hostile weights (hostileWeightOf) on up to MAX_HOSTILE_NODES nodes (byte 0 mod
-//              41), judged by the first engine's selection alone
+//              41), judged by the reference engine's selection alone
 //   then       3 bytes per edge: ends (mod node count) and a weight code
 struct Description {
   unsigned nodeCount = 0;
@@ -209,8 +210,8 @@ std::string checkAgainstPartitions(const Description& d, const std::vector<bool>
   return "";
 }
 
-// The first engine's answer on a host graph built the same way: the plugin must select exactly
-// these edges, whatever its own mechanics.
+// The reference engine's answer on a host graph built the same way: the plugin must select
+// exactly these edges, whatever its own mechanics.
 std::string checkAgainstReference(const Description& d, const std::vector<bool>& selected) {
   Host host;
   build(d, host);

@@ -1,8 +1,8 @@
-// The plugin must select exactly what the first engine selects (tests/mincut/reference): the same
-// edges on every input, the same answer from run, whatever its own mechanics. The inputs are the
-// exactness families and those that only an identical engine can be judged on: not-a-number,
-// infinite and negative weights, chains of near-ties whose order is the first engine's heap's own
-// doing, sums that round, and weights on both sides of every bound an engine might use to tell
+// The plugin must select exactly what the reference engine selects (tests/support/reference): the
+// same edges on every input, the same answer from run, whatever its own mechanics. The inputs are
+// the exactness families and those that only an identical engine can be judged on: not-a-number,
+// infinite and negative weights, chains of near-ties whose order is the reference engine's heap's
+// own doing, sums that round, and weights on both sides of every bound an engine might use to tell
 // exact sums from rounded ones (units of 2^-29 against 2^-30, totals of 2^53 against 2^53 + 1).
 #include <sstream>
 #include <string>
