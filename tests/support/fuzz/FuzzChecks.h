@@ -1,5 +1,5 @@
-#ifndef KESTRIN_FUZZ_FUZZ_CHECKS_H
-#define KESTRIN_FUZZ_FUZZ_CHECKS_H
+#ifndef KESTRIN_TESTS_SUPPORT_FUZZ_FUZZ_CHECKS_H
+#define KESTRIN_TESTS_SUPPORT_FUZZ_FUZZ_CHECKS_H
 
 // What each fuzz target does with one input, apart from libFuzzer: the fuzz executables (clang,
 // sanitizers) and the regression replay in tests/faults (GCC) call the same functions, so a

@@ -1,5 +1,5 @@
-#ifndef KESTRIN_TESTS_IO_HOSTILE_FILES_H
-#define KESTRIN_TESTS_IO_HOSTILE_FILES_H
+#ifndef KESTRIN_TESTS_SUPPORT_HOSTILE_FILES_H
+#define KESTRIN_TESTS_SUPPORT_HOSTILE_FILES_H
 
 // Small files that once made a reader take minutes or gigabytes, and ordinary files of the same
 // size to compare them with. Used by the memory-bound tests and the hostile-input benchmarks.
