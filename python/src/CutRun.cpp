@@ -1,5 +1,7 @@
 #include "CutRun.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,8 +35,24 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The runs of all Python threads take turns on it.
-std::timed_mutex runLock;
+// The runs of all Python threads take turns on it. A child that os.fork() (or multiprocessing)
+// makes while another thread is inside a run gets the lock held, by a thread the child does not
+// have: it would wait on it for ever, so the child starts with a lock of its own. The copied one
+// stays allocated and reachable (destroying a held mutex is undefined); one per such fork.
+struct RunLock {
+  std::timed_mutex mutex;
+  RunLock* copiedAtFork = nullptr;
+};
+RunLock* runLock = new RunLock;
+
+void freshRunLockInChild() {
+  RunLock* fresh = new RunLock;
+  fresh->copiedAtFork = runLock;
+  runLock = fresh;
+}
+
+[[maybe_unused]] const int forkHandlerRegistered =
+    ::pthread_atfork(nullptr, nullptr, &freshRunLockInChild);
 
 // Catches what Python's signal handlers raise while the GIL is released, and keeps it until the
 // caller holds the GIL again.
@@ -177,8 +195,10 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
   std::exception_ptr failure;
   {
     py::gil_scoped_release released;
-    if (watch.lock(runLock)) {
-      const std::lock_guard<std::timed_mutex> held(runLock, std::adopt_lock);
+    // Read once: a fork from this thread (in a signal handler) swaps the child's lock.
+    std::timed_mutex& lock = runLock->mutex;
+    if (watch.lock(lock)) {
+      const std::lock_guard<std::timed_mutex> held(lock, std::adopt_lock);
       try {
         const Clock::time_point start = Clock::now();
         SelectionResult result = runSelectionPlugin(

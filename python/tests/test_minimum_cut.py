@@ -2,6 +2,7 @@
 the input or the plugin can fail."""
 
 import fractions
+import multiprocessing
 import threading
 import time
 import tracemalloc
@@ -421,6 +422,34 @@ def test_runs_from_several_threads_take_turns_and_all_answer():
     for worker in workers:
         worker.join()
     assert results == {k: 1.0 for k in range(6)}
+
+
+def _send_a_cut_weight(queue):
+    queue.put(kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)]).weight)
+
+
+def test_a_child_forked_during_another_threads_run_runs_too():
+    # multiprocessing's default on Linux forks; a thread inside a run then held the run lock in
+    # the child, where no thread would ever release it, and the child's first run never ended.
+    kestrin.minimum_cut([(0, 1)], plugin="Python Test Slow Star")  # plugins loaded first
+    worker = threading.Thread(
+        target=lambda: kestrin.minimum_cut([(0, 1), (1, 2)], plugin="Python Test Slow Star")
+    )
+    worker.start()
+    time.sleep(0.1)  # inside its 0.4 s wait
+    fork = multiprocessing.get_context("fork")
+    answers = fork.Queue()
+    child = fork.Process(target=_send_a_cut_weight, args=(answers,))
+    child.start()
+    child.join(timeout=60)
+    hung = child.is_alive()
+    if hung:
+        child.kill()
+        child.join()
+    worker.join()
+    assert not hung, "the forked child's run never ended"
+    assert child.exitcode == 0
+    assert answers.get(timeout=10) == 1.0
 
 
 def test_a_cut_heavier_than_any_double_is_refused(plugin):
