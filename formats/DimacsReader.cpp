@@ -27,6 +27,7 @@ class DimacsParser {
   void readProblem(std::string_view line, std::size_t pos);
   void refuseIsolated(std::uint64_t named) const;
   void readEdge(std::string_view line, std::size_t pos, bool arc);
+  void readTerminal(std::string_view line, std::size_t pos);
   std::uint32_t readNode(std::string_view text, const char* lineEnd);
 
   LineReader lines_;
@@ -43,6 +44,8 @@ class DimacsParser {
   // be isolated: then the isolated ones are counted at the end.
   std::vector<bool> named_;
   std::uint64_t namedCount_ = 0;
+  bool maxFlow_ = false;    // "p max": 'n' lines name the source and the sink
+  std::string terminals_;  // those lines, for the note (the first few)
 };
 
 GraphData DimacsParser::run() {
@@ -58,9 +61,12 @@ GraphData DimacsParser::run() {
       readProblem(line, pos);
     } else if (kind == "a" || kind == "e") {
       readEdge(line, pos, kind == "a");
+    } else if (kind == "n" && maxFlow_) {
+      readTerminal(line, pos);
     } else {
-      throw lines_.errorAt(
-          kind.data(), "unknown line type " + quoted(kind) + " (expected 'c', 'p', 'a' or 'e')");
+      throw lines_.errorAt(kind.data(), "unknown line type " + quoted(kind) +
+                                            (maxFlow_ ? " (expected 'c', 'p', 'n' or 'a')"
+                                                      : " (expected 'c', 'p', 'a' or 'e')"));
     }
   }
   if (!haveProblem_) {
@@ -72,6 +78,9 @@ GraphData DimacsParser::run() {
   }
   if (!named_.empty() && nodes_ - namedCount_ > options_.maxIsolatedNodes)
     refuseIsolated(namedCount_);
+  if (!terminals_.empty())
+    graph_.notes.push_back("the max-flow problem's source and sink lines (" + terminals_ +
+                           ") are ignored: a minimum cut of the whole graph has neither");
   graph_.nodeLabels.reserve(static_cast<std::size_t>(nodes_));
   for (std::uint64_t i = 1; i <= nodes_; ++i) graph_.nodeLabels.push_back(std::to_string(i));
   graph_.shrinkToFit();
@@ -81,7 +90,10 @@ GraphData DimacsParser::run() {
 void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
   if (haveProblem_) throw lines_.errorAtLine("second problem line");
   const std::string_view problem = nextToken(line, pos);
-  if (problem != "cut" && problem != "edge" && problem != "col") {
+  maxFlow_ = problem == "max";
+  // A max-flow problem's arcs are directed, and its capacities are the weights.
+  graph_.directed = maxFlow_;
+  if (problem != "cut" && problem != "edge" && problem != "col" && !maxFlow_) {
     throw lines_.errorAt(problem.empty() ? line.data() + line.size() : problem.data(),
                          "unsupported problem " + quoted(problem) + " (expected 'p cut N M')");
   }
@@ -103,6 +115,26 @@ void DimacsParser::readProblem(std::string_view line, std::size_t pos) {
   haveProblem_ = true;
   graph_.edges.reserve(reserveFor(edges_));
   graph_.edgeLines.reserve(reserveFor(edges_));
+}
+
+// "n ID s" or "n ID t": the source or the sink of a max-flow problem, which a minimum cut of
+// the whole graph does not use; checked, kept for the note, and otherwise ignored.
+void DimacsParser::readTerminal(std::string_view line, std::size_t pos) {
+  if (!haveProblem_) throw lines_.errorAtLine("node line before the problem line 'p max N M'");
+  const char* lineEnd = line.data() + line.size();
+  const std::string_view id = nextToken(line, pos);
+  const std::string_view role = nextToken(line, pos);
+  const std::string_view extra = nextToken(line, pos);
+  if (role.empty()) throw lines_.errorAt(lineEnd, "node line needs 'n ID s' or 'n ID t'");
+  if (role != "s" && role != "t")
+    throw lines_.errorAt(role.data(), "node line names " + quoted(role) +
+                                          ", not the source 's' or the sink 't'");
+  if (!extra.empty()) throw lines_.errorAt(extra.data(), "node line has more than 'n ID s|t'");
+  readNode(id, lineEnd);
+  if (terminals_.size() < 64) {
+    terminals_ += terminals_.empty() ? "'" : ", '";
+    terminals_ += "n " + std::string(id) + " " + std::string(role) + "'";
+  }
 }
 
 std::uint32_t DimacsParser::readNode(std::string_view text, const char* lineEnd) {

@@ -70,6 +70,7 @@ struct Layout {
   bool dictionaries = false;  // "u v {...}" lines: the third field is an attribute dictionary
   bool decimalComma = false;  // fields separated by ';', so a number may be written "2,5"
   std::uint64_t line = 0;     // the line the layout was taken from
+  bool rowIndex = false;      // the first field is pandas' row index: 0, 1, 2, ...
   std::string hint;  // added to the messages about that line when it may be a failed header
 };
 
@@ -90,7 +91,8 @@ bool looksLikeHeader(const std::vector<Field>& fields, EdgeListDialect dialect) 
   if (dialect == EdgeListDialect::Plain) {
     // Headers are rare in plain edge lists, and a first edge with a typo in its weight
     // ("a b 3x") must not pass for one and vanish: the row has to name the ends' columns.
-    if (fields.size() < 3 || !allWords(fields, 2)) return false;
+    // ("source target" of two fields too: what pandas writes for a frame of two columns.)
+    if (fields.size() < 2 || !allWords(fields, 2)) return false;
     return (isOneOf(fields[0].text, SOURCE_NAMES) && isOneOf(fields[1].text, TARGET_NAMES)) ||
            (isOneOf(fields[0].text, TARGET_NAMES) && isOneOf(fields[1].text, SOURCE_NAMES));
   }
@@ -283,6 +285,7 @@ class EdgeListParser {
           " fields as on line " + std::to_string(layout_.line) + ", found " +
           std::to_string(fields_.size()));
     }
+    if (layout_.rowIndex) rowIndex(fields_[0]);
     const Field& source = fields_[layout_.source];
     const Field& target = fields_[layout_.target];
     for (const Field* end : {&source, &target}) {
@@ -307,6 +310,22 @@ class EdgeListParser {
     }
     if (layout_.dictionaries && fields_.size() == 3) dictionary(fields_[2]);
     graph_.edgeLines.push_back(LineReader::clampLine(lines_.lineNumber()));
+  }
+
+  // pandas' row index of the edge being read: its number among the rows, from 0. Anything else
+  // in an unnamed column is refused, since it might be meant as something.
+  void rowIndex(const Field& field) {
+    const std::size_t row = graph_.edgeLines.size();
+    std::uint64_t value;
+    if (field.quoted || parseUnsigned(field.text, value) != NumberStatus::Ok || value != row ||
+        field.text.front() == '+') {
+      throw lines_.errorAt(field.at,
+                           "the first column has no name in the header row, like pandas' row "
+                           "index, but holds " + quoted(field.text) + " where the index is " +
+                               std::to_string(row) +
+                               ": name the column, or write the file without the index "
+                               "(to_csv(..., index=False))");
+    }
   }
 
   // The attribute dictionary of the edge being read: each key is an attribute of its own.
@@ -380,7 +399,10 @@ class EdgeListParser {
     layout_.line = lines_.lineNumber();
     std::size_t source = fields.size();
     std::size_t target = fields.size();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    // pandas' to_csv writes its row index first, under an empty name: ",source,target".
+    layout_.rowIndex = fields.size() >= 3 && fields[0].text.empty() && !fields[0].quoted;
+    const std::size_t firstNamed = layout_.rowIndex ? 1 : 0;
+    for (std::size_t i = firstNamed; i < fields.size(); ++i) {
       if (fields[i].text.empty())
         throw lines_.errorAt(fields[i].at, "empty field in the header row");
       if (source == fields.size() && isOneOf(fields[i].text, SOURCE_NAMES)) {
@@ -398,8 +420,16 @@ class EdgeListParser {
     if (source != fields.size()) {
       layout_.source = source;
       layout_.target = target;
+    } else {
+      layout_.source = firstNamed;
+      layout_.target = firstNamed + 1;
     }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (dialect_ == EdgeListDialect::Plain && fields.size() == 2) {
+      // "u v" may be an edge between the nodes u and v as well: finish() decides.
+      twoNameHeader_.emplace(std::string(fields[0].text), std::string(fields[1].text));
+      headerLine_ = lines_.lineNumber();
+    }
+    for (std::size_t i = firstNamed; i < fields.size(); ++i) {
       if (i == layout_.source || i == layout_.target) continue;
       for (std::size_t earlier = 0; earlier < i; ++earlier) {
         if (fields[earlier].text == fields[i].text) {
@@ -486,9 +516,58 @@ class EdgeListParser {
       }
     }
     graph_.nodeLabels = labels_.release();
+    if (twoNameHeader_) headerOrEdge();
     shrinkIfSpare(graph_.nodeLabels);
     shrinkIfSpare(graph_.edges);
     shrinkIfSpare(graph_.edgeLines);
+  }
+
+  // A plain first row of two column names ("source target", "u v") that the graph also has as
+  // nodes is the edge between them, as it was written before such rows were headers: the nodes
+  // renumbered so that its ends come first, as if interned from it, and the edge put first.
+  void headerOrEdge() {
+    std::vector<std::string>& labels = graph_.nodeLabels;
+    const auto [first, second] = *twoNameHeader_;
+    const auto position = [&labels](const std::string& name) {
+      return static_cast<std::size_t>(std::find(labels.begin(), labels.end(), name) -
+                                      labels.begin());
+    };
+    if (position(first) == labels.size() && position(second) == labels.size()) return;
+    const std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> renumbered(labels.size(), none);
+    std::vector<std::string> ordered;
+    ordered.reserve(labels.size() + 2);
+    std::uint32_t ends[2];
+    for (int k = 0; k < 2; ++k) {
+      const std::string& name = k == 0 ? first : second;
+      const std::size_t at = position(name);
+      if (at < labels.size() && renumbered[at] != none) {
+        ends[k] = renumbered[at];
+        continue;
+      }
+      if (k == 1 && name == first) {
+        ends[1] = ends[0];
+        continue;
+      }
+      ends[k] = static_cast<std::uint32_t>(ordered.size());
+      if (at < labels.size()) renumbered[at] = ends[k];
+      ordered.push_back(name);
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (renumbered[i] != none) continue;
+      renumbered[i] = static_cast<std::uint32_t>(ordered.size());
+      ordered.push_back(std::move(labels[i]));
+    }
+    if (ordered.size() > options_.maxNodes)
+      throw lines_.errorAtLine(headerLine_, "more than " + std::to_string(options_.maxNodes) +
+                                                " nodes");
+    labels = std::move(ordered);
+    for (auto& [u, v] : graph_.edges) {
+      u = renumbered[u];
+      v = renumbered[v];
+    }
+    graph_.edges.insert(graph_.edges.begin(), {ends[0], ends[1]});
+    graph_.edgeLines.insert(graph_.edgeLines.begin(), LineReader::clampLine(headerLine_));
   }
 
   LineReader lines_;
@@ -508,6 +587,8 @@ class EdgeListParser {
   std::vector<std::size_t> lastKeys_;  // the keys of the last dictionary, in its order
   std::vector<DictEntry> entries_;
   std::string keyScratch_;
+  std::optional<std::pair<std::string, std::string>> twoNameHeader_;
+  std::uint64_t headerLine_ = 0;
 };
 
 }  // namespace

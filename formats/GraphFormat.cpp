@@ -11,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 
-constexpr std::array<Entry, 12> NAMES{{
+constexpr std::array<Entry, 16> NAMES{{
     {"edgelist", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"txt", GraphFormat::EdgeList},
@@ -24,9 +24,13 @@ constexpr std::array<Entry, 12> NAMES{{
     {"graphml", GraphFormat::GraphML},
     {"xml", GraphFormat::GraphML},
     {"gml", GraphFormat::Gml},
+    {"mtx", GraphFormat::MatrixMarket},
+    {"matrixmarket", GraphFormat::MatrixMarket},
+    {"lgl", GraphFormat::Lgl},
+    {"ncol", GraphFormat::EdgeList},
 }};
 
-constexpr std::array<Entry, 14> EXTENSIONS{{
+constexpr std::array<Entry, 17> EXTENSIONS{{
     {"txt", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"edgelist", GraphFormat::EdgeList},
@@ -41,6 +45,47 @@ constexpr std::array<Entry, 14> EXTENSIONS{{
     {"graphml", GraphFormat::GraphML},
     {"xml", GraphFormat::GraphML},
     {"gml", GraphFormat::Gml},
+    {"mtx", GraphFormat::MatrixMarket},
+    {"lgl", GraphFormat::Lgl},
+    {"ncol", GraphFormat::EdgeList},
+}};
+
+// Extensions of formats that are not read, with what they are and what to do instead.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 24> NOT_READ{{
+    {"xlsx", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
+             "naming the source, target and weight columns"},
+    {"xls", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
+            "naming the source, target and weight columns"},
+    {"ods", "a spreadsheet, which is not read: save the sheet as CSV, with a header row naming "
+            "the source, target and weight columns"},
+    {"gpickle", "a Python pickle (networkx's write_gpickle), which is not read: write the graph "
+                "with networkx's write_graphml or write_edgelist"},
+    {"pickle", "a Python pickle, which is not read: write the graph with networkx's "
+               "write_graphml or write_edgelist"},
+    {"pkl", "a Python pickle, which is not read: write the graph with networkx's write_graphml "
+            "or write_edgelist"},
+    {"graph6", "a graph6 file, which is not read: write the graph as an edge list or GraphML"},
+    {"g6", "a graph6 file, which is not read: write the graph as an edge list or GraphML"},
+    {"sparse6", "a sparse6 file, which is not read: write the graph as an edge list or GraphML"},
+    {"s6", "a sparse6 file, which is not read: write the graph as an edge list or GraphML"},
+    {"sif", "a Cytoscape SIF file, which is not read: export the network from Cytoscape as "
+            "GraphML or as a CSV edge table"},
+    {"net", "a Pajek file, which is not read: write the graph as GraphML or an edge list"},
+    {"paj", "a Pajek file, which is not read: write the graph as GraphML or an edge list"},
+    {"gexf", "a GEXF file (Gephi's format), which is not read: save it as GraphML"},
+    {"json", "a JSON file, which is not read: write the graph as GraphML or an edge list"},
+    {"dot", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
+    {"gv", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
+    {"adjlist", "an adjacency list, which is not read: write the graph with networkx's "
+                "write_edgelist"},
+    {"npz", "a NumPy or SciPy archive, which is not read: write the matrix with scipy.io.mmwrite "
+            "(.mtx)"},
+    {"npy", "a NumPy array file, which is not read: write the matrix with scipy.io.mmwrite "
+            "(.mtx)"},
+    {"parquet", "a Parquet file, which is not read: save it as CSV"},
+    {"gt", "a graph-tool file, which is not read: save the graph as GraphML"},
+    {"dl", "a UCINET DL file, which is not read: write the graph as an edge list"},
+    {"gdf", "a GDF file, which is not read: save it as GraphML from Gephi"},
 }};
 
 }  // namespace
@@ -61,8 +106,16 @@ std::string_view formatName(GraphFormat format) noexcept {
       return "graphml";
     case GraphFormat::Gml:
       return "gml";
+    case GraphFormat::MatrixMarket:
+      return "mtx";
+    case GraphFormat::Lgl:
+      return "lgl";
   }
   return "unknown";
+}
+
+std::string_view knownFormatNames() noexcept {
+  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl";
 }
 
 std::optional<GraphFormat> formatFromName(std::string_view name) noexcept {
@@ -96,14 +149,32 @@ bool hasExtension(std::string_view path) noexcept {
   return dot != std::string_view::npos && dot != 0;
 }
 
-std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept {
-  if (!hasExtension(path)) return std::nullopt;
+namespace {
+
+std::string_view extensionOf(std::string_view path) noexcept {
+  if (!hasExtension(path)) return {};
   const std::string_view base = baseName(path);
-  const std::string_view extension = base.substr(base.find_last_of('.') + 1);
+  return base.substr(base.find_last_of('.') + 1);
+}
+
+}  // namespace
+
+std::optional<GraphFormat> formatFromPath(std::string_view path) noexcept {
+  const std::string_view extension = extensionOf(path);
+  if (extension.empty()) return std::nullopt;
   for (const Entry& e : EXTENSIONS) {
     if (equalsIgnoreCase(extension, e.first)) return e.second;
   }
   return std::nullopt;
+}
+
+std::string_view formatNotReadOfPath(std::string_view path) noexcept {
+  const std::string_view extension = extensionOf(path);
+  if (extension.empty()) return {};
+  for (const auto& e : NOT_READ) {
+    if (equalsIgnoreCase(extension, e.first)) return e.second;
+  }
+  return {};
 }
 
 }  // namespace kestrin::io

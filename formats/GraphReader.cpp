@@ -12,6 +12,8 @@
 #include <kestrin/io/Errors.h>
 #include <kestrin/io/GmlReader.h>
 #include <kestrin/io/GraphMLReader.h>
+#include <kestrin/io/LglReader.h>
+#include <kestrin/io/MatrixMarketReader.h>
 #include <kestrin/io/MetisReader.h>
 
 #include "InputBuffer.h"
@@ -35,6 +37,10 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
       return readGraphML(in, std::move(fileName), options);
     case GraphFormat::Gml:
       return readGml(in, std::move(fileName), options);
+    case GraphFormat::MatrixMarket:
+      return readMatrixMarket(in, std::move(fileName), options);
+    case GraphFormat::Lgl:
+      return readLgl(in, std::move(fileName), options);
   }
   throw Error(fileName + ": unknown graph format");
 }
@@ -99,15 +105,71 @@ const char* compressionName(Compression compression) noexcept {
 
 }  // namespace
 
+namespace {
+
+// How a message names a format that the content shows, for the refusal of an edge list's name.
+const char* contentName(GraphFormat format) noexcept {
+  switch (format) {
+    case GraphFormat::MatrixMarket:
+      return "a Matrix Market file (its first line is a %%MatrixMarket banner)";
+    case GraphFormat::Lgl:
+      return "an LGL file ('# node' lines, each followed by the node's neighbours)";
+    case GraphFormat::Metis:
+      return "a METIS graph (a header line of counts, then one line per node)";
+    case GraphFormat::Dimacs:
+      return "a DIMACS file (a 'p' problem line)";
+    default:
+      break;
+  }
+  return nullptr;
+}
+
+// The format to read an input with that the caller did not name: the name's extension, else the
+// content. A name that says edge list but a content marked as another format whose lines would
+// be misread as edges (LGL's "# node" lines are comments to an edge list, a Matrix Market size
+// line an edge) is refused with both named.
+GraphFormat chooseFormat(const std::string& path, const std::string& name, InputBuffer& input) {
+  const bool named = path != "-" && hasExtension(path);
+  const GraphFormat byName = named ? formatFromPath(path).value_or(GraphFormat::EdgeList)
+                                   : GraphFormat::EdgeList;
+  const bool known = named && formatFromPath(path).has_value();
+  const std::string_view head = input.peek(DETECTION_BYTES);
+  const ContentFormat content = formatOfContent(head, head.size() < DETECTION_BYTES);
+  if (known) {
+    if (byName == GraphFormat::EdgeList && content.kind == ContentFormat::Kind::Format) {
+      if (const char* shown = contentName(content.format)) {
+        throw ParseError(name, 0, 0,
+                         std::string("this reads as ") + shown +
+                             ", not as the edge list that its name says: name the format, "
+                             "--format " +
+                             std::string(formatName(content.format)) +
+                             " (or --format edgelist to read its lines as edges)");
+      }
+    }
+    return byName;
+  }
+  switch (content.kind) {
+    case ContentFormat::Kind::Format:
+      return content.format;
+    case ContentFormat::Kind::Refused:
+      throw ParseError(name, content.line, 0, content.reason);
+    case ContentFormat::Kind::Fallback:
+      break;
+  }
+  if (named) {
+    throw Error(path + ": cannot tell the graph format from the file name; name the format (" +
+                std::string(knownFormatNames()) + ")");
+  }
+  return GraphFormat::EdgeList;
+}
+
+}  // namespace
+
 GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> format,
                         const ReadOptions& options) {
-  if (!format && path != "-" && hasExtension(path)) {
-    format = formatFromPath(path);
-    if (!format) {
-      throw Error(path +
-                  ": cannot tell the graph format from the file name; name the format "
-                  "(edgelist, csv, tsv, metis, dimacs, graphml, gml)");
-    }
+  if (!format && path != "-" && hasExtension(path) && !formatFromPath(path)) {
+    const std::string_view notRead = formatNotReadOfPath(path);
+    if (!notRead.empty()) throw Error(path + ": this is " + std::string(notRead));
   }
   std::uint64_t size = 0;
   const std::unique_ptr<InputBuffer> file = openInput(path, size);
@@ -132,10 +194,7 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
   } else {
     sized.sizeHint = size;
   }
-  if (!format) {
-    const std::string_view head = input->peek(DETECTION_BYTES);
-    format = detectFormat(head, head.size() < DETECTION_BYTES);
-  }
+  if (!format) format = chooseFormat(path, input->name(), *input);
   std::istream in(input);
   // The inputs report failures as exceptions, which the stream would otherwise swallow.
   in.exceptions(std::ios::badbit);

@@ -116,6 +116,7 @@ CommandError noSuchPlugin(const CommonOptions& common, const std::string& name) 
 
 // A file that declares its edges directed gets a word: a cut takes every edge as undirected.
 void noteDirection(const io::GraphData& data) {
+  for (const std::string& note : data.notes) diagnose(data.fileName + ": note: " + note);
   if (data.directed)
     diagnose(data.fileName +
              ": note: the file's edges are directed; the cut takes them as undirected");
@@ -132,8 +133,8 @@ LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
     format = io::formatFromName(input.format);
     if (!format)
       throw CommandError(EXIT_USAGE,
-                         "unknown format '" + input.format +
-                             "' (known: edgelist, csv, tsv, metis, dimacs, graphml, gml)");
+                         "unknown format '" + input.format + "' (known: " +
+                             std::string(io::knownFormatNames()) + ")");
   }
   const auto start = std::chrono::steady_clock::now();
   LoadedGraph loaded;
@@ -343,8 +344,9 @@ int checkGraph(const CommonOptions& common, const InputOptions& input, std::ostr
 
   out << "file        " << data.fileName << '\n'
       << "format      " << io::formatName(data.format) << '\n'
-      << (data.directed ? "directed    yes (each edge is taken as undirected)\n" : "")
-      << "nodes       " << data.nodeCount() << '\n'
+      << (data.directed ? "directed    yes (each edge is taken as undirected)\n" : "");
+  for (const std::string& note : data.notes) out << "note        " << note << '\n';
+  out << "nodes       " << data.nodeCount() << '\n'
       << "edges       " << data.edgeCount() << '\n'
       << "self-loops  " << selfLoops << '\n'
       << "parallel    " << parallel << " (edges that repeat an earlier pair of ends)\n"

@@ -134,8 +134,8 @@ io::GraphData readFile(py::handle path, py::handle format) {
     const std::string name = format.cast<std::string>();
     chosen = io::formatFromName(name);
     if (!chosen)
-      throw py::value_error("unknown format '" + name +
-                            "' (known: edgelist, csv, tsv, metis, dimacs, graphml, gml)");
+      throw py::value_error("unknown format '" + name + "' (known: " +
+                            std::string(io::knownFormatNames()) + ")");
   }
   try {
     py::gil_scoped_release released;

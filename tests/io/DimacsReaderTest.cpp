@@ -25,6 +25,23 @@ const ReadCase READS[] = {
 
 INSTANTIATE_TEST_SUITE_P(Dimacs, DimacsReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
 
+// What igraph's write_dimacs writes: a max-flow problem, read as its arcs, with a note that the
+// source and the sink are not used.
+TEST(DimacsReader, ReadsAMaxFlowProblemAsItsArcs) {
+  const GraphData graph = readText(
+      GraphFormat::Dimacs,
+      "c created by igraph\np max 4 4\nn 1 s\nn 4 t\na 1 2 1\na 2 3 2\na 1 3 3.5\na 3 4 4\n");
+  expectGraph(graph, {{"1", "2", "3", "4"},
+                      {{0, 1}, {1, 2}, {0, 2}, {2, 3}},
+                      {{"weight", {1, 2, 3.5, 4}}},
+                      {5, 6, 7, 8}});
+  EXPECT_TRUE(graph.directed);
+  ASSERT_EQ(graph.notes.size(), 1u);
+  EXPECT_EQ(graph.notes[0],
+            "the max-flow problem's source and sink lines ('n 1 s', 'n 4 t') are ignored: a "
+            "minimum cut of the whole graph has neither");
+}
+
 class DimacsErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(DimacsErrors, ReportsFirstProblemWhereItIs) {
@@ -40,7 +57,10 @@ ReadOptions isolatedAtMost(std::uint32_t nodes) {
 const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"NoProblemLine", "c only\n", 2, 0, "no problem line"},
-    {"UnsupportedProblem", "p max 3 1\n", 1, 3, "unsupported problem 'max'"},
+    {"UnsupportedProblem", "p min 3 1\n", 1, 3, "unsupported problem 'min'"},
+    {"TerminalOutsideAMaxFlowProblem", "p cut 2 1\nn 1 s\n", 2, 1, "unknown line type 'n'"},
+    {"TerminalOfNoRole", "p max 2 1\nn 1 x\n", 2, 5, "names 'x', not the source 's'"},
+    {"TerminalOutOfRange", "p max 2 1\nn 3 s\n", 2, 3, "node 3 is out of range 1..2"},
     {"SecondProblemLine", "p cut 2 0\np cut 2 0\n", 2, 0, "second problem line"},
     {"ProblemLineTooShort", "p cut 2\n", 1, 0, "needs 'p cut N M'"},
     {"NodeCountBeyondLimit", "p cut 4294967296 0\n", 1, 7, "more than the limit"},

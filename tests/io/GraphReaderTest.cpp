@@ -144,6 +144,104 @@ TEST(ReadGraphFile, UnknownExtensionNeedsAFormat) {
   EXPECT_EQ(readGraphFile(path, GraphFormat::EdgeList).edgeCount(), 1u);
 }
 
+// What a user is likely to hand over without naming the format, by name or by content: read
+// right, or refused with what it is and the flag that reads it; never misread.
+struct UnnamedCase {
+  const char* name;
+  const char* fileName;  // "-" for standard input
+  std::string content;
+  std::optional<GraphFormat> format;  // std::nullopt: refused
+  std::size_t edges;                  // when read
+  const char* message;                // part of the refusal
+};
+
+void PrintTo(const UnnamedCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class UnnamedFormat : public ::testing::TestWithParam<UnnamedCase> {};
+
+TEST_P(UnnamedFormat, IsReadRightOrRefusedByName) {
+  const UnnamedCase& c = GetParam();
+  ScratchFolder dir;
+  const std::string path = c.fileName == std::string("-") ? "-" : dir.file(c.fileName);
+  if (path != "-") writeFile(path, c.content);
+  StandardInput input(c.content);
+  if (c.format) {
+    const GraphData graph = readGraphFile(path);
+    EXPECT_EQ(graph.format, *c.format) << formatName(graph.format);
+    EXPECT_EQ(graph.edgeCount(), c.edges);
+    return;
+  }
+  try {
+    readGraphFile(path);
+    ADD_FAILURE() << "read";
+  } catch (const Error& error) {
+    EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+  }
+}
+
+const std::string LGL = "# a\nb 1\nc 3.5\n# b\nc 2\n# c\nd 4\n";
+const std::string MTX =
+    "%%MatrixMarket matrix coordinate real symmetric\n3 3 3\n2 1 1\n3 2 2\n3 1 3\n";
+
+const UnnamedCase UNNAMED[] = {
+    {"TwoColumnCsvOnStandardInput", "-", "source,target\n1,2\n2,3\n3,1\n",
+     GraphFormat::EdgeList, 3, ""},
+    {"TwoColumnHeaderWithoutExtension", "edges", "from to\n1 2\n2 3\n3 1\n",
+     GraphFormat::EdgeList, 3, ""},
+    {"TwoColumnHeaderAsTxt", "g.txt", "u v\n1 2\n2 3\n3 1\n", GraphFormat::EdgeList, 3, ""},
+    {"PandasCsvOnStandardInput", "-", ",source,target,weight\n0,a,b,1\n1,b,c,2\n",
+     GraphFormat::Csv, 2, ""},
+    {"SemicolonsInLabelsOnStandardInput", "-", "x;1 y;1\ny;1 z;1\nz;1 x;1\n",
+     GraphFormat::EdgeList, 3, ""},
+    {"LglOnStandardInput", "-", LGL, GraphFormat::Lgl, 4, ""},
+    {"LglByName", "g.lgl", LGL, GraphFormat::Lgl, 4, ""},
+    {"LglNamedAsAnEdgeList", "g.txt", LGL, std::nullopt, 0,
+     "g.txt: this reads as an LGL file ('# node' lines, each followed by the node's neighbours), "
+     "not as the edge list that its name says: name the format, --format lgl (or --format "
+     "edgelist to read its lines as edges)"},
+    {"MatrixMarketOnStandardInput", "-", MTX, GraphFormat::MatrixMarket, 3, ""},
+    {"MatrixMarketByName", "m.mtx", MTX, GraphFormat::MatrixMarket, 3, ""},
+    {"MatrixMarketNamedAsAnEdgeList", "m.txt", MTX, std::nullopt, 0,
+     "this reads as a Matrix Market file (its first line is a %%MatrixMarket banner), not as the "
+     "edge list that its name says: name the format, --format mtx"},
+    {"MetisNamedAsAnEdgeList", "g.edges", "3 2\n2\n1 3\n2\n", std::nullopt, 0,
+     "--format metis"},
+    {"SelfLoopFirstOnStandardInput", "-", "4 4\n1 2\n2 3\n3 1\n1 4\n", std::nullopt, 0,
+     "<stdin>:1: this reads both as a METIS graph"},
+    {"SelfLoopFirstAsTxt", "g.txt", "4 4\n1 2\n2 3\n3 1\n1 4\n", GraphFormat::EdgeList, 5, ""},
+    {"IgraphMaxFlowOnStandardInput", "-", "p max 2 1\nn 1 s\nn 2 t\na 1 2 5\n",
+     GraphFormat::Dimacs, 1, ""},
+    {"GraphMLUnderAnUnknownExtension", "g.unknown",
+     "<graphml><graph edgedefault='undirected'><node id='a'/><edge source='a' "
+     "target='a'/></graph></graphml>",
+     GraphFormat::GraphML, 1, ""},
+    {"EdgesUnderAnUnknownExtension", "g.unknown", "a b\n", std::nullopt, 0,
+     "cannot tell the graph format from the file name; name the format (edgelist, csv, tsv, "
+     "metis, dimacs, graphml, gml, mtx, lgl)"},
+    {"Xlsx", "g.xlsx", std::string("PK\x03\x04", 4), std::nullopt, 0,
+     "g.xlsx: this is an Excel workbook, which is not read: save the sheet as CSV"},
+    {"XlsxOnStandardInput", "-", std::string("PK\x03\x04", 4), std::nullopt, 0,
+     "<stdin>: this is a zip archive (an Excel .xlsx workbook is one), which is not read"},
+    {"Gpickle", "g.gpickle", "\x80\x04", std::nullopt, 0, "this is a Python pickle"},
+    {"Graph6", "g.g6", "D?{\n", std::nullopt, 0, "this is a graph6 file, which is not read"},
+    {"DotWithoutExtension", "graph", "graph G {\n a -- b\n}\n", std::nullopt, 0,
+     "this looks like a Graphviz DOT file, which is not read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, UnnamedFormat, ::testing::ValuesIn(UNNAMED),
+                         nameOf<UnnamedCase>);
+
+TEST(ReadGraphFile, NamedEdgeListFormatReadsAnyContentAsEdges) {
+  ScratchFolder dir;
+  const std::string path = dir.file("g.txt");
+  writeFile(path, LGL);
+  // The '# node' lines are comments then, and each "neighbour weight" line an edge.
+  EXPECT_EQ(readGraphFile(path, GraphFormat::EdgeList).edgeCount(), 4u);
+  EXPECT_EQ(readGraphFile(path, GraphFormat::Lgl).format, GraphFormat::Lgl);
+}
+
 // Files written by the tools people use (tests/io/data/make-tool-files), read by their extension
 // and again under a name without one, where the content decides; compressed ones decompressed.
 struct ToolFileCase {

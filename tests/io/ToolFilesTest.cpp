@@ -1,4 +1,4 @@
-// Files that networkx and igraph wrote themselves (tests/io/data, made by make-tool-files there),
+// Files that networkx, igraph, scipy and pandas wrote themselves (tests/io/data, made by make-tool-files there),
 // read the way those tools read them back: the same node names, the same weights, the same
 // direction. Each holds two triangles a-b-c and d-e-f joined by c-d.
 #include <gtest/gtest.h>
@@ -72,6 +72,12 @@ const std::vector<std::string> DIRECTED = UNDIRECTED;
 const std::vector<std::string> CAPITALS_UNDIRECTED = {"A-B 3", "A-C 4", "B-C 2.5", "C-D 1.5",
                                                       "D-E 3", "D-F 5", "E-F 2"};
 
+// Formats that number the nodes 1..n, a to f being 1 to 6.
+const std::vector<std::string> NUMBERS = {"1", "2", "3", "4", "5", "6"};
+const std::vector<std::string> NUMBERED = {"1-2 3", "1-3 4", "2-3 2.5", "3-4 1.5",
+                                           "4-5 3", "4-6 5", "5-6 2"};
+const std::vector<std::string> NUMBERED_DIRECTED = NUMBERED;
+
 const ToolFile FILES[] = {
     // Two keys named weight, one long and one double.
     {"networkx-int-and-float.graphml", LETTERS, "weight", UNDIRECTED},
@@ -96,6 +102,21 @@ const ToolFile FILES[] = {
     // A name and a label: the name is what igraph shows.
     {"igraph-name-and-label.gml", LETTERS, "weight", UNDIRECTED},
     {"igraph-label.gml", CAPITALS, "weight", CAPITALS_UNDIRECTED},
+    // The other formats read: igraph's LGL (its '# node' lines are no comments), NCOL and
+    // DIMACS max-flow file (arcs, whose source and sink lines are ignored).
+    {"igraph.lgl", LETTERS, "weight", UNDIRECTED},
+    {"igraph.ncol", LETTERS, "weight", UNDIRECTED},
+    {"igraph-max-flow.dimacs", NUMBERS, "weight", NUMBERED_DIRECTED, true},
+    // scipy's Matrix Market files of the adjacency: the lower triangle, or the whole matrix, in
+    // which each edge is written twice and read once.
+    {"scipy-symmetric.mtx", NUMBERS, "weight", NUMBERED},
+    {"scipy-general.mtx", NUMBERS, "weight", NUMBERED},
+    // pandas' to_csv with its row index, and a frame of two columns with blanks between them.
+    {"pandas-index.csv", LETTERS, "weight", UNDIRECTED},
+    {"pandas-two-columns.txt",
+     LETTERS,
+     "",
+     {"a-b -", "a-c -", "b-c -", "c-d -", "d-e -", "d-f -", "e-f -"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolFiles, ::testing::ValuesIn(FILES),

@@ -15,10 +15,10 @@
 namespace kestrin::fuzz {
 
 // The targets, by the folder names used under fuzz/corpus/ and fuzz/regressions/.
-enum class Target { EdgeList, Metis, Dimacs, GraphML, Gml, MinimumCut, Hostile };
+enum class Target { EdgeList, Metis, Dimacs, GraphML, Gml, MinimumCut, Hostile, MatrixMarket, Lgl };
 
 const std::vector<Target>& allTargets();
-// "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile".
+// "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile", "mtx", "lgl".
 const char* targetName(Target target);
 
 // Reads the bytes with the reader of `target` (not MinimumCut). For EdgeList the first byte picks

@@ -226,6 +226,12 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
     case Target::Gml:
       format = io::GraphFormat::Gml;
       break;
+    case Target::MatrixMarket:
+      format = io::GraphFormat::MatrixMarket;
+      break;
+    case Target::Lgl:
+      format = io::GraphFormat::Lgl;
+      break;
     case Target::MinimumCut:
       return "checkReader called for the mincut target";
     case Target::Hostile:
@@ -268,7 +274,7 @@ std::string checkInput(Target target, const std::uint8_t* data, std::size_t size
 const std::vector<Target>& allTargets() {
   static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
                                            Target::GraphML,  Target::Gml,   Target::MinimumCut,
-                                           Target::Hostile};
+                                           Target::Hostile,  Target::MatrixMarket, Target::Lgl};
   return targets;
 }
 
@@ -288,6 +294,10 @@ const char* targetName(Target target) {
       return "mincut";
     case Target::Hostile:
       return "hostile";
+    case Target::MatrixMarket:
+      return "mtx";
+    case Target::Lgl:
+      return "lgl";
   }
   return "?";
 }

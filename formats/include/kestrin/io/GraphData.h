@@ -79,6 +79,10 @@ struct GraphData {
   // The file declares its edges directed (GraphML edgedefault, GML "directed 1"); they are read
   // all the same, as they are, and a caller that takes them as undirected can say so.
   bool directed = false;
+  // What the reader did that the user should hear of although nothing is wrong (lines of the
+  // file that mean nothing for an undirected cut, a matrix read as undirected), each a sentence
+  // in lower case without the file name, for a caller to show.
+  std::vector<std::string> notes;
 
   std::size_t nodeCount() const noexcept { return nodeLabels.size(); }
   std::size_t edgeCount() const noexcept { return edges.size(); }
