@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include <kestrin/BooleanAlgorithm.h>
 #include <kestrin/BooleanProperty.h>
@@ -37,6 +38,16 @@ const EdgeAttributeView& findAttribute(const SelectionInput& input, const std::s
                                                        "' (" + attributeList(input) + ")");
 }
 
+// An attribute's values, one per edge: a caller that gives fewer is a caller's fault.
+const std::vector<double>& valuesOf(const EdgeAttributeView& attribute, std::size_t edgeCount) {
+  const std::vector<double>& values = attribute.values();
+  if (values.size() != edgeCount)
+    throw std::invalid_argument("edge attribute '" + attribute.name + "' has " +
+                                std::to_string(values.size()) + " values for " +
+                                std::to_string(edgeCount) + " edges");
+  return values;
+}
+
 template <typename Number>
 Number parseNumber(const std::string& parameter, const std::string& text) {
   Number value{};
@@ -63,15 +74,16 @@ void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const SelectionInpu
   const auto edgeCount = static_cast<unsigned int>(input.edges->size());
   if (type == typeid(ksn::DoubleProperty).name()) {
     const EdgeAttributeView& attribute = findAttribute(input, name, value);
+    const std::vector<double>& values = valuesOf(attribute, edgeCount);
     auto* property = new ksn::DoubleProperty(graph, attribute.name);  // owned by the graph
-    for (unsigned int i = 0; i < edgeCount; ++i)
-      property->setEdgeValue(ksn::edge(i), attribute.value(i));
+    for (unsigned int i = 0; i < edgeCount; ++i) property->setEdgeValue(ksn::edge(i), values[i]);
     dataSet.set(name, property);
   } else if (type == typeid(ksn::BooleanProperty).name()) {
     const EdgeAttributeView& attribute = findAttribute(input, name, value);
+    const std::vector<double>& values = valuesOf(attribute, edgeCount);
     auto* property = new ksn::BooleanProperty(graph, attribute.name);  // owned by the graph
     for (unsigned int i = 0; i < edgeCount; ++i)
-      property->setEdgeValue(ksn::edge(i), attribute.value(i) != 0);
+      property->setEdgeValue(ksn::edge(i), values[i] != 0);
     dataSet.set(name, property);
   } else if (type == typeid(double).name()) {
     dataSet.set(name, parseNumber<double>(name, value));
@@ -88,7 +100,8 @@ void bindParameter(ksn::DataSet& dataSet, ksn::Graph* graph, const SelectionInpu
   } else {
     throw HostError(HostError::Reason::BadParameter,
                     "parameter '" + name + "' has the type " + ksn::readableTypeName(type) +
-                        ", which this host cannot give from the command line");
+                        ", which this host cannot give",
+                    HostError::Detail::UnsupportedParameter, name);
   }
 }
 
@@ -170,8 +183,8 @@ SelectionResult runSelectionPlugin(
       bindParameter(dataSet, graph.get(), input, parameter.name, parameter.type, use.value);
     } else if (parameter.mandatory) {
       throw HostError(HostError::Reason::BadParameter,
-                      "parameter '" + parameter.name + "' of '" + pluginName +
-                          "' is required: give it with --param " + parameter.name + "=VALUE");
+                      "parameter '" + parameter.name + "' of '" + pluginName + "' is required",
+                      HostError::Detail::MissingParameter, parameter.name);
     }
     outcome.parameters.push_back(use);
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -16,12 +17,14 @@
 #include <kestrin/PluginLister.h>
 #include <kestrin/host/CutCheck.h>
 #include <kestrin/host/HtmlText.h>
+#include <kestrin/host/MinimumCutRun.h>
 #include <kestrin/host/PluginCatalog.h>
 #include <kestrin/host/SelectionRun.h>
 #include <kestrin/io/AtomicFile.h>
 #include <kestrin/io/Errors.h>
 #include <kestrin/io/GraphMLWriter.h>
 #include <kestrin/io/GraphReader.h>
+#include <kestrin/io/WeightChoice.h>
 #include <kestrin/io/WeightValidation.h>
 
 #include "Diagnostics.h"
@@ -35,16 +38,6 @@ namespace kestrin {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const MINIMUM_CUT = "Minimum Cut";
-// The same cut weight as Minimum Cut in a fraction of its time: mincut's choice when it is there.
-const char* const FAST_MINIMUM_CUT = "Fast Minimum Cut";
-
-// Whether an answer of plugin that is not a cut is a fault of the plugin (exit 70) rather than an
-// answer to show: so for the plugins that exist to find one.
-bool findsCuts(const std::string& plugin) {
-  return plugin == MINIMUM_CUT || plugin == FAST_MINIMUM_CUT;
-}
 
 void loadAllPlugins(const CommonOptions& common) {
   const ksn::PluginLoadReport report =
@@ -160,39 +153,47 @@ LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
   return loaded;
 }
 
-SelectionInput selectionInputOf(const io::GraphData& data) {
+// The file's numeric edge attributes as a plugin may ask for them: the chosen weights as they
+// are, any other attribute copied out (into copies) only when a parameter names it.
+SelectionInput selectionInputOf(const io::GraphData& data, const io::WeightChoice& weights,
+                                std::deque<std::vector<double>>& copies) {
   SelectionInput input;
   input.nodeCount = static_cast<std::uint32_t>(data.nodeCount());
   input.edges = &data.edges;
   for (const io::EdgeAttribute& attribute : data.edgeAttributes) {
+    if (attribute.name == weights.attribute) {
+      const std::vector<double>& values = weights.values;
+      input.attributes.push_back(EdgeAttributeView{
+          attribute.name, [&values]() -> const std::vector<double>& { return values; }});
+      continue;
+    }
     const io::AttributeValues& values = attribute.values;
     input.attributes.push_back(
-        EdgeAttributeView{attribute.name, [&values](std::size_t edge) { return values[edge]; }});
+        EdgeAttributeView{attribute.name, [&values, &copies]() -> const std::vector<double>& {
+                            return copies.emplace_back(values.toVector());
+                          }});
   }
   return input;
 }
 
-std::string attributeNames(const io::GraphData& data) {
-  if (data.edgeAttributes.empty()) return "the file has no numeric edge attribute";
-  std::string names = "the file has:";
-  for (const io::EdgeAttribute& attribute : data.edgeAttributes) names += " " + attribute.name;
-  return names;
-}
-
-bool holdsText(const io::GraphData& data, const std::string& name) {
-  return std::find(data.textAttributes.begin(), data.textAttributes.end(), name) !=
-         data.textAttributes.end();
-}
-
-const io::EdgeAttribute& requireAttribute(const io::GraphData& data, const std::string& name) {
-  const io::EdgeAttribute* attribute = data.findAttribute(name);
-  if (attribute == nullptr && holdsText(data, name))
-    throw CommandError(
-        EXIT_DATA, data.fileName + ": the edge attribute '" + name + "' holds text, not numbers");
-  if (attribute == nullptr)
-    throw CommandError(EXIT_USAGE,
-                       "no edge attribute named '" + name + "' (" + attributeNames(data) + ")");
-  return *attribute;
+// A host failure in the command line's words: how its users give a parameter, the file whose
+// weights are too heavy, that nothing is reported.
+CommandError inCommandLineTerms(const HostError& failure, const std::string& fileName) {
+  const ExitCode code = exitCodeOf(failure.reason);
+  switch (failure.detail) {
+    case HostError::Detail::MissingParameter:
+      return CommandError(code, std::string(failure.what()) + ": give it with --param " +
+                                    failure.parameter + "=VALUE");
+    case HostError::Detail::UnsupportedParameter:
+      return CommandError(code, std::string(failure.what()) + " from the command line");
+    case HostError::Detail::NotACut:
+      return CommandError(code, std::string(failure.what()) + "; nothing is reported");
+    case HostError::Detail::WeightTooLarge:
+      return CommandError(code, fileName + ": " + failure.what());
+    case HostError::Detail::None:
+      break;
+  }
+  return CommandError(code, failure.what());
 }
 
 void writeAnswer(const CutReport& report, const std::string& kind, std::ostream& out) {
@@ -205,11 +206,12 @@ void writeAnswer(const CutReport& report, const std::string& kind, std::ostream&
   out.flush();
 }
 
-// Runs a selection plugin and checks and reports its answer. weightAttribute names the
-// attribute that weighs the edges for the report ("" for unit weights).
+// Shows the host's warnings, runs the plugin through `run` (the host's run and check of the answer,
+// given the progress sink) and reports the answer. weights (chosen and checked once) weigh the
+// edges for the check and the report.
 int selectAndReport(const CommonOptions& common, const std::string& plugin, LoadedGraph& loaded,
-                    const std::vector<std::pair<std::string, std::string>>& params,
-                    const std::string& weightAttribute, bool cutRequired,
+                    const io::WeightChoice& weights, const std::vector<std::string>& warnings,
+                    const std::function<CutAnswer(ksn::PluginProgress*)>& run,
                     const OutputOptions& output, OutputFiles& files, std::ostream& out) {
   const io::GraphData& data = loaded.data;
   CutReport report;
@@ -217,41 +219,21 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin, Load
   report.graph = &data;
   report.formatName = std::string(io::formatName(data.format));
   report.readingSeconds = loaded.seconds;
-  noteDirection(data);
-  report.weightAttribute = weightAttribute;
-  std::vector<double> weights;  // read once per edge by the cut check and the answer
-  if (!weightAttribute.empty()) {
-    const io::EdgeAttribute& attribute = requireAttribute(data, weightAttribute);
-    // A minimum cut is only defined for non-negative weights.
-    io::validateWeights(data, attribute.name);
-    weights = attribute.values.toVector();
-    report.weights = &weights;
-    if (sumsMayLoseEdges(weights))
-      diagnose(data.fileName + ": warning: the weights of '" + attribute.name +
-               "' add up to 2^53 times their smallest non-zero value or more, where sums of "
-               "doubles drop whole edges: the cut found may not be the lightest, although the "
-               "weight shown is its exact one");
-  }
+  report.weightAttribute = weights.attribute;
+  report.weights = weights.weights();
+  for (const std::string& warning : warnings) diagnose(data.fileName + ": warning: " + warning);
   // Known before the plugin runs, so nothing is wasted.
-  files.checkRoomForTheAnswer(data, weightAttribute);
-  {
-    // Shown while the host graph is built and the plugin runs, with what the plugin reports.
+  files.checkRoomForTheAnswer(data, weights.attribute);
+  try {
+    // Shown while the host graph is built, the plugin runs and its answer is checked, with what
+    // the plugin reports.
     Progress shown(Progress::wanted(common.quiet), "running " + plugin);
-    report.selection = runSelectionPlugin(
-        plugin, selectionInputOf(data), params, [](const std::function<void()>& run) { run(); },
-        &shown);
+    CutAnswer answer = run(&shown);
+    report.selection = std::move(answer.selection);
+    report.cut = std::move(answer.cut);
+  } catch (const HostError& failure) {
+    throw inCommandLineTerms(failure, data.fileName);
   }
-  report.cut = checkCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges,
-                        report.selection.selected, report.weights);
-  if (cutRequired && !report.cut.isCut) {
-    throw CommandError(EXIT_SOFTWARE, "the answer of '" + plugin + "' is not a cut (" +
-                                          report.cut.problem + "); nothing is reported");
-  }
-  if (!std::isfinite(report.cut.weight))
-    throw CommandError(EXIT_DATA, data.fileName +
-                                      ": the selected edges weigh more than the largest "
-                                      "number a double holds (about 1.8e308), so no "
-                                      "weight can be reported; scale the weights down");
   // The answer first: an output file that then fails does not take it away.
   writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
   files.makeRoomForTheAnswer(loaded.data);
@@ -384,8 +366,23 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
   if (!ksn::PluginLister::pluginExists(plugin)) throw noSuchPlugin(common, plugin);
   OutputFiles files(output);
   LoadedGraph loaded = readInput(common, input);
-  return selectAndReport(common, plugin, loaded, params, weightAttribute, findsCuts(plugin), output,
-                         files, out);
+  noteDirection(loaded.data);
+  io::WeightRequest request;
+  request.attribute = weightAttribute;
+  // The metric given, or unit weights: never a weight the file has but the user did not name.
+  const io::WeightChoice weights =
+      weightAttribute.empty() ? io::WeightChoice{} : io::chooseWeights(loaded.data, request);
+  const CutWeights cutWeights{weights.weights(), weights.attribute};
+  std::deque<std::vector<double>> copies;
+  const SelectionInput selection = selectionInputOf(loaded.data, weights, copies);
+  return selectAndReport(
+      common, plugin, loaded, weights, cutWarnings(cutWeights),
+      [&](ksn::PluginProgress* progress) {
+        return runAndCheckCut(
+            plugin, selection, cutWeights, params, findsMinimumCuts(plugin),
+            [](const std::function<void()>& run) { run(); }, progress);
+      },
+      output, files, out);
 }
 
 int minimumCut(const CommonOptions& common, const InputOptions& input,
@@ -396,44 +393,35 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
     throw CommandError(EXIT_USAGE, "--default-weight: the weight must be a number >= 0");
   checkOutputKind(output);
   loadAllPlugins(common);
-  std::string plugin = choice.plugin;
-  if (plugin.empty()) {
-    plugin = defaultMinimumCutPlugin();
-    if (!ksn::PluginLister::pluginExists(plugin))
-      throw CommandError(EXIT_UNAVAILABLE,
-                         "neither 'Fast Minimum Cut' nor 'Minimum Cut' was found (" +
-                             foldersSearched(common) + ")");
-  }
-  const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(plugin);
-  if (info == nullptr) throw noSuchPlugin(common, plugin);
-  // Refused before the input is read: a plugin without the parameter would run on one thread
+  // A plugin named but not there gets the command line's own hints.
+  if (!choice.plugin.empty() && ksn::PluginLister::pluginInformation(choice.plugin) == nullptr)
+    throw noSuchPlugin(common, choice.plugin);
+  // Refused before the input is read: a plugin without 'threads' would run on one thread
   // whatever was asked.
-  if (choice.threads && info->parameters.find("threads") == nullptr)
-    throw CommandError(EXIT_USAGE, "--threads: '" + plugin +
-                                       "' has no parameter 'threads' (it runs on one thread)");
+  MinimumCutPlan plan;
+  try {
+    plan = planMinimumCut(choice.plugin, choice.threads, ThreadsWithoutParameter::Refuse);
+  } catch (const HostError& failure) {
+    if (failure.reason == HostError::Reason::Unavailable)
+      throw CommandError(EXIT_UNAVAILABLE,
+                         std::string(failure.what()) + " (" + foldersSearched(common) + ")");
+    if (failure.reason == HostError::Reason::BadParameter)
+      throw CommandError(EXIT_USAGE, std::string("--threads: ") + failure.what());
+    throw;
+  }
   OutputFiles files(output);
   LoadedGraph loaded = readInput(common, input);
-  std::string attribute = weightAttribute;
-  // 'weight' in any case; one of text is refused below rather than quietly taken as unit weights.
-  if (!unweighted && attribute.empty()) attribute = loaded.data.defaultWeightName();
-  if (unweighted) attribute.clear();
-  if (defaultWeight) {
-    // A file without a weight: every edge weighs the default. An attribute named by --weight
-    // that is not there stays an error.
-    if (attribute.empty()) attribute = "weight";
-    if (weightAttribute.empty() || loaded.data.findAttribute(attribute) != nullptr)
-      io::fillMissingWeights(loaded.data, attribute, *defaultWeight);
-  } else if (!attribute.empty()) {
-    io::validateWeights(loaded.data, attribute,
-                        " (--default-weight W weighs such edges W, --unweighted weighs every "
-                        "edge 1)");
-  }
+  noteDirection(loaded.data);
+  io::WeightRequest request;
+  if (!weightAttribute.empty()) request.attribute = weightAttribute;
+  request.unweighted = unweighted;
+  request.defaultWeight = defaultWeight;
+  request.missingHint =
+      " (--default-weight W weighs such edges W, --unweighted weighs every edge 1)";
+  const io::WeightChoice weights = io::chooseWeights(loaded.data, request);
   // When the weight is left to kestrin, one under another name may have been meant; --weight
   // and --unweighted say which was.
-  const bool chosenByUser = unweighted || !weightAttribute.empty();
-  for (const io::GraphData::WeightLike& like : chosenByUser
-                                                   ? std::vector<io::GraphData::WeightLike>{}
-                                                   : loaded.data.unusedWeightLike(attribute)) {
+  for (const io::GraphData::WeightLike& like : weights.unused) {
     using Kind = io::GraphData::WeightLike::Kind;
     diagnose(loaded.data.fileName + ": warning: " +
              (like.kind == Kind::Node
@@ -443,10 +431,16 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
                   : "the edge attribute '" + like.name + "' is not used (--weight " + like.name +
                         " weighs the edges by it)"));
   }
-  std::vector<std::pair<std::string, std::string>> params;
-  if (!attribute.empty()) params.emplace_back("metric", attribute);
-  if (choice.threads) params.emplace_back("threads", std::to_string(*choice.threads));
-  return selectAndReport(common, plugin, loaded, params, attribute, true, output, files, out);
+  const MinimumCutInput cutInput{static_cast<std::uint32_t>(loaded.data.nodeCount()),
+                                 &loaded.data.edges,
+                                 CutWeights{weights.weights(), weights.attribute}};
+  return selectAndReport(
+      common, plan.plugin, loaded, weights, minimumCutWarnings(cutInput),
+      [&](ksn::PluginProgress* progress) {
+        return runMinimumCut(
+            plan, cutInput, [](const std::function<void()>& run) { run(); }, progress);
+      },
+      output, files, out);
 }
 
 }  // namespace kestrin

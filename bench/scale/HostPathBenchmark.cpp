@@ -112,7 +112,7 @@ void HostRun(benchmark::State& state) {
   input.nodeCount = graph.nodeCount;
   input.edges = &graph.edges;
   input.attributes.push_back(kestrin::EdgeAttributeView{
-      "weight", [&graph](std::size_t edge) { return graph.weights[edge]; }});
+      "weight", [&graph]() -> const std::vector<double>& { return graph.weights; }});
   const std::vector<std::pair<std::string, std::string>> params{{"metric", "weight"}};
   double plugin = 0;
   double whole = 0;

@@ -207,7 +207,8 @@ def read_graph(path, format=None, weight=None) -> Graph:
         extension.
     weight
         The numeric edge attribute that weighs the edges; None for ``weight`` when the file has
-        it (an edge list's third column is ``weight``), else unit weights.
+        it, or its only other case (``Weight``), as ``kestrin mincut`` chooses (an edge list's
+        third column is ``weight``), else unit weights.
 
     Raises FormatError (file, line, column) for a malformed file, OSError when it cannot be
     read, and ValueError for an unknown format or attribute, or for a weight that is missing,

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -12,10 +11,9 @@
 #include <new>
 #include <thread>
 
-#include <kestrin/PluginLister.h>
 #include <kestrin/PluginProgress.h>
 #include <kestrin/host/HostError.h>
-#include <kestrin/host/SelectionRun.h>
+#include <kestrin/host/MinimumCutRun.h>
 
 #include "Errors.h"
 #include "Plugins.h"
@@ -25,15 +23,9 @@ namespace py = pybind11;
 namespace kestrin::python {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How often a waiting thread looks for a signal to handle: well under the second a user waits
 // after Ctrl-C, and rare enough to cost nothing.
 constexpr std::chrono::milliseconds SIGNAL_CHECK_INTERVAL(50);
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The runs of all Python threads take turns on it. A child that os.fork() (or multiprocessing)
 // makes while another thread is inside a run gets the lock held, by a thread the child does not
@@ -150,6 +142,11 @@ class StopOnRequest : public ksn::PluginProgress {
 };
 
 [[noreturn]] void raiseHostError(const HostError& failure) {
+  // The package gives a plugin its weights and threads only: a parameter a plugin requires
+  // besides them cannot be given from Python.
+  if (failure.detail == HostError::Detail::MissingParameter)
+    throw py::value_error(std::string(failure.what()) +
+                          " (kestrin gives a plugin only its weights and threads)");
   switch (failure.reason) {
     case HostError::Reason::BadParameter:
     case HostError::Reason::BadInput:
@@ -163,32 +160,21 @@ class StopOnRequest : public ksn::PluginProgress {
 
 }  // namespace
 
-CutOutcome runCut(const CutInput& input, const std::string& plugin,
-                  std::optional<unsigned> threads) {
+CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optional<unsigned> threads,
+                  const std::string& weightName) {
   loadPluginsOnce();
   CutOutcome outcome;
-  outcome.plugin = plugin.empty() ? defaultMinimumCutPlugin() : plugin;
-
-  std::vector<std::pair<std::string, std::string>> params;
-  SelectionInput selection;
-  selection.nodeCount = input.nodeCount;
-  selection.edges = &input.edges;
-  if (input.weighted) {
-    const std::vector<double>& weights = input.weights;
-    selection.attributes.push_back(
-        EdgeAttributeView{"weight", [&weights](std::size_t edge) { return weights[edge]; }});
-    params.emplace_back("metric", "weight");
+  MinimumCutPlan plan;
+  try {
+    plan = planMinimumCut(plugin, threads, ThreadsWithoutParameter::Ignore);
+  } catch (const HostError& failure) {
+    raiseHostError(failure);
   }
-  if (input.weighted && sumsMayLoseEdges(input.weights)) {
-    const char* warning =
-        "the weights add up to 2^53 times their smallest non-zero value or more, where sums of "
-        "doubles drop whole edges: the cut found may not be the lightest, although the weight "
-        "given is its exact one";
-    if (PyErr_WarnEx(PyExc_RuntimeWarning, warning, 2) != 0) throw py::error_already_set();
-  }
-  const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(outcome.plugin);
-  if (threads && info != nullptr && info->parameters.find("threads") != nullptr)
-    params.emplace_back("threads", std::to_string(*threads));
+  outcome.plugin = plan.plugin;
+  const MinimumCutInput cutInput{input.nodeCount, &input.edges,
+                                 CutWeights{input.weighted ? &input.weights : nullptr, weightName}};
+  for (const std::string& warning : minimumCutWarnings(cutInput))
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 2) != 0) throw py::error_already_set();
 
   SignalWatch watch;
   StopOnRequest progress(watch.stop);
@@ -200,17 +186,14 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
     if (watch.lock(lock)) {
       const std::lock_guard<std::timed_mutex> held(lock, std::adopt_lock);
       try {
-        const Clock::time_point start = Clock::now();
-        SelectionResult result = runSelectionPlugin(
-            outcome.plugin, selection, params,
-            [&](const std::function<void()>& run) { watch.runWatched(run); }, &progress);
-        outcome.pluginSeconds = result.seconds;
-        outcome.hostSeconds = secondsSince(start) - result.seconds;
-        outcome.selected = std::move(result.selected);
-        const Clock::time_point checking = Clock::now();
-        outcome.cut = checkCut(input.nodeCount, input.edges, outcome.selected,
-                               input.weighted ? &input.weights : nullptr);
-        outcome.checkSeconds = secondsSince(checking);
+        CutAnswer answer = runMinimumCut(
+            plan, cutInput, [&](const std::function<void()>& run) { watch.runWatched(run); },
+            &progress);
+        outcome.pluginSeconds = answer.selection.seconds;
+        outcome.hostSeconds = answer.hostSeconds;
+        outcome.checkSeconds = answer.checkSeconds;
+        outcome.selected = std::move(answer.selection.selected);
+        outcome.cut = std::move(answer.cut);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -236,13 +219,6 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin,
                        "std::exception");
     }
   }
-  if (!outcome.cut.isCut)
-    raisePluginError("the answer of '" + outcome.plugin + "' is not a cut (" + outcome.cut.problem +
-                     ")");
-  if (!std::isfinite(outcome.cut.weight))
-    throw py::value_error(
-        "the cut edges weigh more than the largest number a double holds (about 1.8e308), so "
-        "no weight can be given; scale the weights down");
   return outcome;
 }
 

@@ -25,7 +25,9 @@ struct CutOutcome {
 // registry, a host graph, a data set with the weights as the edge property `metric` (when
 // weighted) and the result property, and the host's independent check of the answer. plugin ""
 // runs defaultMinimumCutPlugin(); threads goes to the plugin's `threads` parameter when it has
-// one and is ignored otherwise.
+// one and is ignored otherwise. weightName is the attribute the weights came from, for messages
+// ("" for weights without a name). The steps are the host's (kestrin/host/MinimumCutRun.h); what
+// is here is the GIL, signals and Python's exceptions.
 //
 // Called with the GIL held; it is released for the whole run, which goes on in a thread of its
 // own while the calling thread handles signals: a signal handler that raises (Ctrl-C) makes the
@@ -35,9 +37,10 @@ struct CutOutcome {
 //
 // Raises kestrin.PluginError for a plugin that is missing, is no selection plugin, fails, throws
 // or answers with edges that are not a cut; ValueError for a parameter or input the plugin
-// refuses; MemoryError when memory runs out.
-CutOutcome runCut(const CutInput& input, const std::string& plugin,
-                  std::optional<unsigned> threads);
+// refuses or a cut too heavy for a double; MemoryError when memory runs out. The host's warnings
+// are RuntimeWarnings, given before the run.
+CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optional<unsigned> threads,
+                  const std::string& weightName = {});
 
 }  // namespace kestrin::python
 

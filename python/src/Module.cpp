@@ -2,7 +2,6 @@
 // host, on graphs given as arrays, sequences, graph files or networkx graphs. The package's
 // Python part (kestrin/__init__.py) gives the public names and documentation; what is here
 // returns plain tuples for it.
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +19,7 @@
 #include <kestrin/io/GraphData.h>
 #include <kestrin/io/GraphFormat.h>
 #include <kestrin/io/GraphReader.h>
-#include <kestrin/io/WeightValidation.h>
+#include <kestrin/io/WeightChoice.h>
 
 #include "CutInput.h"
 #include "CutRun.h"
@@ -149,43 +148,31 @@ io::GraphData readFile(py::handle path, py::handle format) {
   }
 }
 
-// The attribute that weighs the edges, as the command line picks it: the one named, or "weight"
-// when the file has it; "" for unit weights. Its values are checked.
-std::string weightAttributeOf(const io::GraphData& data, py::handle weight) {
-  const bool named = !weight.is_none();
-  const std::string name = named ? weight.cast<std::string>() : std::string("weight");
-  const bool text = std::find(data.textAttributes.begin(), data.textAttributes.end(), name) !=
-                    data.textAttributes.end();
-  if (data.findAttribute(name) == nullptr) {
-    if (text)
-      throw py::value_error(data.fileName + ": the edge attribute '" + name +
-                            "' holds text, not numbers");
-    if (!named) return "";
-    std::string known = "the file has no numeric edge attribute";
-    if (!data.edgeAttributes.empty()) {
-      known = "the file has:";
-      for (const io::EdgeAttribute& attribute : data.edgeAttributes) known += " " + attribute.name;
-    }
-    throw py::value_error("no edge attribute named '" + name + "' (" + known + ")");
-  }
+// The weights of a file, chosen by the formats library as for the command line: the attribute
+// named, or 'weight' in any case when the file has it; unit weights otherwise. Checked once.
+io::WeightChoice weightsOf(io::GraphData& data, py::handle weight) {
+  io::WeightRequest request;
+  if (!weight.is_none()) request.attribute = weight.cast<std::string>();
   try {
-    io::validateWeights(data, name);
-  } catch (const io::ParseError& failure) {
+    return io::chooseWeights(data, request);
+  } catch (const io::Error& failure) {
     throw py::value_error(failure.what());
   }
-  return name;
 }
 
 py::tuple readGraph(py::handle path, py::handle format, py::handle weight) {
   io::GraphData data = readFile(path, format);
-  const std::string weightName = weightAttributeOf(data, weight);
+  io::WeightChoice chosen = weightsOf(data, weight);
+  const std::string weightName = chosen.attribute;
   py::list nodes;
   for (const std::string& label : data.nodeLabels) nodes.append(py::str(label));
   py::dict attributes;
   py::object weights = py::none();
   for (io::EdgeAttribute& attribute : data.edgeAttributes) {
-    py::object values = arrayOf(attribute.values.toVector());
-    if (attribute.name == weightName) weights = values;
+    const bool isWeight = !weightName.empty() && attribute.name == weightName;
+    // The weights' values are already copied out: the array takes them over.
+    py::object values = arrayOf(isWeight ? std::move(chosen.values) : attribute.values.toVector());
+    if (isWeight) weights = values;
     attributes[py::str(attribute.name)] = values;
   }
   return py::make_tuple(nodes, arrayOf(std::move(data.edges)), weights,
@@ -198,17 +185,14 @@ py::tuple minimumCutFile(py::handle path, py::handle format, py::handle weight, 
                          py::handle threads) {
   const Clock::time_point start = Clock::now();
   io::GraphData data = readFile(path, format);
-  const std::string weightName = weightAttributeOf(data, weight);
+  io::WeightChoice chosen = weightsOf(data, weight);
   CutInput input;
   input.nodeCount = static_cast<std::uint32_t>(data.nodeCount());
   input.edges = std::move(data.edges);
-  if (!weightName.empty()) {
-    for (io::EdgeAttribute& attribute : data.edgeAttributes)
-      if (attribute.name == weightName) input.weights = attribute.values.toVector();
-    input.weighted = true;
-  }
+  input.weighted = !chosen.attribute.empty();
+  input.weights = std::move(chosen.values);
   const double inputSeconds = secondsSince(start);
-  const CutOutcome outcome = runCut(input, pluginOf(plugin), threadsOf(threads));
+  const CutOutcome outcome = runCut(input, pluginOf(plugin), threadsOf(threads), chosen.attribute);
   return answerOf(outcome, input.nodeCount, inputSeconds,
                   [&](std::uint32_t v) { return py::object(py::str(data.nodeLabels[v])); });
 }

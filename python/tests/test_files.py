@@ -72,6 +72,18 @@ def test_weight_attribute_is_chosen_as_the_command_line_chooses(tmp_path):
     assert kestrin.read_graph(unweighted).weight is None
 
 
+@pytest.mark.parametrize("column", ["Weight", "WEIGHT"])
+def test_a_weight_column_in_another_case_weighs_as_on_the_command_line(tmp_path, column):
+    # Unweighted, d alone would be the cut (1); weighed by the column, the triangle a b c (2).
+    text = f"source,target,{column}\na,b,3\nb,c,1\nc,a,1\nc,d,4\n"
+    path = write(tmp_path, "g.csv", text)
+    graph = kestrin.read_graph(path)
+    assert graph.weight == column and list(graph.weights) == [3, 1, 1, 4]
+    assert graph.weights is graph.attributes[column]
+    cut = kestrin.minimum_cut_file(path)
+    assert cut.weight == 2 and sorted(sorted(side) for side in cut.sides) == [["a", "b"], ["c", "d"]]
+
+
 def test_format_given_overrides_the_extension(tmp_path):
     path = write(tmp_path, "graph.data", "1 2\n2 3\n")
     graph = kestrin.read_graph(path, format="edgelist")

@@ -50,6 +50,15 @@ const std::vector<Case>& cases() {
        0,
        g::BRIDGE_CUT_TEXT,
        NOTHING},
+      // A column 'Weight' is the weight as 'weight' is: the triangle a b c weighs 2 against d, which
+      // one edge of weight 4 holds (unweighted, d alone would be the cut).
+      {"CsvCapitalisedWeightColumn",
+       {"mincut", "g.csv"},
+       "",
+       {{"g.csv", "source,target,Weight\na,b,3\nb,c,1\nc,a,1\nc,d,4\n"}},
+       0,
+       "^weight 2\nedges 2\nsides 2 2\nweights edge attribute 'Weight'\n",
+       NOTHING},
       {"CsvWeightChoosesOtherColumn",
        {"mincut", "g.csv", "--weight", "length"},
        "",

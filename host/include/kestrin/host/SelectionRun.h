@@ -15,11 +15,12 @@ class PluginProgress;
 
 namespace kestrin {
 
-// A numeric edge attribute of the input, one value per input edge: value(i) is edge i's. Only
-// the attributes that a parameter names are read, each once in edge order.
+// A numeric edge attribute of the input. values() gives its values, one per input edge in input
+// order, which must stay valid for the run; it is called once, and only for an attribute that a
+// parameter names, so that a caller can make the values when they are asked for.
 struct EdgeAttributeView {
   std::string name;
-  std::function<double(std::size_t)> value;
+  std::function<const std::vector<double>&()> values;
 };
 
 // The graph as the host hands it to a plugin: nodes 0..nodeCount-1, edges in input order (an end
@@ -48,7 +49,9 @@ struct SelectionResult {
 // property per attribute, a data set of the parameter values with the result property under
 // "result", a context, an object from the registry. A parameter of a property type names an edge
 // attribute; other parameters are parsed from their text. Unknown parameters, missing mandatory
-// ones, values that do not parse and attributes that do not exist are HostErrors (BadParameter);
+// ones (detail MissingParameter), values that do not parse, parameters of a type that no text
+// gives (detail UnsupportedParameter) and attributes that do not exist are HostErrors
+// (BadParameter);
 // a plugin whose check refuses the input is BadInput; a plugin that is not there, is no selection
 // plugin or answers false is Unavailable; anything the plugin throws while it is created, checks
 // or runs is PluginFailed, with the plugin's name.

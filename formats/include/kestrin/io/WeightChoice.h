@@ -1,0 +1,53 @@
+#ifndef KESTRIN_IO_WEIGHT_CHOICE_H
+#define KESTRIN_IO_WEIGHT_CHOICE_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <kestrin/io/GraphData.h>
+
+namespace kestrin::io {
+
+// Which edge attribute weighs a cut, as a user asks for it.
+struct WeightRequest {
+  // The attribute named by the user; none leaves it to the file (GraphData::defaultWeightName():
+  // "weight", or its only other case such as "Weight").
+  std::optional<std::string> attribute;
+  // Every edge weighs 1, whatever the file has.
+  bool unweighted = false;
+  // When given (finite, >= 0): the weight of an edge the file gives none, and of every edge of a
+  // file without the attribute. An attribute named by the user that is not there stays an error.
+  std::optional<double> defaultWeight;
+  // Added to the message about an edge without a value, to say how a user gives it one.
+  std::string_view missingHint;
+};
+
+// The weights chosen, read once and checked once: the values stay valid as long as the choice.
+struct WeightChoice {
+  // "" for unit weights.
+  std::string attribute;
+  // One per edge, each finite and >= 0; empty for unit weights.
+  std::vector<double> values;
+  // Attributes named like a weight that weigh nothing, when the choice was left to the file (empty
+  // when the user named the attribute or asked for unit weights), for a warning that one of them
+  // may have been meant.
+  std::vector<GraphData::WeightLike> unused;
+
+  // The values, or null for unit weights.
+  const std::vector<double>* weights() const noexcept {
+    return attribute.empty() ? nullptr : &values;
+  }
+};
+
+// Chooses the weights of graph as request asks: fills the missing values with the default weight
+// when one is given (graph's attribute changes then), copies the values out and checks them.
+// Throws an Error "no edge attribute named 'NAME' (the file has: ...)" for a named attribute that
+// is not there, and a ParseError for one that holds text (without a line) or for the first edge
+// whose value is missing, not a number, infinite or negative (at its line). O(m).
+WeightChoice chooseWeights(GraphData& graph, const WeightRequest& request);
+
+}  // namespace kestrin::io
+
+#endif
