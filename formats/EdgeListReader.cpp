@@ -53,15 +53,6 @@ struct DictKey {
   TextValues texts;  // as for Column
 };
 
-// A Python string literal without its quotes when it has no escapes to undo; anything else
-// (True, None, a list, a string with escapes) as written.
-std::string_view pythonText(std::string_view literal) noexcept {
-  if (literal.size() >= 2 && (literal.front() == '\'' || literal.front() == '"') &&
-      literal.back() == literal.front() && literal.find('\\') == std::string_view::npos)
-    return literal.substr(1, literal.size() - 2);
-  return literal;
-}
-
 // Which field of a line is what.
 struct Layout {
   std::size_t fieldCount = 0;

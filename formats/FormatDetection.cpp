@@ -283,7 +283,14 @@ bool looksLikeDot(std::string_view head) noexcept {
   skip();
   if (pos < head.size() && head[pos] == '{') return true;
   if (pos < head.size() && head[pos] == '[') return false;  // GML's "graph ["
-  word();  // the graph's name
+  // The graph's name: a word, or a quoted string.
+  if (pos < head.size() && head[pos] == '"') {
+    const std::size_t close = head.find('"', pos + 1);
+    if (close == std::string_view::npos) return false;
+    pos = close + 1;
+  } else {
+    word();
+  }
   skip();
   return pos < head.size() && head[pos] == '{';
 }
@@ -301,6 +308,19 @@ bool looksLikePajek(std::string_view head, bool complete) {
                                         "*arcslist", "*matrix"})
       if (equalsIgnoreCase(token, star)) return true;
     return false;
+  }
+  return false;
+}
+
+// networkx's adjacency list writers start with comment lines, one of them "# GMT <date>".
+bool looksLikeNetworkxAdjacency(std::string_view head, bool complete) {
+  HeadLines lines(head, complete);
+  std::string_view line;
+  while (lines.next(line)) {
+    const std::size_t first = firstNonBlank(line);
+    if (first == std::string_view::npos) continue;
+    if (line[first] != '#') return false;
+    if (line.substr(first, 6) == "# GMT ") return true;
   }
   return false;
 }
@@ -334,6 +354,29 @@ const char* unreadFileKind(std::string_view head) noexcept {
 
 }  // namespace
 
+bool multilineAdjacency(std::string_view head, bool complete) {
+  HeadLines lines(head, complete);
+  std::string_view line;
+  std::uint64_t remaining = 0;
+  bool blocks = false;
+  while (lines.next(line)) {
+    const std::size_t first = firstNonBlank(line);
+    if (first == std::string_view::npos || (remaining == 0 && line[first] == '#')) continue;
+    std::size_t pos = first;
+    const std::string_view name = nextToken(line, pos);
+    const std::string_view second = nextToken(line, pos);
+    if (remaining > 0) {
+      if (!second.empty() && second.front() != '{') return false;
+      --remaining;
+      continue;
+    }
+    if (!nextToken(line, pos).empty() || !isUnsigned(second, remaining)) return false;
+    blocks = true;
+    (void)name;
+  }
+  return blocks && (remaining == 0 || !complete);
+}
+
 ContentFormat formatOfContent(std::string_view head, bool complete) {
   ContentFormat found;
   const auto is = [&found](GraphFormat format) {
@@ -365,9 +408,10 @@ ContentFormat formatOfContent(std::string_view head, bool complete) {
   if (looksLikeDot(head))
     return refused(0, "this looks like a Graphviz DOT file, which is not read: write the graph "
                       "as GraphML or an edge list");
-  if (looksLikePajek(head, complete))
-    return refused(0, "this looks like a Pajek .net file, which is not read: write the graph as "
-                      "GraphML or an edge list");
+  if (looksLikePajek(head, complete)) return is(GraphFormat::Pajek);
+  if (looksLikeNetworkxAdjacency(head, complete))
+    return is(multilineAdjacency(head, complete) ? GraphFormat::MultilineAdjList
+                                                 : GraphFormat::AdjList);
   if (looksLikeDimacs(head, complete)) return is(GraphFormat::Dimacs);
   if (looksLikeLgl(head, complete)) return is(GraphFormat::Lgl);
   std::uint64_t headerLine = 0;

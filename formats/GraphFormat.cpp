@@ -11,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 
-constexpr std::array<Entry, 16> NAMES{{
+constexpr std::array<Entry, 20> NAMES{{
     {"edgelist", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"txt", GraphFormat::EdgeList},
@@ -28,9 +28,13 @@ constexpr std::array<Entry, 16> NAMES{{
     {"matrixmarket", GraphFormat::MatrixMarket},
     {"lgl", GraphFormat::Lgl},
     {"ncol", GraphFormat::EdgeList},
+    {"pajek", GraphFormat::Pajek},
+    {"net", GraphFormat::Pajek},
+    {"adjlist", GraphFormat::AdjList},
+    {"multiline-adjlist", GraphFormat::MultilineAdjList},
 }};
 
-constexpr std::array<Entry, 17> EXTENSIONS{{
+constexpr std::array<Entry, 20> EXTENSIONS{{
     {"txt", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"edgelist", GraphFormat::EdgeList},
@@ -48,10 +52,13 @@ constexpr std::array<Entry, 17> EXTENSIONS{{
     {"mtx", GraphFormat::MatrixMarket},
     {"lgl", GraphFormat::Lgl},
     {"ncol", GraphFormat::EdgeList},
+    {"net", GraphFormat::Pajek},
+    {"paj", GraphFormat::Pajek},
+    {"adjlist", GraphFormat::AdjList},
 }};
 
 // Extensions of formats that are not read, with what they are and what to do instead.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 24> NOT_READ{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 21> NOT_READ{{
     {"xlsx", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
              "naming the source, target and weight columns"},
     {"xls", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
@@ -70,14 +77,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 24> NOT_READ
     {"s6", "a sparse6 file, which is not read: write the graph as an edge list or GraphML"},
     {"sif", "a Cytoscape SIF file, which is not read: export the network from Cytoscape as "
             "GraphML or as a CSV edge table"},
-    {"net", "a Pajek file, which is not read: write the graph as GraphML or an edge list"},
-    {"paj", "a Pajek file, which is not read: write the graph as GraphML or an edge list"},
     {"gexf", "a GEXF file (Gephi's format), which is not read: save it as GraphML"},
     {"json", "a JSON file, which is not read: write the graph as GraphML or an edge list"},
     {"dot", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
     {"gv", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
-    {"adjlist", "an adjacency list, which is not read: write the graph with networkx's "
-                "write_edgelist"},
     {"npz", "a NumPy or SciPy archive, which is not read: write the matrix with scipy.io.mmwrite "
             "(.mtx)"},
     {"npy", "a NumPy array file, which is not read: write the matrix with scipy.io.mmwrite "
@@ -110,12 +113,19 @@ std::string_view formatName(GraphFormat format) noexcept {
       return "mtx";
     case GraphFormat::Lgl:
       return "lgl";
+    case GraphFormat::Pajek:
+      return "pajek";
+    case GraphFormat::AdjList:
+      return "adjlist";
+    case GraphFormat::MultilineAdjList:
+      return "multiline-adjlist";
   }
   return "unknown";
 }
 
 std::string_view knownFormatNames() noexcept {
-  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl";
+  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl, pajek, adjlist, "
+         "multiline-adjlist";
 }
 
 std::optional<GraphFormat> formatFromName(std::string_view name) noexcept {

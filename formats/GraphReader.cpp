@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include <kestrin/io/AdjListReader.h>
 #include <kestrin/io/DimacsReader.h>
 #include <kestrin/io/EdgeListReader.h>
 #include <kestrin/io/Errors.h>
@@ -15,6 +16,7 @@
 #include <kestrin/io/LglReader.h>
 #include <kestrin/io/MatrixMarketReader.h>
 #include <kestrin/io/MetisReader.h>
+#include <kestrin/io/PajekReader.h>
 
 #include "InputBuffer.h"
 
@@ -41,6 +43,12 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
       return readMatrixMarket(in, std::move(fileName), options);
     case GraphFormat::Lgl:
       return readLgl(in, std::move(fileName), options);
+    case GraphFormat::Pajek:
+      return readPajek(in, std::move(fileName), options);
+    case GraphFormat::AdjList:
+      return readAdjList(in, std::move(fileName), false, options);
+    case GraphFormat::MultilineAdjList:
+      return readAdjList(in, std::move(fileName), true, options);
   }
   throw Error(fileName + ": unknown graph format");
 }
@@ -146,6 +154,9 @@ GraphFormat chooseFormat(const std::string& path, const std::string& name, Input
                              " (or --format edgelist to read its lines as edges)");
       }
     }
+    // networkx writes both of its adjacency lists to ".adjlist" files.
+    if (byName == GraphFormat::AdjList && multilineAdjacency(head, head.size() < DETECTION_BYTES))
+      return GraphFormat::MultilineAdjList;
     return byName;
   }
   switch (content.kind) {

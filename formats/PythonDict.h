@@ -31,6 +31,15 @@ struct DictEntry {
 void splitPythonDict(std::string_view text, const LineReader& lines,
                      std::vector<DictEntry>& entries, std::string& scratch);
 
+// A Python string literal without its quotes when it has no escapes to undo; anything else
+// (True, None, a list, a string with escapes) as written.
+inline std::string_view pythonText(std::string_view literal) noexcept {
+  if (literal.size() >= 2 && (literal.front() == '\'' || literal.front() == '"') &&
+      literal.back() == literal.front() && literal.find('\\') == std::string_view::npos)
+    return literal.substr(1, literal.size() - 2);
+  return literal;
+}
+
 // The end of the Python literal or bracketed group starting at p (a quote, or '{', '[', '('):
 // one past its closing character, or nullptr when `end` comes first. Quotes inside brackets and
 // escapes inside quotes are followed, so that "{'a': '}'}" ends at its last brace.

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"g.GraphML.XZ", GraphFormat::GraphML}, FormatCase{"g.gml.bz2", GraphFormat::Gml},
         FormatCase{"g.gz", std::nullopt}, FormatCase{"archive.tar.gz", std::nullopt},
         FormatCase{"m.mtx", GraphFormat::MatrixMarket}, FormatCase{"g.lgl", GraphFormat::Lgl},
-        FormatCase{"g.ncol", GraphFormat::EdgeList}, FormatCase{"g.xlsx", std::nullopt}));
+        FormatCase{"g.ncol", GraphFormat::EdgeList}, FormatCase{"g.xlsx", std::nullopt},
+        FormatCase{"g.net", GraphFormat::Pajek}, FormatCase{"g.adjlist", GraphFormat::AdjList}));
 
 TEST(FormatNotReadOfPath, NamesWhatTheFileIsAndWhatToDo) {
   EXPECT_NE(formatNotReadOfPath("data/g.XLSX").find("save the sheet as CSV"), std::string::npos);
@@ -70,6 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Names, FormatFromName,
                                            FormatCase{"MTX", GraphFormat::MatrixMarket},
                                            FormatCase{"lgl", GraphFormat::Lgl},
                                            FormatCase{"ncol", GraphFormat::EdgeList},
+                                           FormatCase{"Pajek", GraphFormat::Pajek},
+                                           FormatCase{"multiline-adjlist",
+                                                      GraphFormat::MultilineAdjList},
                                            FormatCase{"graphviz", std::nullopt},
                                            FormatCase{"", std::nullopt}));
 
@@ -164,6 +168,15 @@ INSTANTIATE_TEST_SUITE_P(
                    GraphFormat::EdgeList},
         DetectCase{"EdgeListWithLongerComments", "# a\n# made by hand\n1 2\n", true,
                    GraphFormat::EdgeList},
+        DetectCase{"Pajek", "% igraph\n*Vertices 4\n1 \"a\"\n*Edges\n1 2 1\n", true,
+                   GraphFormat::Pajek},
+        DetectCase{"PajekOfNetworkx", "*vertices 2\n1 a 0.0 0.0 ellipse\n", false,
+                   GraphFormat::Pajek},
+        DetectCase{"NetworkxAdjacencyList", "#-c\n# GMT Sat Jan  2 22:19:43 2027\n# \na b c\nb\nc\n",
+                   true, GraphFormat::AdjList},
+        DetectCase{"NetworkxMultilineAdjacencyList",
+                   "#-c\n# GMT Sat Jan  2 22:19:43 2027\n# \na 2\nb {'weight': 3}\nc\nb 0\n", true,
+                   GraphFormat::MultilineAdjList},
         DetectCase{"Empty", "", true, GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
@@ -207,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NodeLinkJson", "{\"directed\": false, \"nodes\": []}", "JSON", 0},
         RefusedCase{"Dot", "// drawn\nstrict graph G {\n a -- b\n}\n", "Graphviz DOT", 0},
         RefusedCase{"DotWithoutName", "digraph{a->b}", "Graphviz DOT", 0},
-        RefusedCase{"Pajek", "% igraph\n*Vertices 4\n1 \"a\"\n*Edges\n1 2 1\n", "Pajek", 0}),
+        RefusedCase{"DotOfANamedGraph", "graph \"my graph\" {}", "Graphviz DOT", 0}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -219,7 +219,7 @@ const UnnamedCase UNNAMED[] = {
      GraphFormat::GraphML, 1, ""},
     {"EdgesUnderAnUnknownExtension", "g.unknown", "a b\n", std::nullopt, 0,
      "cannot tell the graph format from the file name; name the format (edgelist, csv, tsv, "
-     "metis, dimacs, graphml, gml, mtx, lgl)"},
+     "metis, dimacs, graphml, gml, mtx, lgl, "},
     {"Xlsx", "g.xlsx", std::string("PK\x03\x04", 4), std::nullopt, 0,
      "g.xlsx: this is an Excel workbook, which is not read: save the sheet as CSV"},
     {"XlsxOnStandardInput", "-", std::string("PK\x03\x04", 4), std::nullopt, 0,
@@ -306,6 +306,50 @@ const ToolFileCase TOOL_FILES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReadByContent, ::testing::ValuesIn(TOOL_FILES),
                          nameOf<ToolFileCase>);
+
+// The two triangles of make-tool-files in the other formats the tools write, told by their
+// content alone.
+struct SmallToolFileCase {
+  const char* file;
+  GraphFormat format;
+};
+
+void PrintTo(const SmallToolFileCase& c, std::ostream* out) {
+  *out << c.file;
+}
+
+class SmallToolFileByContent : public ::testing::TestWithParam<SmallToolFileCase> {};
+
+TEST_P(SmallToolFileByContent, ReadsAsItsFormat) {
+  ScratchFolder dir;
+  const std::string bare = dir.file("graph");
+  writeFile(bare, readFile(fixture(GetParam().file)));
+  const GraphData byContent = readGraphFile(bare);
+  EXPECT_EQ(byContent.format, GetParam().format) << formatName(byContent.format);
+  EXPECT_EQ(byContent.edgeCount(), 7u);
+  EXPECT_EQ(readGraphFile(fixture(GetParam().file)).format, GetParam().format) << "by its name";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SmallToolFileByContent,
+    ::testing::Values(SmallToolFileCase{"igraph.lgl", GraphFormat::Lgl},
+                      SmallToolFileCase{"igraph.ncol", GraphFormat::EdgeList},
+                      SmallToolFileCase{"igraph-max-flow.dimacs", GraphFormat::Dimacs},
+                      SmallToolFileCase{"scipy-symmetric.mtx", GraphFormat::MatrixMarket},
+                      SmallToolFileCase{"scipy-general.mtx", GraphFormat::MatrixMarket},
+                      SmallToolFileCase{"networkx.net", GraphFormat::Pajek},
+                      SmallToolFileCase{"igraph.net", GraphFormat::Pajek},
+                      SmallToolFileCase{"networkx.adjlist", GraphFormat::AdjList},
+                      SmallToolFileCase{"networkx-multiline.adjlist",
+                                        GraphFormat::MultilineAdjList},
+                      SmallToolFileCase{"pandas-index.csv", GraphFormat::Csv},
+                      SmallToolFileCase{"pandas-two-columns.txt", GraphFormat::EdgeList}),
+    [](const ::testing::TestParamInfo<SmallToolFileCase>& info) {
+      std::string name = info.param.file;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 struct BadCompressionCase {
   const char* name;

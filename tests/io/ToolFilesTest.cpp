@@ -111,6 +111,14 @@ const ToolFile FILES[] = {
     // which each edge is written twice and read once.
     {"scipy-symmetric.mtx", NUMBERS, "weight", NUMBERED},
     {"scipy-general.mtx", NUMBERS, "weight", NUMBERED},
+    // Pajek files of networkx (labels) and igraph (numbers), networkx's adjacency lists.
+    {"networkx.net", LETTERS, "weight", UNDIRECTED},
+    {"igraph.net", NUMBERS, "weight", NUMBERED},
+    {"networkx.adjlist",
+     LETTERS,
+     "",
+     {"a-b -", "a-c -", "b-c -", "c-d -", "d-e -", "d-f -", "e-f -"}},
+    {"networkx-multiline.adjlist", LETTERS, "weight", UNDIRECTED},
     // pandas' to_csv with its row index, and a frame of two columns with blanks between them.
     {"pandas-index.csv", LETTERS, "weight", UNDIRECTED},
     {"pandas-two-columns.txt",

@@ -15,10 +15,23 @@
 namespace kestrin::fuzz {
 
 // The targets, by the folder names used under fuzz/corpus/ and fuzz/regressions/.
-enum class Target { EdgeList, Metis, Dimacs, GraphML, Gml, MinimumCut, Hostile, MatrixMarket, Lgl };
+enum class Target {
+  EdgeList,
+  Metis,
+  Dimacs,
+  GraphML,
+  Gml,
+  MinimumCut,
+  Hostile,
+  MatrixMarket,
+  Lgl,
+  Pajek,
+  AdjList,
+};
 
 const std::vector<Target>& allTargets();
-// "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile", "mtx", "lgl".
+// "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile", "mtx", "lgl", "pajek",
+// "adjlist".
 const char* targetName(Target target);
 
 // Reads the bytes with the reader of `target` (not MinimumCut). For EdgeList the first byte picks

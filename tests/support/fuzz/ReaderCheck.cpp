@@ -232,6 +232,16 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
     case Target::Lgl:
       format = io::GraphFormat::Lgl;
       break;
+    case Target::Pajek:
+      format = io::GraphFormat::Pajek;
+      break;
+    case Target::AdjList:
+      // Both of networkx's adjacency lists, told apart by the first byte.
+      if (size == 0) return "";
+      format = data[0] % 2 == 0 ? io::GraphFormat::AdjList : io::GraphFormat::MultilineAdjList;
+      ++data;
+      --size;
+      break;
     case Target::MinimumCut:
       return "checkReader called for the mincut target";
     case Target::Hostile:
@@ -274,7 +284,8 @@ std::string checkInput(Target target, const std::uint8_t* data, std::size_t size
 const std::vector<Target>& allTargets() {
   static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
                                            Target::GraphML,  Target::Gml,   Target::MinimumCut,
-                                           Target::Hostile,  Target::MatrixMarket, Target::Lgl};
+                                           Target::Hostile,  Target::MatrixMarket, Target::Lgl,
+                                           Target::Pajek,    Target::AdjList};
   return targets;
 }
 
@@ -298,6 +309,10 @@ const char* targetName(Target target) {
       return "mtx";
     case Target::Lgl:
       return "lgl";
+    case Target::Pajek:
+      return "pajek";
+    case Target::AdjList:
+      return "adjlist";
   }
   return "?";
 }

@@ -18,9 +18,13 @@ enum class GraphFormat {
   Gml,
   MatrixMarket,  // "%%MatrixMarket matrix coordinate ..." (scipy, SuiteSparse): an adjacency matrix
   Lgl,           // "# node" lines, each followed by "neighbour [weight]" lines (igraph)
+  Pajek,         // "*Vertices N", "*Edges"/"*Arcs" (Pajek, igraph, networkx)
+  AdjList,           // networkx's write_adjlist: "u v1 v2 ..."
+  MultilineAdjList,  // networkx's write_multiline_adjlist: "u k", then k lines "v {...}"
 };
 
-// Lower-case canonical name: edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl.
+// Lower-case canonical name: edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl, pajek,
+// adjlist, multiline-adjlist.
 std::string_view formatName(GraphFormat format) noexcept;
 
 // The canonical names of the formats read, for messages: "edgelist, csv, ...".
@@ -52,8 +56,10 @@ bool hasExtension(std::string_view path) noexcept;
 // - '{' or '[' is JSON (refused, not read);
 // - "%%MatrixMarket" is Matrix Market;
 // - a first key "graph" followed by '[' (after any "Creator"/"Version" keys and '#' comments)
-//   is GML; "graph", "digraph" or "strict" then '{' is DOT and a first "*Vertices",
-//   "*Network", "*Edges" or "*Arcs" line Pajek (both refused, not read);
+//   is GML; "graph", "digraph" or "strict" then '{' is DOT (refused, not read);
+// - a first "*Vertices", "*Network", "*Edges" or "*Arcs" line (after '%' comments) is Pajek;
+// - leading '#' comments with networkx's "# GMT <date>" line are an adjacency list, multiline
+//   when its lines are "u k" each followed by k lines of one neighbour (multilineAdjacency);
 // - 'c' comment lines up to a "p <problem> <nodes> <edges>" line are DIMACS;
 // - "# node" lines each followed by lines of one or two fields are LGL, when the head has two
 //   of them or a line of one field (an edge list with a one-word comment looks alike);
@@ -75,6 +81,11 @@ struct ContentFormat {
   std::uint64_t line = 0;
 };
 ContentFormat formatOfContent(std::string_view head, bool complete);
+
+// Whether the head's lines, after '#' comments, are blocks of a line "u k" followed by k lines
+// of a neighbour and an optional attribute dictionary: networkx's write_multiline_adjlist,
+// rather than write_adjlist (whose lines may look alike only by chance).
+bool multilineAdjacency(std::string_view head, bool complete);
 
 // formatOfContent's format, or the edge list when it tells none or refuses the input.
 GraphFormat detectFormat(std::string_view head, bool complete) noexcept;
