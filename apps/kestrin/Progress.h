@@ -19,7 +19,8 @@ namespace kestrin {
 //   kestrin: running Minimum Cut: 120 of 999 (12%), best 34, about 1 min 20 s left
 //   kestrin: writing cut.graphml: 12.5 MB, 3 s
 // Only when enabled (stderr is a terminal and --quiet was not given); otherwise nothing at all,
-// and no thread. A plugin's run reports through the PluginProgress side of this object: how far
+// and no thread. The text is the host's (kestrin/host/ProgressText.h), the plugin's comment
+// escaped for the terminal. A plugin's run reports through the PluginProgress side of this object: how far
 // it got (step of maxStep) and a comment, such as the best weight so far; the time left is the
 // time so far scaled by the share still to do. A step of kestrin's own reports through `done`,
 // which is called on the ticker thread and must be safe there; `total` 0 means unknown.
@@ -41,11 +42,6 @@ class Progress : public ksn::PluginProgress {
 
   // Whether progress may be shown: stderr is a terminal and the user did not ask for quiet.
   static bool wanted(bool quiet);
-
-  // The line for a step (without "kestrin: " and the carriage return): what a plugin reported
-  // when it did (maxStep > 0), else bytes when total or done is known, else the seconds.
-  static std::string line(const std::string& label, double seconds, unsigned long step,
-                          unsigned long maxStep, const std::string& comment, Amount bytes);
 
   // Bytes this process has read so far, from /proc/self/io (0 when it cannot tell): a reader
   // that owns its file still shows how far it got.

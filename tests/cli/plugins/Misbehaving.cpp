@@ -5,7 +5,8 @@
 //   2 "Thrower": throws what its parameter "throw" names ("int", "error", "memory") at the
 //     step its parameter "where" names ("create", "check", "run");
 //   3 "Slow Phases": reports its progress through the host's PluginProgress, phase by phase,
-//     with the best weight so far as a comment, and selects nothing.
+//     with the best weight so far as a comment (after its parameter "comment"), and selects
+//     nothing.
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -40,6 +41,8 @@ class Misbehaving : public ksn::BooleanAlgorithm {
 #elif TEST_PLUGIN_KIND == 3
     addInParameter<unsigned int>("phases", "How many phases to report.", "20", false);
     addInParameter<unsigned int>("milliseconds", "How long each phase takes.", "100", false);
+    addInParameter<std::string>("comment", "What the comment says before the best weight.", "best",
+                                false);
 #endif
   }
   std::string name() const override {
@@ -81,11 +84,13 @@ class Misbehaving : public ksn::BooleanAlgorithm {
 #if TEST_PLUGIN_KIND == 3
     unsigned int phases = 20;
     unsigned int milliseconds = 100;
+    std::string comment = "best";
     dataSet->get("phases", phases);
     dataSet->get("milliseconds", milliseconds);
+    dataSet->get("comment", comment);
     for (unsigned int phase = 0; phase < phases; ++phase) {
       if (pluginProgress != nullptr) {
-        pluginProgress->setComment("best " + std::to_string(1000 - phase));
+        pluginProgress->setComment(comment + " " + std::to_string(1000 - phase));
         if (!pluginProgress->progress(phase, phases)) return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
