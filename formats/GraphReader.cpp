@@ -200,7 +200,8 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
   InputBuffer* input = file.get();
   ReadOptions sized = options;
   if (compression != Compression::None) {
-    decompressed = decompressing(compression, *file);
+    decompressed = decompressing(compression, *file,
+                                 ExpansionBound{options.maxExpansion, options.expansionAllowance});
     input = decompressed.get();
   } else {
     sized.sizeHint = size;

@@ -126,11 +126,35 @@ namespace {
 
 constexpr std::size_t COMPRESSED_CHUNK = std::size_t{1} << 16;
 
-// A decompressor's input side: chunks of the compressed source.
+// "69.0 MiB", rounded down.
+std::string mebibytes(std::uint64_t bytes) {
+  const std::uint64_t tenths = (bytes >> 20) * 10 + ((bytes & 0xFFFFF) * 10 >> 20);
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MiB";
+}
+
+// A decompressor's input side: chunks of the compressed source, and the count of what became of
+// them against the bound.
 class CompressedSource {
  public:
-  explicit CompressedSource(InputBuffer& source)
-      : source_(source), chunk_(new char[COMPRESSED_CHUNK]) {}
+  CompressedSource(InputBuffer& source, ExpansionBound bound)
+      : source_(source), chunk_(new char[COMPRESSED_CHUNK]), bound_(bound) {}
+
+  // Counts `count` more decompressed bytes; throws ExpansionError past the bound.
+  void produced(std::size_t count) {
+    produced_ += count;
+    if (bound_.ratio == 0) return;
+    const std::uint64_t read = std::max<std::uint64_t>(read_, 1);
+    const std::uint64_t allowed = read > (UINT64_MAX - bound_.allowance) / bound_.ratio
+                                      ? UINT64_MAX
+                                      : bound_.allowance + bound_.ratio * read;
+    if (produced_ <= allowed) return;
+    throw ExpansionError(source_.name(), 0, 0,
+                         "decompresses to over " + mebibytes(produced_) + " from its first " +
+                             std::to_string(read_) + " bytes, " + std::to_string(produced_ / read) +
+                             " times as many, past the bound of " + mebibytes(bound_.allowance) +
+                             " plus " + std::to_string(bound_.ratio) +
+                             " times the bytes read (a likely decompression bomb)");
+  }
 
   // More compressed bytes when all before were used; false at the source's end.
   bool refill(const char*& next, std::size_t& available) {
@@ -139,6 +163,7 @@ class CompressedSource {
     const auto got = static_cast<std::size_t>(
         source_.sgetn(chunk_.get(), static_cast<std::streamsize>(COMPRESSED_CHUNK)));
     if (got == 0) ended_ = true;
+    read_ += got;
     next = chunk_.get();
     available = got;
     return got > 0;
@@ -149,6 +174,9 @@ class CompressedSource {
   InputBuffer& source_;
   std::unique_ptr<char[]> chunk_;
   bool ended_ = false;
+  ExpansionBound bound_;
+  std::uint64_t read_ = 0;
+  std::uint64_t produced_ = 0;
 };
 
 ParseError corrupt(const std::string& name, const char* format, const std::string& reason) {
@@ -161,7 +189,8 @@ ParseError cutShort(const std::string& name, const char* format) {
 
 class GzipInput final : public InputBuffer {
  public:
-  explicit GzipInput(InputBuffer& source) : InputBuffer(source.name()), source_(source) {
+  GzipInput(InputBuffer& source, ExpansionBound bound)
+      : InputBuffer(source.name()), source_(source, bound) {
     // 15 + 32: a window of up to 32 KiB, gzip or zlib header detected.
     if (inflateInit2(&stream_, 15 + 32) != Z_OK) throw Error(name() + ": cannot start gzip");
   }
@@ -191,6 +220,7 @@ class GzipInput final : public InputBuffer {
         throw corrupt(name(), "gzip", stream_.msg != nullptr ? stream_.msg : "unknown error");
       }
     }
+    source_.produced(asked - stream_.avail_out);
     return asked - stream_.avail_out;
   }
 
@@ -202,7 +232,8 @@ class GzipInput final : public InputBuffer {
 
 class Bzip2Input final : public InputBuffer {
  public:
-  explicit Bzip2Input(InputBuffer& source) : InputBuffer(source.name()), source_(source) {
+  Bzip2Input(InputBuffer& source, ExpansionBound bound)
+      : InputBuffer(source.name()), source_(source, bound) {
     start();
   }
   ~Bzip2Input() override {
@@ -242,6 +273,7 @@ class Bzip2Input final : public InputBuffer {
         throw corrupt(name(), "bzip2", result == BZ_MEM_ERROR ? "out of memory" : "bad block");
       }
     }
+    source_.produced(asked - stream_.avail_out);
     return asked - stream_.avail_out;
   }
 
@@ -263,7 +295,8 @@ constexpr std::uint64_t XZ_MEMORY_LIMIT = std::uint64_t{1} << 28;
 
 class XzInput final : public InputBuffer {
  public:
-  explicit XzInput(InputBuffer& source) : InputBuffer(source.name()), source_(source) {
+  XzInput(InputBuffer& source, ExpansionBound bound)
+      : InputBuffer(source.name()), source_(source, bound) {
     if (lzma_stream_decoder(&stream_, XZ_MEMORY_LIMIT, LZMA_CONCATENATED) != LZMA_OK) {
       throw Error(name() + ": cannot start xz");
     }
@@ -291,6 +324,7 @@ class XzInput final : public InputBuffer {
         throw corrupt(name(), "xz", result == LZMA_FORMAT_ERROR ? "not xz" : "bad block");
       }
     }
+    source_.produced(room - stream_.avail_out);
     return room - stream_.avail_out;
   }
 
@@ -302,14 +336,15 @@ class XzInput final : public InputBuffer {
 
 }  // namespace
 
-std::unique_ptr<InputBuffer> decompressing(Compression compression, InputBuffer& source) {
+std::unique_ptr<InputBuffer> decompressing(Compression compression, InputBuffer& source,
+                                           ExpansionBound bound) {
   switch (compression) {
     case Compression::Gzip:
-      return std::make_unique<GzipInput>(source);
+      return std::make_unique<GzipInput>(source, bound);
     case Compression::Bzip2:
-      return std::make_unique<Bzip2Input>(source);
+      return std::make_unique<Bzip2Input>(source, bound);
     case Compression::Xz:
-      return std::make_unique<XzInput>(source);
+      return std::make_unique<XzInput>(source, bound);
     case Compression::None:
       break;
   }

@@ -69,10 +69,21 @@ Compression compressionOf(std::string_view firstBytes) noexcept;
 // The suffix that names a compression: ".gz", ".bz2" or ".xz".
 const char* compressionSuffix(Compression compression) noexcept;
 
+// How far decompressed data may grow: to `allowance` bytes plus `ratio` times the compressed
+// bytes read so far. Against the bytes read rather than the whole file, so that a bomb (a few
+// kilobytes that expand a thousandfold or more) is stopped near the allowance whatever its
+// size, and a pipe, whose size is not known, is bounded alike. ratio 0: no bound.
+struct ExpansionBound {
+  std::uint64_t ratio = 0;
+  std::uint64_t allowance = 0;
+};
+
 // An InputBuffer that decompresses `source` as it is read: streaming, so memory stays fixed
 // whatever the sizes; concatenated streams (as pigz, pbzip2 and xz write them) are read on.
-// Corrupt, truncated or trailing data is a ParseError naming the input.
-std::unique_ptr<InputBuffer> decompressing(Compression compression, InputBuffer& source);
+// Corrupt, truncated or trailing data is a ParseError naming the input; data that grows past
+// `bound` an ExpansionError.
+std::unique_ptr<InputBuffer> decompressing(Compression compression, InputBuffer& source,
+                                           ExpansionBound bound = {});
 
 }  // namespace kestrin::io
 

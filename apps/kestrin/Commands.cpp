@@ -143,7 +143,11 @@ LoadedGraph readInput(const CommonOptions& common, const InputOptions& input) {
     try {
       io::ReadOptions options;
       options.maxIsolatedNodes = input.maxIsolatedNodes;
+      options.maxExpansion = input.maxExpansion;
       loaded.data = io::readGraphFile(input.file, format, options);
+    } catch (const io::ExpansionError& failure) {
+      throw CommandError(EXIT_DATA, std::string(failure.what()) +
+                                        "; --max-expansion RATIO raises the bound, 0 lifts it");
     } catch (const io::IoError& failure) {
       throw CommandError(opensFailure(failure.errorNumber()) ? EXIT_NO_INPUT : EXIT_IO_ERROR,
                          failure.what());

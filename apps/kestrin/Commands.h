@@ -24,6 +24,9 @@ struct InputOptions {
   std::string format;  // "" to go by the extension
   // Nodes a header announces that no edge names (DIMACS), past which the file is refused.
   std::uint32_t maxIsolatedNodes = io::ReadOptions{}.maxIsolatedNodes;
+  // How many times its compressed size a compressed input may grow, past the allowance; 0: no
+  // bound.
+  std::uint32_t maxExpansion = io::ReadOptions{}.maxExpansion;
 };
 
 // What a command answers, and where.

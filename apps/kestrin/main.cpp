@@ -82,6 +82,12 @@ void addInputOptions(CLI::App* command, kestrin::InputOptions& input) {
                    "refuse a DIMACS file announcing more nodes than this that no edge names")
       ->type_name("N")
       ->capture_default_str();
+  command
+      ->add_option("--max-expansion", input.maxExpansion,
+                   "refuse a compressed file that decompresses to more than 64 MiB plus RATIO "
+                   "times its compressed bytes (0: no bound)")
+      ->type_name("RATIO")
+      ->capture_default_str();
 }
 
 void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {

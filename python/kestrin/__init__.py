@@ -199,7 +199,18 @@ def minimum_cut(edges, weights=None, *, nodes=None, plugin=None, threads=None) -
     return Cut._of(_kestrin.minimum_cut(edges, weights, nodes, _plugin(plugin), _threads(threads)))
 
 
-def read_graph(path, format=None, weight=None) -> Graph:
+def _max_expansion(ratio):
+    if ratio is None:
+        return None
+    if isinstance(ratio, bool):
+        raise TypeError("max_expansion must be a whole number, not a bool")
+    ratio = operator.index(ratio)
+    if not 0 <= ratio < 2**32:
+        raise ValueError(f"max_expansion must be 0 (no bound) up to 2**32 - 1, not {ratio}")
+    return ratio
+
+
+def read_graph(path, format=None, weight=None, *, max_expansion=None) -> Graph:
     """Reads a graph file with the readers of the command line.
 
     format
@@ -209,19 +220,27 @@ def read_graph(path, format=None, weight=None) -> Graph:
         The numeric edge attribute that weighs the edges; None for ``weight`` when the file has
         it, or its only other case (``Weight``), as ``kestrin mincut`` chooses (an edge list's
         third column is ``weight``), else unit weights.
+    max_expansion
+        How far compressed data (gzip, bzip2, xz) may grow: to 64 MiB plus this many times the
+        compressed bytes read; None for 100, 0 for no bound. Past it the file is refused as a
+        likely decompression bomb (FormatError).
 
     Raises FormatError (file, line, column) for a malformed file, OSError when it cannot be
     read, and ValueError for an unknown format or attribute, or for a weight that is missing,
     negative, NaN or infinite (naming the edge and its line).
     """
-    return Graph(*_kestrin.read_graph(path, format, weight))
+    return Graph(*_kestrin.read_graph(path, format, weight, _max_expansion(max_expansion)))
 
 
-def minimum_cut_file(path, format=None, weight=None, *, plugin=None, threads=None) -> Cut:
+def minimum_cut_file(
+    path, format=None, weight=None, *, plugin=None, threads=None, max_expansion=None
+) -> Cut:
     """The minimum cut of a graph file: ``read_graph`` and ``minimum_cut`` in one step, with the
     file's labels on the sides and the positions of the cut edges in file order."""
     return Cut._of(
-        _kestrin.minimum_cut_file(path, format, weight, _plugin(plugin), _threads(threads))
+        _kestrin.minimum_cut_file(
+            path, format, weight, _plugin(plugin), _threads(threads), _max_expansion(max_expansion)
+        )
     )
 
 

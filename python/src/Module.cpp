@@ -124,7 +124,9 @@ py::tuple minimumCut(py::handle edges, py::handle weights, py::handle nodes, py:
 }
 
 // Reads a graph file with the GIL released; the library's failures become Python's.
-io::GraphData readFile(py::handle path, py::handle format) {
+// maxExpansion: None for the readers' bound on how far compressed data may grow, else the ratio
+// (0: no bound).
+io::GraphData readFile(py::handle path, py::handle format, py::handle maxExpansion) {
   std::string file = py::str(py::module_::import("os").attr("fspath")(path)).cast<std::string>();
   // The readers take "-" for standard input; from Python, a path is always a file.
   if (file == "-") file = "./-";
@@ -136,9 +138,15 @@ io::GraphData readFile(py::handle path, py::handle format) {
       throw py::value_error("unknown format '" + name + "' (known: " +
                             std::string(io::knownFormatNames()) + ")");
   }
+  io::ReadOptions options;
+  if (!maxExpansion.is_none()) options.maxExpansion = maxExpansion.cast<std::uint32_t>();
   try {
     py::gil_scoped_release released;
-    return io::readGraphFile(file, chosen);
+    return io::readGraphFile(file, chosen, options);
+  } catch (const io::ExpansionError& failure) {
+    raiseFormatError(
+        io::ParseError(failure.file(), failure.line(), failure.column(),
+                       failure.message() + "; max_expansion=RATIO raises the bound, 0 lifts it"));
   } catch (const io::ParseError& failure) {
     raiseFormatError(failure);
   } catch (const io::IoError& failure) {
@@ -160,8 +168,9 @@ io::WeightChoice weightsOf(io::GraphData& data, py::handle weight) {
   }
 }
 
-py::tuple readGraph(py::handle path, py::handle format, py::handle weight) {
-  io::GraphData data = readFile(path, format);
+py::tuple readGraph(py::handle path, py::handle format, py::handle weight,
+                    py::handle maxExpansion) {
+  io::GraphData data = readFile(path, format, maxExpansion);
   io::WeightChoice chosen = weightsOf(data, weight);
   const std::string weightName = chosen.attribute;
   py::list nodes;
@@ -182,9 +191,9 @@ py::tuple readGraph(py::handle path, py::handle format, py::handle weight) {
 }
 
 py::tuple minimumCutFile(py::handle path, py::handle format, py::handle weight, py::handle plugin,
-                         py::handle threads) {
+                         py::handle threads, py::handle maxExpansion) {
   const Clock::time_point start = Clock::now();
-  io::GraphData data = readFile(path, format);
+  io::GraphData data = readFile(path, format, maxExpansion);
   io::WeightChoice chosen = weightsOf(data, weight);
   CutInput input;
   input.nodeCount = static_cast<std::uint32_t>(data.nodeCount());
@@ -205,9 +214,10 @@ PYBIND11_MODULE(_kestrin, module) {
   module.doc() = "The native part of kestrin; use the package kestrin.";
   module.def("minimum_cut", &minimumCut, py::arg("edges"), py::arg("weights"), py::arg("nodes"),
              py::arg("plugin"), py::arg("threads"));
-  module.def("read_graph", &readGraph, py::arg("path"), py::arg("format"), py::arg("weight"));
+  module.def("read_graph", &readGraph, py::arg("path"), py::arg("format"), py::arg("weight"),
+             py::arg("max_expansion"));
   module.def("minimum_cut_file", &minimumCutFile, py::arg("path"), py::arg("format"),
-             py::arg("weight"), py::arg("plugin"), py::arg("threads"));
+             py::arg("weight"), py::arg("plugin"), py::arg("threads"), py::arg("max_expansion"));
   module.def("plugins", &selectionPlugins);
   module.def("plugin_folders", &pluginFolders);
   module.def("default_plugin", &defaultMinimumCutPlugin);

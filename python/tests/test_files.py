@@ -2,6 +2,7 @@
 line's choice of weights, and each way a file can be refused."""
 
 import errno
+import gzip
 import os
 import pathlib
 
@@ -183,6 +184,24 @@ def test_refused_files(tmp_path, case):
         assert message in str(raised.value)
         # Bad values are no malformed file.
         assert not isinstance(raised.value, kestrin.FormatError)
+
+
+def test_a_decompression_bomb_is_refused_unless_the_bound_is_lifted(tmp_path):
+    # 72 gzip members of 1 MiB of "a b" lines, about 1 KiB each: 72 KiB that grow to 72 MiB, past
+    # the 64 MiB plus 100 times the bytes read that compressed data may grow to.
+    path = tmp_path / "bomb.txt.gz"
+    path.write_bytes(gzip.compress(b"a b\n" * 2**18, 9) * 72)
+    for read in (kestrin.read_graph, kestrin.minimum_cut_file):
+        with pytest.raises(kestrin.FormatError) as raised:
+            read(path)
+        assert raised.value.file == str(path) and raised.value.line == 0
+        assert " times as many, past the bound of 64.0 MiB plus 100 times" in raised.value.message
+        assert "max_expansion=RATIO raises the bound" in str(raised.value)
+    assert kestrin.read_graph(path, max_expansion=0).edges.shape == (72 * 2**18, 2)
+    bad = [(True, TypeError), (1.5, TypeError), (-1, ValueError), (2**32, ValueError)]
+    for ratio, error in bad:
+        with pytest.raises(error):
+            kestrin.read_graph(path, max_expansion=ratio)
 
 
 def test_files_that_cannot_be_read_raise_os_errors(tmp_path):

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <csignal>
 #include <cstring>
@@ -28,6 +29,29 @@ std::string pluginCutShort(std::size_t length) {
   std::ifstream in(KESTRIN_PLUGIN_FILE, std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   return bytes.substr(0, length);
+}
+
+// `members` gzip members of 1 MiB of "a b" lines each (about 1 KiB apiece): read on as one file,
+// as gzip -d does, they grow a thousandfold.
+std::string gzipBomb(int members) {
+  const std::string lines = [] {
+    std::string text;
+    for (int i = 0; i < (1 << 18); ++i) text += "a b\n";
+    return text;
+  }();
+  z_stream stream{};
+  deflateInit2(&stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);  // 16: gzip wrapping
+  std::string member(deflateBound(&stream, lines.size()), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(lines.data()));
+  stream.avail_in = static_cast<uInt>(lines.size());
+  stream.next_out = reinterpret_cast<Bytef*>(member.data());
+  stream.avail_out = static_cast<uInt>(member.size());
+  deflate(&stream, Z_FINISH);
+  member.resize(stream.total_out);
+  deflateEnd(&stream);
+  std::string bomb;
+  for (int i = 0; i < members; ++i) bomb += member;
+  return bomb;
 }
 
 const std::vector<Case>& cases() {
@@ -201,6 +225,26 @@ const std::vector<Case>& cases() {
        {},
        {},
        "\x1b"},
+
+      // --- compressed files that expand without bound ---
+      // 80 KiB that decompress to 80 MiB of "a b" lines (the bombs tried were 52 KB of bzip2 and
+      // 157 KB of xz for 1-4 GiB): they ran out of memory after 11-13 s as an internal error (70).
+      {"DecompressionBombIsRefusedNamingTheRatio",
+       {"check", "bomb.txt.gz"},
+       "",
+       {{"bomb.txt.gz", gzipBomb(80)}},
+       65,
+       NOTHING,
+       "^kestrin: bomb\\.txt\\.gz: decompresses to over [0-9.]+ MiB from its first [0-9]+ bytes, "
+       "[0-9]+ times as many, past the bound of 64\\.0 MiB plus 100 times the bytes read \\(a "
+       "likely decompression bomb\\); --max-expansion RATIO raises the bound, 0 lifts it$"},
+      {"DecompressionBoundIsLiftedOnRequest",
+       {"check", "bomb.txt.gz", "--max-expansion", "0"},
+       "",
+       {{"bomb.txt.gz", gzipBomb(80)}},
+       0,
+       "^edges +20971520$",
+       NOTHING},
 
       // --- output paths that are not plain files ---
       // A symbolic link was replaced by a file while the file it named kept its stale content.

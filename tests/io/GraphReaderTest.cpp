@@ -396,6 +396,41 @@ const BadCompressionCase BAD_COMPRESSION[] = {
 INSTANTIATE_TEST_SUITE_P(Files, BadCompression, ::testing::ValuesIn(BAD_COMPRESSION),
                          nameOf<BadCompressionCase>);
 
+// Decompressed data may grow to the allowance plus the ratio times the compressed bytes read; the
+// karate files expand 2.0 (xz) to 2.6 (bzip2) times. Past the bound the file is refused, naming
+// it and how many times it grew, before the reader holds what a bomb would announce.
+TEST(ReadGraphFile, CompressedDataPastTheExpansionBoundIsRefused) {
+  struct Bound {
+    std::uint32_t ratio;
+    std::uint64_t allowance;
+    bool read;
+  };
+  for (const char* file : {"karate-networkx-weighted.txt.gz", "karate-networkx-weighted.txt.bz2",
+                           "karate-networkx-weighted.txt.xz"}) {
+    for (const Bound bound :
+         {Bound{1, 0, false}, Bound{3, 0, true}, Bound{1, 600, true}, Bound{0, 0, true}}) {
+      SCOPED_TRACE(std::string(file) + ", ratio " + std::to_string(bound.ratio) + ", allowance " +
+                   std::to_string(bound.allowance));
+      ReadOptions options;
+      options.maxExpansion = bound.ratio;
+      options.expansionAllowance = bound.allowance;
+      if (bound.read) {
+        EXPECT_EQ(readGraphFile(fixture(file), std::nullopt, options).edgeCount(), 78u);
+        continue;
+      }
+      try {
+        readGraphFile(fixture(file), std::nullopt, options);
+        ADD_FAILURE() << "read past the bound";
+      } catch (const ExpansionError& error) {
+        EXPECT_EQ(error.file(), fixture(file));
+        EXPECT_NE(error.message().find(" times as many, past the bound of 0.0 MiB plus 1 times"),
+                  std::string::npos)
+            << error.what();
+      }
+    }
+  }
+}
+
 TEST(ReadGraphFile, DashDetectsTheFormatAndTheCompressionToo) {
   {
     StandardInput input(readFile(fixture("karate-networkx.graphml")));

@@ -33,6 +33,14 @@ class ParseError : public Error {
   std::string message_;
 };
 
+// A compressed input that decompresses to more than ReadOptions allows (maxExpansion): likely a
+// decompression bomb, refused before it costs the memory its content would. A front end may add
+// how its users raise the bound.
+class ExpansionError : public ParseError {
+ public:
+  using ParseError::ParseError;
+};
+
 // The operating system refused to open, read, write or rename a file.
 // what() reads "PATH: message: <errno text>" (the errno part only when errno is known).
 class IoError : public Error {

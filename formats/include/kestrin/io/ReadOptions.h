@@ -23,6 +23,13 @@ struct ReadOptions {
   unsigned maxNesting = 64;
   // Bytes asked from the stream at a time.
   std::size_t chunkSize = std::size_t{1} << 18;
+  // A compressed input may decompress to expansionAllowance bytes plus maxExpansion times the
+  // compressed bytes read so far; past that it is refused (ExpansionError) as a decompression
+  // bomb. Graph files stay below it (gzip makes them 2 to 15 times smaller, xz up to about 55;
+  // a dense METIS file, which xz makes thousands of times smaller, is read up to the
+  // allowance). maxExpansion 0: no bound.
+  std::uint32_t maxExpansion = 100;
+  std::uint64_t expansionAllowance = std::uint64_t{64} << 20;
   // How many bytes the input holds, when known (0 otherwise): a reader may then size its
   // storage once from the first lines instead of growing it by copies. Never a limit.
   std::uint64_t sizeHint = 0;
