@@ -395,10 +395,7 @@ ContentFormat formatOfContent(std::string_view head, bool complete) {
   std::size_t start = 0;
   while (start < head.size() && (isBlank(head[start]) || head[start] == '\n')) ++start;
   if (start < head.size() && head[start] == '<') {
-    if (rootElement(head.substr(start)) == "gexf")
-      return refused(0, "this looks like a GEXF file (Gephi's format), which is not read: save "
-                        "it as GraphML from Gephi or networkx");
-    return is(GraphFormat::GraphML);
+    return is(rootElement(head.substr(start)) == "gexf" ? GraphFormat::Gexf : GraphFormat::GraphML);
   }
   if (start < head.size() && (head[start] == '{' || head[start] == '['))
     return refused(0, "this looks like a JSON file, which is not read: write the graph as "

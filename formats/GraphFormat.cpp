@@ -11,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 
-constexpr std::array<Entry, 20> NAMES{{
+constexpr std::array<Entry, 21> NAMES{{
     {"edgelist", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"txt", GraphFormat::EdgeList},
@@ -32,9 +32,10 @@ constexpr std::array<Entry, 20> NAMES{{
     {"net", GraphFormat::Pajek},
     {"adjlist", GraphFormat::AdjList},
     {"multiline-adjlist", GraphFormat::MultilineAdjList},
+    {"gexf", GraphFormat::Gexf},
 }};
 
-constexpr std::array<Entry, 20> EXTENSIONS{{
+constexpr std::array<Entry, 21> EXTENSIONS{{
     {"txt", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"edgelist", GraphFormat::EdgeList},
@@ -55,10 +56,11 @@ constexpr std::array<Entry, 20> EXTENSIONS{{
     {"net", GraphFormat::Pajek},
     {"paj", GraphFormat::Pajek},
     {"adjlist", GraphFormat::AdjList},
+    {"gexf", GraphFormat::Gexf},
 }};
 
 // Extensions of formats that are not read, with what they are and what to do instead.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 21> NOT_READ{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> NOT_READ{{
     {"xlsx", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
              "naming the source, target and weight columns"},
     {"xls", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
@@ -77,7 +79,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> NOT_READ
     {"s6", "a sparse6 file, which is not read: write the graph as an edge list or GraphML"},
     {"sif", "a Cytoscape SIF file, which is not read: export the network from Cytoscape as "
             "GraphML or as a CSV edge table"},
-    {"gexf", "a GEXF file (Gephi's format), which is not read: save it as GraphML"},
     {"json", "a JSON file, which is not read: write the graph as GraphML or an edge list"},
     {"dot", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
     {"gv", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
@@ -119,12 +120,14 @@ std::string_view formatName(GraphFormat format) noexcept {
       return "adjlist";
     case GraphFormat::MultilineAdjList:
       return "multiline-adjlist";
+    case GraphFormat::Gexf:
+      return "gexf";
   }
   return "unknown";
 }
 
 std::string_view knownFormatNames() noexcept {
-  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl, pajek, adjlist, "
+  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, mtx, lgl, pajek, adjlist, "
          "multiline-adjlist";
 }
 

@@ -11,6 +11,7 @@
 #include <kestrin/io/DimacsReader.h>
 #include <kestrin/io/EdgeListReader.h>
 #include <kestrin/io/Errors.h>
+#include <kestrin/io/GexfReader.h>
 #include <kestrin/io/GmlReader.h>
 #include <kestrin/io/GraphMLReader.h>
 #include <kestrin/io/LglReader.h>
@@ -49,6 +50,8 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
       return readAdjList(in, std::move(fileName), false, options);
     case GraphFormat::MultilineAdjList:
       return readAdjList(in, std::move(fileName), true, options);
+    case GraphFormat::Gexf:
+      return readGexf(in, std::move(fileName), options);
   }
   throw Error(fileName + ": unknown graph format");
 }

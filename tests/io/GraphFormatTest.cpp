@@ -177,6 +177,10 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"NetworkxMultilineAdjacencyList",
                    "#-c\n# GMT Sat Jan  2 22:19:43 2027\n# \na 2\nb {'weight': 3}\nc\nb 0\n", true,
                    GraphFormat::MultilineAdjList},
+        DetectCase{"Gexf", "<?xml version='1.0' encoding='utf-8'?>\n<!-- x -->\n<gexf xmlns=\"x\">",
+                   false, GraphFormat::Gexf},
+        DetectCase{"GexfWithAPrefix", "<g:gexf xmlns:g=\"http://gexf.net/1.3\">", false,
+                   GraphFormat::Gexf},
         DetectCase{"Empty", "", true, GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
@@ -215,8 +219,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Xlsx", std::string("PK\x03\x04\x14\x00", 6), "save the sheet as CSV", 0},
         RefusedCase{"Pickle", std::string("\x80\x04\x95\x00", 4), "write_gpickle", 0},
         RefusedCase{"Graph6", ">>graph6<<D?{\n", "graph6", 0},
-        RefusedCase{"Gexf", "<?xml version='1.0' encoding='utf-8'?>\n<gexf xmlns=\"x\">",
-                    "a GEXF file", 0},
         RefusedCase{"NodeLinkJson", "{\"directed\": false, \"nodes\": []}", "JSON", 0},
         RefusedCase{"Dot", "// drawn\nstrict graph G {\n a -- b\n}\n", "Graphviz DOT", 0},
         RefusedCase{"DotWithoutName", "digraph{a->b}", "Graphviz DOT", 0},

@@ -219,7 +219,7 @@ const UnnamedCase UNNAMED[] = {
      GraphFormat::GraphML, 1, ""},
     {"EdgesUnderAnUnknownExtension", "g.unknown", "a b\n", std::nullopt, 0,
      "cannot tell the graph format from the file name; name the format (edgelist, csv, tsv, "
-     "metis, dimacs, graphml, gml, mtx, lgl, "},
+     "metis, dimacs, graphml, gml, "},
     {"Xlsx", "g.xlsx", std::string("PK\x03\x04", 4), std::nullopt, 0,
      "g.xlsx: this is an Excel workbook, which is not read: save the sheet as CSV"},
     {"XlsxOnStandardInput", "-", std::string("PK\x03\x04", 4), std::nullopt, 0,
@@ -342,6 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallToolFileCase{"networkx.adjlist", GraphFormat::AdjList},
                       SmallToolFileCase{"networkx-multiline.adjlist",
                                         GraphFormat::MultilineAdjList},
+                      SmallToolFileCase{"networkx.gexf", GraphFormat::Gexf},
                       SmallToolFileCase{"pandas-index.csv", GraphFormat::Csv},
                       SmallToolFileCase{"pandas-two-columns.txt", GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<SmallToolFileCase>& info) {

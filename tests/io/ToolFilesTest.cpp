@@ -119,6 +119,9 @@ const ToolFile FILES[] = {
      "",
      {"a-b -", "a-c -", "b-c -", "c-d -", "d-e -", "d-f -", "e-f -"}},
     {"networkx-multiline.adjlist", LETTERS, "weight", UNDIRECTED},
+    // GEXF of networkx, versions 1.2draft and 1.1draft.
+    {"networkx.gexf", LETTERS, "weight", UNDIRECTED},
+    {"networkx-1.1.gexf", LETTERS, "weight", UNDIRECTED},
     // pandas' to_csv with its row index, and a frame of two columns with blanks between them.
     {"pandas-index.csv", LETTERS, "weight", UNDIRECTED},
     {"pandas-two-columns.txt",

@@ -27,11 +27,12 @@ enum class Target {
   Lgl,
   Pajek,
   AdjList,
+  Gexf,
 };
 
 const std::vector<Target>& allTargets();
 // "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile", "mtx", "lgl", "pajek",
-// "adjlist".
+// "adjlist", "gexf".
 const char* targetName(Target target);
 
 // Reads the bytes with the reader of `target` (not MinimumCut). For EdgeList the first byte picks

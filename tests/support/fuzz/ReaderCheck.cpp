@@ -235,6 +235,9 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
     case Target::Pajek:
       format = io::GraphFormat::Pajek;
       break;
+    case Target::Gexf:
+      format = io::GraphFormat::Gexf;
+      break;
     case Target::AdjList:
       // Both of networkx's adjacency lists, told apart by the first byte.
       if (size == 0) return "";
@@ -285,7 +288,7 @@ const std::vector<Target>& allTargets() {
   static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
                                            Target::GraphML,  Target::Gml,   Target::MinimumCut,
                                            Target::Hostile,  Target::MatrixMarket, Target::Lgl,
-                                           Target::Pajek,    Target::AdjList};
+                                           Target::Pajek,    Target::AdjList, Target::Gexf};
   return targets;
 }
 
@@ -313,6 +316,8 @@ const char* targetName(Target target) {
       return "pajek";
     case Target::AdjList:
       return "adjlist";
+    case Target::Gexf:
+      return "gexf";
   }
   return "?";
 }

@@ -21,10 +21,11 @@ enum class GraphFormat {
   Pajek,         // "*Vertices N", "*Edges"/"*Arcs" (Pajek, igraph, networkx)
   AdjList,           // networkx's write_adjlist: "u v1 v2 ..."
   MultilineAdjList,  // networkx's write_multiline_adjlist: "u k", then k lines "v {...}"
+  Gexf,              // Gephi's XML format (networkx's write_gexf)
 };
 
 // Lower-case canonical name: edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl, pajek,
-// adjlist, multiline-adjlist.
+// adjlist, multiline-adjlist, gexf.
 std::string_view formatName(GraphFormat format) noexcept;
 
 // The canonical names of the formats read, for messages: "edgelist, csv, ...".
@@ -52,7 +53,7 @@ bool hasExtension(std::string_view path) noexcept;
 // start of the input, `complete` tells whether it is all of it. First the files of formats that
 // are not read are told by their first bytes (a zip archive such as .xlsx, an .xls workbook, a
 // Python pickle, graph6) and refused by name; then, after a byte order mark and blank space:
-// - '<' is XML: GraphML, unless its root element is GEXF (refused, not read);
+// - '<' is XML: GEXF when its root element is <gexf>, GraphML otherwise;
 // - '{' or '[' is JSON (refused, not read);
 // - "%%MatrixMarket" is Matrix Market;
 // - a first key "graph" followed by '[' (after any "Creator"/"Version" keys and '#' comments)
