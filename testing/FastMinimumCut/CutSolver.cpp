@@ -5,20 +5,14 @@
 
 #include "CapForest.h"
 #include "Contraction.h"
+#include "InputMap.h"
+#include "LocalFlows.h"
 #include "PadbergRinaldi.h"
 #include "UnionFind.h"
 #include "Workers.h"
 
 namespace fastcut {
 namespace {
-
-// The lightest degree of graph and a node that has it.
-std::pair<Weight, NodeId> lightestDegree(const CsrGraph& graph) {
-  NodeId at = 0;
-  for (NodeId u = 1; u < graph.nodeCount; ++u)
-    if (graph.degree[u] < graph.degree[at]) at = u;
-  return {graph.degree[at], at};
-}
 
 // Whether the tests on the edges are likely to join an eighth of the nodes, judged from about
 // 4096 edges spread over the list: each edge that passes joins at most one pair, so too few
@@ -39,116 +33,177 @@ bool testsLikelyJoinAnEighth(const EdgeArrays& edges, const Weight* degree, Weig
   return sampled > 0 && double(passing) * double(m) >= double(sampled) * (edges.nodeCount / 16.0);
 }
 
-CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOptions& options,
-                         ProgressGate& gate) {
-  CutSolution solution;
-  const NodeId inputNodes = edges.nodeCount;
-  SolveState& state = gate.state();
-  state.inputNodes = inputNodes;
-  state.nodesLeft = inputNodes;
-  gate.poll();
-  if (inputNodes < 2) return solution;
+// The state of one solve between its steps: the current graph, where each input node is in it,
+// the lightest cut known (as sides of the input nodes) and how the last round went.
+class Solve {
+ public:
+  Solve(EdgeArrays& edges, Workers& workers, const SolverOptions& options, ProgressGate& gate)
+      : edges_(edges), workers_(workers), solo_(1), options_(options), gate_(gate),
+        map_(edges.nodeCount), seed_(options.seed) {
+    SolveState& state = gate_.state();
+    state.inputNodes = edges.nodeCount;
+    state.nodesLeft = edges.nodeCount;
+    gate_.poll();
+  }
 
-  // The passes over every input node, shared by the workers.
-  const auto forEachInputNode = [&](const auto& job) {
-    workers.run([&](unsigned w) {
-      const auto [first, last] = Workers::share(inputNodes, w, workers.size());
-      for (std::size_t v = first; v < last; ++v) job(static_cast<NodeId>(v));
-    });
-  };
-  solution.side.assign(inputNodes, 0);
-  Buffer<NodeId> current;  // input node -> node of graph
-  CsrGraph graph;
-  Weight best = 0;
-  {
-    // The first tests run on the edges themselves: on most weighted graphs they join nearly
-    // every node (the lightest degree is below most edges' weights), and the graph they leave
-    // is then built from the few edges between sets, never the adjacency arrays of all of them
-    // (on 10^7 random edges those take most of the time and the memory of a solve).
-    const Buffer<Weight> degree = edgeDegrees(edges, workers);
+  bool done() const { return graph_.nodeCount < 2 || best_ == 0; }
+  NodeId nodes() const { return graph_.nodeCount; }
+
+  // The lightest degree is the first bound. The first tests run on the edges themselves: on
+  // most weighted graphs they join nearly every node (the lightest degree is below most edges'
+  // weights), and the graph they leave is then built from the few edges between sets, never the
+  // adjacency arrays of all of them (on 10^7 random edges those take most of the time and the
+  // memory of a solve).
+  void firstGraph() {
+    const NodeId n = edges_.nodeCount;
+    const Buffer<Weight> degree = edgeDegrees(edges_, workers_);
     NodeId lightest = 0;
-    for (NodeId v = 1; v < inputNodes; ++v)
+    for (NodeId v = 1; v < n; ++v)
       if (degree[v] < degree[lightest]) lightest = v;
-    best = degree[lightest];
-    solution.side[lightest] = 1;
-    UnionFind sets(inputNodes);
-    const NodeId joined = best == 0 || !testsLikelyJoinAnEighth(edges, degree.data(), best)
+    best_ = degree[lightest];
+    side_.assign(n, 0);
+    side_[lightest] = 1;
+    UnionFind sets(n);
+    const NodeId joined = best_ == 0 || !testsLikelyJoinAnEighth(edges_, degree.data(), best_)
                               ? 0
-                              : padbergRinaldiEdges(edges, degree.data(), sets, best, workers);
-    gate.poll();
-    if (joined > 0 && joined >= inputNodes / 8) {
-      Contracted contracted = contractEdges(edges, sets, workers, options.directArcs);
-      edges.weight.release();
-      current = std::move(contracted.label);
-      graph = std::move(contracted.graph);
-      ++solution.rounds;
+                              : padbergRinaldiEdges(edges_, degree.data(), sets, best_, workers_);
+    gate_.poll();
+    if (joined > 0 && joined >= n / 8) {
+      Contracted contracted = contractEdges(edges_, sets, workers_, options_.directArcs);
+      edges_.weight.release();
+      map_.follow(std::move(contracted.label), workers_);
+      graph_ = std::move(contracted.graph);
+      ++rounds_;
     } else {
       // Too few joined to pay for a contraction: the first round tests them again.
-      graph = buildCsr(edges, workers, options.directArcs);
-      current = Buffer<NodeId>(inputNodes);
-      forEachInputNode([&](NodeId v) { current[v] = v; });
+      graph_ = buildCsr(edges_, workers_, options_.directArcs);
     }
+    offerLightestNode();
+    gate_.state().bestKnown = true;
+    report();
   }
-  // Every node of a contracted graph is a candidate side: the lightest one's cut may beat best.
-  const auto tryLightestNode = [&] {
-    if (graph.nodeCount < 2) return;
-    // Named, not bound: a lambda cannot capture a structured binding before C++20.
-    const auto lightest = lightestDegree(graph);
-    if (lightest.first >= best) return;
-    best = lightest.first;
-    const NodeId node = lightest.second;
-    forEachInputNode([&](NodeId v) { solution.side[v] = current[v] == node ? 1 : 0; });
-  };
-  tryLightestNode();
-  state.rounds = solution.rounds;
-  state.nodesLeft = graph.nodeCount;
-  state.best = best;
-  state.bestKnown = true;
-  gate.poll();
 
-  std::uint64_t seed = options.seed;
-  unsigned scanners = workers.size();
-  while (graph.nodeCount > 1 && best > 0) {
-    ++solution.rounds;
-    UnionFind sets(graph.nodeCount);
-    // When the tests alone join many nodes, contracting first is far cheaper than a scan of the
-    // graph they shrink; the next round tests and scans what is left.
-    const NodeId joined = padbergRinaldi(graph, sets, best, workers);
-    gate.poll();
-    if (joined == 0 || joined < graph.nodeCount / 8) {
-      ScanCut scanned = capForestRound(graph, sets, best, seed++, scanners, workers, &gate);
-      if (scanned.prefix > 0 && scanned.weight < best) {
-        best = scanned.weight;
-        std::vector<std::uint8_t> inSide(graph.nodeCount, 0);
-        for (std::size_t i = 0; i < scanned.prefix; ++i) inSide[scanned.order[i]] = 1;
-        forEachInputNode([&](NodeId v) { solution.side[v] = inSide[current[v]]; });
-      }
-      state.best = best;
-      if (best == 0) break;
-      gate.poll();
+  // Padberg-Rinaldi tests on the current graph; answers how many pairs they joined.
+  NodeId tests(UnionFind& sets) {
+    ++rounds_;
+    const NodeId joined = padbergRinaldi(graph_, sets, best_, team());
+    gate_.poll();
+    return joined;
+  }
+
+  // A round of certificates: maximum-adjacency scans, or local flows once scans stall.
+  void scanRound(UnionFind& sets) {
+    const NodeId n = graph_.nodeCount;
+    if (stalled_ && n <= flowsAgainAt_) {
+      LocalFlowRound flows = localFlowRound(graph_, sets, best_, seed_++, watchedGate());
+      offer(flows.cut);
+      gate_.poll();
+      if (flows.joined >= n / 16) return;
+      // Flows that join little do not pay for their searches: scans again, until the graph has
+      // halved.
+      flowsAgainAt_ = n / 2;
+      if (done()) return;
     }
+    offer(capForestRound(graph_, sets, best_, seed_++, stalled_ ? 1 : team().size(), team(),
+                         watchedGate()));
+    gate_.poll();
+  }
 
-    const NodeId before = graph.nodeCount;
-    Contracted contracted = contract(graph, sets, workers, options.directArcs);
-    forEachInputNode([&](NodeId v) { current[v] = contracted.label[current[v]]; });
-    graph = std::move(contracted.graph);
+  void contractRound(UnionFind& sets) {
+    const NodeId before = graph_.nodeCount;
+    Contracted contracted = contract(graph_, sets, team(), options_.directArcs);
+    map_.follow(std::move(contracted.label), workers_);
+    graph_ = std::move(contracted.graph);
     // Concurrent scans may all run dry without a certificate; a sequential round always has one.
     // On sparse graphs whose lightest cuts are nodes' own (a circular ladder) they certify next
     // to nothing while every round costs a pass over the graph: after a round that took away
-    // less than a sixteenth of the nodes, the next one scans sequentially.
-    scanners = before - graph.nodeCount < before / 16 ? 1 : workers.size();
-    tryLightestNode();
-    state.rounds = solution.rounds;
-    state.nodesLeft = graph.nodeCount;
-    state.best = best;
-    gate.poll();
+    // less than a sixteenth of the nodes, the next one scans sequentially, or tries flows.
+    stalled_ = before - graph_.nodeCount < before / 16;
+    offerLightestNode();
+    report();
   }
-  // Contraction only ever merges the ends of an edge, so the graph left is connected exactly when
-  // the input is; one node left, or a cut heavier than 0, says so without a search.
-  solution.connected = graph.nodeCount == 1 || best > 0 || isConnected(graph);
-  if (!solution.connected) solution.side.clear();
-  solution.weight = best;
-  return solution;
+
+  // Contraction only ever merges the ends of an edge, so the graph left is connected exactly
+  // when the input is; one node left, or a cut heavier than 0, says so without a search.
+  CutSolution finish() {
+    CutSolution solution;
+    solution.rounds = rounds_;
+    if (edges_.nodeCount < 2) return solution;
+    solution.connected = graph_.nodeCount == 1 || best_ > 0 || isConnected(graph_);
+    solution.weight = best_;
+    if (solution.connected) solution.side = std::move(side_);
+    return solution;
+  }
+
+ private:
+  // Rounds on a small graph run on the calling thread: the team's wake-ups would cost more.
+  Workers& team() { return graph_.arcCount() >= options_.teamArcs ? workers_ : solo_; }
+  ProgressGate* watchedGate() { return gate_.watched() ? &gate_ : nullptr; }
+
+  // A set of current nodes that is the lightest cut so far is turned into sides of the input
+  // nodes at once, so the answer never depends on merged edges.
+  void offer(const ScanCut& cut) {
+    if (cut.prefix == 0 || cut.weight >= best_) return;
+    best_ = cut.weight;
+    std::vector<std::uint8_t> inSide(graph_.nodeCount, 0);
+    for (std::size_t i = 0; i < cut.prefix; ++i) inSide[cut.order[i]] = 1;
+    map_.sides(std::move(inSide), side_, workers_);
+    gate_.state().best = best_;
+  }
+
+  // Every node of a contracted graph is a candidate side: the lightest one's cut may beat best.
+  void offerLightestNode() {
+    if (graph_.nodeCount < 2) return;
+    NodeId at = 0;
+    for (NodeId u = 1; u < graph_.nodeCount; ++u)
+      if (graph_.degree[u] < graph_.degree[at]) at = u;
+    ScanCut node;
+    node.weight = graph_.degree[at];
+    node.order.push_back(at);
+    node.prefix = 1;
+    offer(node);
+  }
+
+  void report() {
+    SolveState& state = gate_.state();
+    state.rounds = rounds_;
+    state.nodesLeft = graph_.nodeCount;
+    state.best = best_;
+    gate_.poll();
+  }
+
+  EdgeArrays& edges_;
+  Workers& workers_;
+  Workers solo_;
+  const SolverOptions& options_;
+  ProgressGate& gate_;
+  InputMap map_;
+  CsrGraph graph_;
+  Weight best_ = 0;
+  std::vector<std::uint8_t> side_;
+  unsigned rounds_ = 0;
+  std::uint64_t seed_;
+  bool stalled_ = false;
+  NodeId flowsAgainAt_ = ~NodeId{0};
+};
+
+// Rounds, until one node is left or a cut of weight 0 is known: tests, certificates when the
+// tests join little, contraction of what they joined.
+CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOptions& options,
+                         ProgressGate& gate) {
+  Solve solve(edges, workers, options, gate);
+  if (edges.nodeCount < 2) return solve.finish();
+  solve.firstGraph();
+  while (!solve.done()) {
+    UnionFind sets(solve.nodes());
+    const NodeId joined = solve.tests(sets);
+    // When the tests alone join many nodes, contracting first is far cheaper than a scan of the
+    // graph they shrink; the next round tests and scans what is left.
+    if (joined == 0 || joined < solve.nodes() / 8) solve.scanRound(sets);
+    if (solve.done()) break;
+    solve.contractRound(sets);
+  }
+  return solve.finish();
 }
 
 }  // namespace

@@ -12,11 +12,17 @@ namespace fastcut {
 
 class Workers;
 
+// Below this many arcs a round's steps cost less on the calling thread than the wake-ups of the
+// workers' threads.
+constexpr std::uint64_t TEAM_ARCS = std::uint64_t{1} << 17;
+
 struct SolverOptions {
   // Where the scans start; one seed and one worker always give the same cut.
   std::uint64_t seed = 0x5EEDu;
   // Graphs of up to this many arcs are built by one thread (see assembleArcs).
   std::uint64_t directArcs = DIRECT_ARCS;
+  // Rounds on graphs of fewer arcs than this run on the calling thread alone (see TEAM_ARCS).
+  std::uint64_t teamArcs = TEAM_ARCS;
   // Told how far the solve got, at most once per interval, and asked whether to go on; null for
   // nobody. The answer is the same with a sink that never says stop as without one.
   ProgressSink* progress = nullptr;
@@ -41,7 +47,9 @@ struct CutSolution {
 //   1. the bound is the lightest cut known, at first the lightest degree;
 //   2. Padberg-Rinaldi tests unite pairs of nodes that no minimum cut lighter than the bound
 //      separates; unless they joined an eighth of the nodes or more, a CAPFOREST round unites
-//      more such pairs and may find a lighter cut;
+//      more such pairs and may find a lighter cut; after a round that took away less than a
+//      sixteenth of the nodes, local flows (LocalFlows.h) try first, and the scans run only
+//      when those joined little;
 //   3. the united sets are contracted into a new graph, whose lightest degree is a cut too.
 // A set of current nodes that is the lightest cut so far is turned into sides of the input nodes
 // at once, through the map from input nodes to current nodes, so the answer never depends on

@@ -28,6 +28,14 @@ unsigned machineCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Threads that pay on a graph of `edges` edges. Measured on random graphs with the release build:
+// 5 * 10^5 edges take 33 ms on one thread and 36-42 ms on 2 to 8, 10^6 take 78 ms on one and
+// 44 ms on 8; a team's start and its wake-ups cost more than their share below that.
+unsigned threadsThatPay(unsigned edges) {
+  constexpr unsigned PER_THREAD = 1u << 17;
+  return edges < 6 * PER_THREAD ? 1u : edges / PER_THREAD;
+}
+
 }  // namespace
 
 FastMinimumCut::FastMinimumCut(const ksn::PluginContext* context) : ksn::BooleanAlgorithm(context) {
@@ -59,6 +67,7 @@ bool FastMinimumCut::run() {
   }
   const unsigned cores = machineCores();
   threads = threads == 0 ? cores : std::min(threads, cores);
+  threads = std::min(threads, threadsThatPay(graph->edgeCount()));
 
   fastcut::Workers workers(threads);
   fastcut::HostEdges read = fastcut::readHostGraph(*graph, metric, workers);

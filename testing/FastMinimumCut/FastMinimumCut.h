@@ -21,7 +21,8 @@ class PluginContext;
 // multiples of a power of two, and the cut then weighs less than 1e-9 of the total weight more
 // than a minimum (IntegerWeights.h says why). Which of several equally light cuts is selected
 // follows from the scans' start nodes: the same with "threads" 1 on every run, possibly another
-// one with more threads.
+// one with more threads. "threads" is an upper bound: a graph of fewer than 786432 edges is
+// solved by one thread, a larger one by a thread per 131072 edges at most.
 class FastMinimumCut : public ksn::BooleanAlgorithm {
  public:
   explicit FastMinimumCut(const ksn::PluginContext* context);

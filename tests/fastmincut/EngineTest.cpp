@@ -24,6 +24,7 @@
 #include "CsrGraph.h"
 #include "CutSolver.h"
 #include "IntegerWeights.h"
+#include "LocalFlows.h"
 #include "PadbergRinaldi.h"
 #include "Progress.h"
 #include "UnionFind.h"
@@ -346,6 +347,58 @@ TEST(FastMinimumCutEngine, CapForestUnitesOnlyWhatNoLighterCutSeparatesAndReport
   }
 }
 
+// Local flows on fresh sets unite only pairs that no cut lighter than the bound separates, and
+// report true cuts; on the sets Padberg-Rinaldi tests left, they keep a minimum cut those kept.
+// Bounds above the lightest degree (on fresh sets) make searches run dry and report cuts.
+TEST(FastMinimumCutEngine, LocalFlowsUniteOnlyWhatNoLighterCutSeparatesAndReportTrueCuts) {
+  Workers workers(1);
+  for (const bool afterTests : {false, true}) {
+    for (const Weight above : {Weight{0}, Weight{3}}) {
+      for (unsigned seed = 1; seed <= SEEDS; ++seed) {
+        const SmallGraph g = drawGraph(seed);
+        SCOPED_TRACE(::testing::Message() << (afterTests ? "after tests" : "fresh sets")
+                                          << ", bound +" << above << ", seed " << seed << ": "
+                                          << g);
+        EdgeArrays arrays = arraysOf(g);
+        const CsrGraph graph = buildCsr(arrays, workers);
+        const Weight bound = lightestDegree(graph) + above;
+        UnionFind sets(g.n);
+        // The tests take a bound no heavier than any node's cut.
+        if (afterTests && above > 0) continue;
+        if (afterTests) padbergRinaldi(graph, sets, bound, workers);
+        NodeId rootsBefore = 0;
+        for (NodeId v = 0; v < g.n; ++v) rootsBefore += sets.find(v) == v ? 1 : 0;
+        const LocalFlowRound round = localFlowRound(graph, sets, bound, seed);
+        Weight finalBound = bound;
+        if (round.cut.prefix > 0) {
+          ASSERT_LT(round.cut.prefix, std::size_t{g.n});
+          unsigned mask = 0;
+          for (std::size_t i = 0; i < round.cut.prefix; ++i) mask |= 1u << round.cut.order[i];
+          EXPECT_EQ(round.cut.weight, cutWeight(g, mask)) << "the reported cut weighs otherwise";
+          EXPECT_LT(round.cut.weight, bound);
+          finalBound = round.cut.weight;
+        }
+        const Weight lightest = lightestCut(g);
+        if (afterTests) {
+          bool kept = lightest >= finalBound;
+          for (const unsigned mask : partitions(g.n))
+            kept = kept || (cutWeight(g, mask) == lightest && !splitsASet(sets, g.n, mask));
+          EXPECT_TRUE(kept) << "every minimum cut lighter than " << finalBound << " is lost";
+        } else {
+          for (const unsigned mask : partitions(g.n)) {
+            if (cutWeight(g, mask) < finalBound) {
+              EXPECT_FALSE(splitsASet(sets, g.n, mask)) << "the cut " << mask << " is lost";
+            }
+          }
+        }
+        NodeId roots = 0;
+        for (NodeId v = 0; v < g.n; ++v) roots += sets.find(v) == v ? 1 : 0;
+        EXPECT_EQ(roots, rootsBefore - round.joined);
+      }
+    }
+  }
+}
+
 TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
   for (const unsigned threadCount : {1u, 4u}) {
     for (unsigned seed = 1; seed <= SOLVER_SEEDS; ++seed) {
@@ -356,6 +409,8 @@ TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
       SolverOptions options;
       options.seed = seed;
       if (seed % 2 == 0) options.directArcs = 0;
+      // The team on graphs of every size, or only where it pays.
+      if (seed % 3 != 0) options.teamArcs = 0;
       EdgeArrays arrays = arraysOf(g);
       const CutSolution solution = solveMinimumCut(arrays, workers, options);
       ASSERT_TRUE(solution.connected);
@@ -369,8 +424,8 @@ TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
 }
 
 // Shapes where a round of scans certifies only the few edges it closes last (a cycle of equal
-// weights: every attachment stays below the bound until the scan comes round), so that rounds
-// that shrink the graph by a constant would cost quadratic time. Each must shrink by a share:
+// weights: every attachment stays below the bound until the scan comes round; a ladder, a
+// torus), so that rounds that shrink the graph by a constant would cost quadratic time. Each must shrink by a share:
 // the number of rounds, not their time, is held to a logarithm of the nodes.
 TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
   struct Case {
@@ -398,6 +453,22 @@ TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
     cases.push_back(c);
   }
   {
+    // A circular ladder and a torus: every node's cut is a lightest one, and the scans certify
+    // only the few pairs they close last; local flows join them.
+    Case ladder{"circular ladder", 2 * 3000, {}, 3};
+    cycle(0, 3000, 1, ladder.edges);
+    cycle(3000, 3000, 1, ladder.edges);
+    for (NodeId k = 0; k < 3000; ++k) ladder.edges.push_back({k, 3000 + k, 1});
+    cases.push_back(ladder);
+    Case torus{"torus", 60 * 60, {}, 4};
+    for (NodeId r = 0; r < 60; ++r)
+      for (NodeId c = 0; c < 60; ++c) {
+        torus.edges.push_back({60 * r + c, 60 * r + (c + 1) % 60, 1});
+        torus.edges.push_back({60 * r + c, 60 * ((r + 1) % 60) + c, 1});
+      }
+    cases.push_back(torus);
+  }
+  {
     // 50 cycles of 100, each joined to a hub by two edges: the lightest cut is a node's own.
     Case c{"star of cycles", 5001, {}, 2};
     for (NodeId k = 0; k < 50; ++k) {
@@ -413,7 +484,9 @@ TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
       SmallGraph g{c.n, c.edges};
       EdgeArrays arrays = arraysOf(g);
       Workers workers(threadCount);
-      const CutSolution solution = solveMinimumCut(arrays, workers, SolverOptions{});
+      SolverOptions options;
+      options.teamArcs = 0;
+      const CutSolution solution = solveMinimumCut(arrays, workers, options);
       ASSERT_TRUE(solution.connected);
       EXPECT_EQ(solution.weight, c.lightest);
       Weight crossing = 0;
@@ -486,6 +559,7 @@ TEST(FastMinimumCutEngine, ASinkThatSaysStopEndsTheSolveAndOneThatNeverDoesChang
         SolverOptions options;
         options.progress = sink;
         options.progressInterval = std::chrono::nanoseconds(0);
+        options.teamArcs = 0;
         return solveMinimumCut(arrays, workers, options);
       };
       const CutSolution plain = solve(nullptr);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,24 +221,46 @@ TEST(FastMinimumCutPlugin, LeavesTheInputAsItWasAndRepeatsItsAnswerWithOneThread
   }
 }
 
+// Two halves of 20000 nodes, each a cycle with random chords, 800001 edges in all: large enough
+// for the plugin to start threads (it solves smaller graphs on one). The only lightest cut is
+// the bridge between the halves, the last edge.
+CutGraph halvesWithABridge() {
+  constexpr unsigned HALF = 20000;
+  CutGraph graph{2 * HALF, {}};
+  std::mt19937 random(5);
+  for (unsigned side = 0; side < 2; ++side) {
+    const unsigned first = side * HALF;
+    for (unsigned i = 0; i < HALF; ++i) graph.edges.push_back({first + i, first + (i + 1) % HALF, 1});
+    while (graph.edges.size() < (side + 1) * 400000u) {
+      const unsigned u = random() % HALF;
+      const unsigned v = random() % HALF;
+      if (u != v) graph.edges.push_back({first + u, first + v, 1});
+    }
+  }
+  graph.edges.push_back({0, HALF, 1});
+  return graph;
+}
+
 // A library whose threads left something behind (a thread-exit handler, a thread still running)
 // could not be unloaded, and loading it again would register nothing.
 TEST(FastMinimumCutPluginLifecycle, UnloadsAfterAThreadedRunAndLoadsAgain) {
+  const CutGraph graph = halvesWithABridge();
+  const std::vector<unsigned> bridge{static_cast<unsigned>(graph.edges.size() - 1)};
   {
-    HostGraph host(TWO_PAIRS);
+    HostGraph host(graph);
     const RunOutcome outcome = runPlugin(FAST_PLUGIN_NAME, host, Metric::Weights, threads(8));
     EXPECT_TRUE(outcome.ran);
-    EXPECT_EQ(selectedIndexes(outcome.selected), (std::vector<unsigned>{2, 3}));
+    EXPECT_EQ(selectedIndexes(outcome.selected), bridge);
   }
   ksn::PluginLister::unloadPluginLibraries();
   EXPECT_FALSE(ksn::PluginLister::pluginExists(FAST_PLUGIN_NAME));
   const ksn::PluginLoadReport report = ksn::PluginLister::loadPluginsFromDirectory(pluginFolder());
   setEnvironmentLoadReport(report);
   ASSERT_TRUE(ksn::PluginLister::pluginExists(FAST_PLUGIN_NAME));
-  HostGraph host(TWO_PAIRS);
+  HostGraph host(graph);
   const RunOutcome outcome = runPlugin(FAST_PLUGIN_NAME, host, Metric::Weights, threads(8));
   EXPECT_TRUE(outcome.ran);
-  EXPECT_EQ(selectedIndexes(outcome.selected), (std::vector<unsigned>{2, 3}));
+  EXPECT_EQ(selectedIndexes(outcome.selected), bridge);
 }
 
 }  // namespace

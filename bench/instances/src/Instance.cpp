@@ -201,6 +201,7 @@ const std::vector<Recipe>& catalogue() {
     r.push_back(
         {"ladder-10000", Suite::Cycles, [](uint64_t s) { return circularLadder(10000, s); }});
     r.push_back({"torus-100x100", Suite::Cycles, [](uint64_t s) { return torus(100, s); }});
+    r.push_back({"regular4-20000", Suite::Cycles, [](uint64_t s) { return twoCycles(20000, s); }});
     r.push_back({"star-of-cycles-1000x100", Suite::Cycles,
                  [](uint64_t s) { return starOfCycles(1000, 100, s); }});
     return r;
@@ -372,6 +373,21 @@ Instance torus(uint32_t side, uint64_t seed) {
       b.add(r * side + c, ((r + 1) % side) * side + c, 1);
     }
   return b.finish("torus-" + str(side) + "x" + str(side), rng);
+}
+
+Instance twoCycles(uint32_t n, uint64_t seed) {
+  if (n < 5) throw std::invalid_argument("two cycles: need at least 5 nodes");
+  Rng rng(seed);
+  Builder b;
+  b.nodeCount = n;
+  std::vector<uint32_t> tour(n);
+  for (uint32_t i = 0; i < n; ++i) tour[i] = i;
+  shuffle(tour, rng);
+  for (uint32_t i = 0; i < n; ++i) {
+    b.add(i, (i + 1) % n, 1);
+    b.add(tour[i], tour[(i + 1) % n], 1);
+  }
+  return b.finish("regular4-" + str(n), rng);
 }
 
 Instance starOfCycles(uint32_t count, uint32_t length, uint64_t seed) {

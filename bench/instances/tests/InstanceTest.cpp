@@ -89,6 +89,7 @@ TEST(Instances, CycleFamiliesHaveTheirDegreesAndCuts) {
       {"cycle-chords-20000", {20000, 20000 + 1429, 20, 21}},
       {"ladder-10000", {20000, 30000, 3, 3}},
       {"torus-100x100", {10000, 20000, 4, 4}},
+      {"regular4-20000", {20000, 40000, 4, 4}},
       {"star-of-cycles-1000x100", {100001, 100000 + 2000, 2, 2000}},
   };
   const auto names = suiteNames("cycles");

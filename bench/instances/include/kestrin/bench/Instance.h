@@ -63,6 +63,9 @@ Instance cycle(uint32_t n, double weight, uint32_t chordEvery, uint64_t seed);
 Instance circularLadder(uint32_t n, uint64_t seed);
 // side x side grid with wrap-around (every node has degree 4).
 Instance torus(uint32_t side, uint64_t seed);
+// A cycle of n nodes and a random Hamiltonian cycle on the same nodes (a random 4-regular
+// multigraph: an edge the two share is doubled), so every node's cut weighs 4.
+Instance twoCycles(uint32_t n, uint64_t seed);
 // `count` cycles of `length` nodes, each joined to one hub at two opposite nodes.
 Instance starOfCycles(uint32_t count, uint32_t length, uint64_t seed);
 
