@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint64_t WORK_PER_ARC = 64;
 // The least a search may follow once others certified.
 constexpr std::uint64_t MIN_ARCS_PER_SEARCH = 64;
+// A search of the grown set may follow this many arcs per arc of the graph over its nodes.
+constexpr std::uint64_t SWEEP_ARCS = 8;
 // Nodes tested between two looks at the progress gate.
 constexpr std::size_t POLL_NODES = 4096;
 
@@ -194,78 +196,150 @@ std::uint64_t mixSeed(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-}  // namespace
+// The round's state: the searches, the arcs they may still follow, and what they found.
+class Round {
+ public:
+  Round(const CsrGraph& graph, UnionFind& sets, Weight bound, ProgressGate* gate)
+      : graph_(graph), sets_(sets), searches_(graph, sets), bound_(bound), gate_(gate) {}
 
-LocalFlowRound localFlowRound(const CsrGraph& graph, UnionFind& sets, Weight bound,
-                              std::uint64_t seed, ProgressGate* gate) {
-  LocalFlowRound round;
-  const NodeId n = graph.nodeCount;
-  // Arcs are numbered in 32 bits here; a graph that needs more is left to the scans.
-  if (n < 2 || bound == 0 || graph.arcCount() >= NONE) return round;
-  Searches searches(graph, sets);
-  const std::uint64_t work = WORK_PER_ARC * graph.arcCount() + ARCS_PER_SEARCH;
-  std::uint64_t spent = 0;
-  std::uint64_t certified = 0;
-  std::uint64_t certifiedArcs = 0;
+  bool exhausted() const { return spent_ >= work_ || bound_ == 0; }
+  void allow(std::uint64_t work) { work_ = spent_ + work; }
+  void poll(std::size_t tested) {
+    if (gate_ != nullptr && tested % POLL_NODES == 0) gate_->poll();
+  }
 
-  // The nodes in breadth-first order from the start, each tested against the sets of the
-  // neighbours taken before it, until one certifies.
-  Buffer<NodeId> order(n);
-  Buffer<std::uint8_t> seen = Buffer<std::uint8_t>::zeroed(n);
-  const auto start = static_cast<NodeId>(mixSeed(seed) % n);
+  // Flow from t to the set sink up to the bound, at most limit arcs (and what work is left);
+  // unites them when it reaches the bound. Answers whether it did.
+  bool offer(NodeId t, NodeId sink, std::uint64_t limit) {
+    limit = std::min(limit, work_ - spent_);
+    const Searches::Outcome outcome = searches_.run(t, sink, bound_, limit);
+    spent_ += searches_.spent();
+    if (outcome == Searches::GAVE_UP) return false;
+    if (outcome == Searches::CUT) {
+      const Weight cut = searches_.reachedCut();
+      if (cut < bound_) {
+        bound_ = cut;
+        result_.cut.weight = cut;
+        result_.cut.order = searches_.reached();
+        result_.cut.prefix = result_.cut.order.size();
+      }
+      if (searches_.flow() < bound_) return false;
+    } else {
+      ++certified_;
+      certifiedArcs_ += searches_.spent();
+    }
+    if (sets_.unite(t, sink)) ++result_.joined;
+    return true;
+  }
+
+  // A search may follow a few times the arcs the certified ones needed on average: where most
+  // certify within a few steps (a torus: under 30 arcs), one that wanders off is after a pair
+  // that a long path alone joins, and gives up soon.
+  std::uint64_t typicalLimit() const {
+    if (certified_ == 0) return ARCS_PER_SEARCH;
+    return std::min(ARCS_PER_SEARCH, std::max(MIN_ARCS_PER_SEARCH, 4 * certifiedArcs_ / certified_));
+  }
+
+  LocalFlowRound& result() { return result_; }
+
+ private:
+  const CsrGraph& graph_;
+  UnionFind& sets_;
+  Searches searches_;
+  Weight bound_;
+  ProgressGate* gate_;
+  std::uint64_t work_ = 0;
+  std::uint64_t spent_ = 0;
+  std::uint64_t certified_ = 0;
+  std::uint64_t certifiedArcs_ = 0;
+  LocalFlowRound result_;
+};
+
+// Breadth-first order from start: order[0] = start, each node once (those start reaches).
+std::size_t breadthFirst(const CsrGraph& graph, NodeId start, Buffer<NodeId>& order,
+                         Buffer<std::uint8_t>& seen) {
   std::size_t tail = 0;
   order[tail++] = start;
   seen[start] = 1;
-  std::vector<NodeId> tried;
-  for (std::size_t head = 0; head < tail && spent < work; ++head) {
-    const NodeId t = order[head];
-    if (gate != nullptr && head % POLL_NODES == 0) gate->poll();
-    // seen: 1 once queued, 2 once tested.
-    tried.clear();
-    for (std::uint64_t a = graph.begin[t]; a < graph.begin[t + 1] && spent < work; ++a) {
-      const NodeId y = graph.target[a];
-      if (seen[y] != 2) continue;
-      const NodeId sink = sets.find(y);
-      const NodeId own = sets.find(t);
-      if (own == sink) break;
-      if (std::find(tried.begin(), tried.end(), sink) != tried.end()) continue;
-      tried.push_back(sink);
-      // A search may follow a few times the arcs the certified ones needed on average: where
-      // most certify within a few steps (a torus: under 30 arcs), one that wanders off is
-      // after a pair that a long path alone joins, and gives up soon.
-      const std::uint64_t typical =
-          certified == 0 ? ARCS_PER_SEARCH : 4 * certifiedArcs / certified;
-      const std::uint64_t limit =
-          std::min({ARCS_PER_SEARCH, std::max(MIN_ARCS_PER_SEARCH, typical), work - spent});
-      const Searches::Outcome outcome = searches.run(t, sink, bound, limit);
-      spent += searches.spent();
-      if (outcome == Searches::GAVE_UP) continue;
-      if (outcome == Searches::CUT) {
-        const Weight cut = searches.reachedCut();
-        if (cut < bound) {
-          bound = cut;
-          round.cut.weight = cut;
-          round.cut.order = searches.reached();
-          round.cut.prefix = round.cut.order.size();
-          if (bound == 0) return round;
-        }
-        if (searches.flow() < bound) continue;
-      } else {
-        ++certified;
-        certifiedArcs += searches.spent();
-      }
-      if (sets.unite(t, sink)) ++round.joined;
-      break;
-    }
-    seen[t] = 2;
-    for (std::uint64_t a = graph.begin[t]; a < graph.begin[t + 1]; ++a) {
+  for (std::size_t head = 0; head < tail; ++head) {
+    const NodeId x = order[head];
+    for (std::uint64_t a = graph.begin[x]; a < graph.begin[x + 1]; ++a) {
       const NodeId y = graph.target[a];
       if (seen[y] != 0) continue;
       seen[y] = 1;
       order[tail++] = y;
     }
   }
-  return round;
+  return tail;
+}
+
+// Each node, in breadth-first order, against the sets of its neighbours tested before it, until
+// one certifies.
+void neighbourSets(const CsrGraph& graph, UnionFind& sets, const Buffer<NodeId>& order,
+                   std::size_t count, Round& round) {
+  Buffer<std::uint8_t> tested = Buffer<std::uint8_t>::zeroed(graph.nodeCount);
+  std::vector<NodeId> tried;
+  for (std::size_t k = 0; k < count && !round.exhausted(); ++k) {
+    const NodeId t = order[k];
+    round.poll(k);
+    tried.clear();
+    for (std::uint64_t a = graph.begin[t]; a < graph.begin[t + 1] && !round.exhausted(); ++a) {
+      const NodeId y = graph.target[a];
+      if (tested[y] == 0) continue;
+      const NodeId sink = sets.find(y);
+      if (sets.find(t) == sink) break;
+      if (std::find(tried.begin(), tried.end(), sink) != tried.end()) continue;
+      tried.push_back(sink);
+      if (round.offer(t, sink, round.typicalLimit())) break;
+    }
+    tested[t] = 1;
+  }
+}
+
+// One set grown from the start's, each node in breadth-first order against it, a search
+// allowed SWEEP_ARCS times the arcs of the graph over the nodes of the set: where paths between
+// a node and the set are long but many (a random regular graph), the searches cost about
+// SWEEP_ARCS * arcs * ln(nodes) together.
+void growOneSet(const CsrGraph& graph, UnionFind& sets, const Buffer<NodeId>& order,
+                std::size_t count, Round& round) {
+  const NodeId n = graph.nodeCount;
+  // Nodes per set, as the sets were at the start, then the grown set's.
+  Buffer<NodeId> size = Buffer<NodeId>::zeroed(n);
+  for (NodeId v = 0; v < n; ++v) ++size[sets.find(v)];
+  NodeId grown = sets.find(order[0]);
+  NodeId grownSize = size[grown];
+  for (std::size_t k = 1; k < count && !round.exhausted(); ++k) {
+    const NodeId t = order[k];
+    round.poll(k);
+    const NodeId own = sets.find(t);
+    if (own == grown) continue;
+    const std::uint64_t limit = std::max(ARCS_PER_SEARCH, SWEEP_ARCS * graph.arcCount() / grownSize);
+    if (!round.offer(t, grown, limit)) continue;
+    grownSize += size[own];
+    grown = sets.find(grown);
+  }
+}
+
+}  // namespace
+
+LocalFlowRound localFlowRound(const CsrGraph& graph, UnionFind& sets, Weight bound,
+                              std::uint64_t seed, ProgressGate* gate) {
+  const NodeId n = graph.nodeCount;
+  // Arcs are numbered in 32 bits here; a graph that needs more is left to the scans.
+  if (n < 2 || bound == 0 || graph.arcCount() >= NONE) return LocalFlowRound{};
+  Round round(graph, sets, bound, gate);
+  Buffer<NodeId> order(n);
+  Buffer<std::uint8_t> seen = Buffer<std::uint8_t>::zeroed(n);
+  const std::size_t count = breadthFirst(graph, static_cast<NodeId>(mixSeed(seed) % n), order, seen);
+  round.allow(WORK_PER_ARC * graph.arcCount() + ARCS_PER_SEARCH);
+  neighbourSets(graph, sets, order, count, round);
+  if (round.result().joined < n / 16 && round.result().cut.prefix == 0) {
+    std::uint64_t logN = 1;
+    while ((NodeId{1} << logN) < n && logN < 31) ++logN;
+    round.allow(SWEEP_ARCS * 4 * graph.arcCount() * logN);
+    growOneSet(graph, sets, order, count, round);
+  }
+  return std::move(round.result());
 }
 
 }  // namespace fastcut
