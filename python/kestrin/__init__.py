@@ -14,16 +14,25 @@ Edges are undirected; parallel edges and self-loops are allowed (a self-loop nev
 cut). Weights are numbers >= 0, zero included. A graph that is not connected, or has fewer than
 two nodes, has no cut: the answer then has weight 0, no edges and says why.
 
+``minimum_cut`` also takes the graphs and tables people hold: a networkx graph, an
+``igraph.Graph``, a pandas DataFrame of edges and a scipy sparse adjacency matrix. NumPy is
+optional: without it, inputs are sequences and answers are lists.
+
 ``kestrin.networkx`` has the same cuts for networkx graphs, as a drop-in for
-``networkx.stoer_wagner``.
+``networkx.stoer_wagner``, and ``kestrin.igraph`` for ``igraph.Graph.mincut``; both are imported
+when first used, so that neither library is needed otherwise.
 """
 
 from __future__ import annotations
 
+import importlib
 import operator
 from dataclasses import dataclass, field
 
+from ._version import __version__
+
 __all__ = [
+    "__version__",
     "Cut",
     "FormatError",
     "Graph",
@@ -59,7 +68,29 @@ class PluginError(RuntimeError):
 
 
 # After the exceptions: the native part raises them.
-from . import _kestrin  # noqa: E402
+from . import _inputs, _kestrin  # noqa: E402
+
+# The adapters, imported on first use: each imports its library.
+_ADAPTERS = ("networkx", "igraph")
+
+
+def __getattr__(name):
+    if name in _ADAPTERS:
+        try:
+            return importlib.import_module(f".{name}", __name__)
+        except ModuleNotFoundError as missing:
+            if missing.name != name:
+                raise
+            raise ModuleNotFoundError(
+                f"kestrin.{name} needs the package {name}, which this interpreter does not have "
+                f"(Debian: python3-{name})",
+                name=name,
+            ) from missing
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+
+
+def __dir__():
+    return sorted(set(globals()) | set(_ADAPTERS))
 
 
 @dataclass(frozen=True)
@@ -69,11 +100,13 @@ class Cut:
     weight
         The total weight of the cut edges (a float), as the host adds it up from the input.
     edges
-        The positions of the cut edges in the input, ascending (a NumPy int64 array).
+        The positions of the cut edges in the input, ascending (a NumPy int64 array; a list of
+        ints without NumPy).
     sides
-        The two sides: NumPy int64 arrays of node ids, ascending, when the nodes were ids; lists
-        of labels, in node order, when they were labels (``nodes=...``, or a file's). The first
-        side holds the first node. Both are empty when the graph has no cut.
+        The two sides: NumPy int64 arrays of node ids (lists without NumPy), ascending, when the
+        nodes were ids; lists of labels, in node order, when they were labels (``nodes=...``, a
+        file's, a networkx graph's or a DataFrame's). The first side holds the first node. Both
+        are empty when the graph has no cut.
     plugin
         The plugin that found the cut.
     connected, components
@@ -108,14 +141,14 @@ class Graph:
         The node labels as the file writes them (strings), in node order; node i of ``edges``
         is ``nodes[i]``.
     edges
-        An (m, 2) NumPy uint32 array of node ids, in file order: parallel edges and self-loops
-        are kept, so a position leads back to the file.
+        An (m, 2) NumPy uint32 array of node ids (a list of (u, v) tuples without NumPy), in file
+        order: parallel edges and self-loops are kept, so a position leads back to the file.
     weights, weight
-        The values of the edge attribute that weighs the edges (a NumPy float64 array) and its
-        name; None and None for unit weights.
+        The values of the edge attribute that weighs the edges (a NumPy float64 array; a list
+        without NumPy) and its name; None and None for unit weights.
     attributes
-        Every numeric edge attribute of the file: name -> NumPy float64 array (NaN where an edge
-        has no value).
+        Every numeric edge attribute of the file: name -> NumPy float64 array or list (NaN where
+        an edge has no value).
     directed
         Whether the file declares its edges directed; cuts take every edge as undirected.
     format, file
@@ -135,7 +168,8 @@ class Graph:
         """The minimum cut of this graph, weighed by ``weights``; the sides are lists of
         labels. ``plugin`` and ``threads`` are those of ``kestrin.minimum_cut``."""
         answer = _kestrin.minimum_cut(
-            self.edges, self.weights, len(self.nodes), _plugin(plugin), _threads(threads)
+            self.edges, self.weights, len(self.nodes), _plugin(plugin),
+            _threads_for(threads, len(self.edges)),
         )
         weight, edges, side_a, side_b, *rest = answer
         labels = self.nodes
@@ -169,25 +203,82 @@ def _threads(threads):
     return min(count, 2**32 - 1)
 
 
-def minimum_cut(edges, weights=None, *, nodes=None, plugin=None, threads=None) -> Cut:
+# Below this many edges a second thread costs more than it brings: Fast Minimum Cut on one
+# thread took 0.04 ms for 69 edges (2.5 ms with the thread pool), 0.8 ms for 10^4 (4.5 ms) and
+# 37 ms for 3 * 10^5 (43 ms); from 10^6 edges on the pool pays (38 ms against 58 ms).
+SINGLE_THREAD_EDGES = 250_000
+
+
+def _threads_for(threads, edge_count):
+    """threads as given; for None, one thread for a graph of fewer than SINGLE_THREAD_EDGES
+    edges, else the plugin's own choice."""
+    if threads is not None:
+        return _threads(threads)
+    if edge_count is not None and edge_count < SINGLE_THREAD_EDGES:
+        return 1
+    return None
+
+
+def _edge_count(edges):
+    try:
+        return len(edges)
+    except TypeError:  # an iterator: counted as the native part reads it
+        return None
+
+
+def minimum_cut(
+    edges,
+    weights=None,
+    *,
+    nodes=None,
+    plugin=None,
+    threads=None,
+    weight=_inputs.DEFAULT_WEIGHT,
+    source="source",
+    target="target",
+    symmetrize=False,
+) -> Cut:
     """The minimum cut of an undirected graph given by its edges.
 
     edges
         An (m, 2) NumPy array of integer node ids (any integer type; read in place, never
         copied), or any iterable of pairs. Without ``nodes`` the ends are ids 0..n-1, where n is
         the largest id plus one; with ``nodes`` they are labels of ``nodes``.
+
+        Or a graph or table of edges, whose positions are then those of its edges:
+
+        - a networkx graph (directed or multigraph too: every edge, self-loops included, in
+          ``G.edges`` order, undirected), weighed by its edge attribute ``weight`` (1 where an
+          edge has none; ``weight=None`` for unit weights); the sides are lists of its nodes;
+        - an ``igraph.Graph``: edges by edge id, weighed by the edge attribute ``weight`` when
+          the graph has it (unit weights otherwise, or with ``weight=None``); the sides are
+          vertex ids;
+        - a pandas DataFrame, one edge a row: the columns ``source`` and ``target`` (named by
+          the arguments of those names) hold the nodes, and the column ``weight`` the weights
+          (when there is one); the nodes are the values found in those columns, in order of
+          first appearance, and the sides lists of them, unless ``nodes=...`` names them;
+        - a scipy sparse matrix, read as an undirected adjacency matrix: one edge per nonzero
+          entry above the diagonal (row-major order), weighed by the entry, nodes 0..n-1 for
+          its n rows. A matrix that is not symmetric is refused, unless ``symmetrize=True``
+          asks to weigh each pair by the sum of its two entries.
     weights
         None for unit weights, or m numbers >= 0 (a NumPy array is read in place).
     nodes
         The number of nodes n, for ids 0..n-1 (nodes without edges count, and make the graph
-        disconnected); or an iterable of distinct hashable labels in node order, which the ends
-        of ``edges`` then are.
+        disconnected); or an iterable of distinct hashable labels in node order (a NumPy
+        integer array too), which the ends of ``edges`` then are.
     plugin
         The selection plugin to run; None for the one ``kestrin mincut`` runs ("Fast Minimum
         Cut" when it is there, else "Minimum Cut"). ``plugins()`` lists them.
     threads
         How many threads the plugin may use, for a plugin with a ``threads`` parameter; ignored
-        by the others.
+        by the others. None: one thread below SINGLE_THREAD_EDGES edges (where starting more
+        costs more than they bring), else the plugin's own choice.
+    weight, source, target, symmetrize
+        For graphs, DataFrames and sparse matrices, as said above.
+
+    Integer weights past 2^53 that no double holds exactly raise a RuntimeWarning naming the
+    edge: the plugins weigh edges in doubles, so the cut found may then not be the lightest.
 
     The GIL is released while the plugin runs. Ctrl-C raises KeyboardInterrupt as soon as the
     plugin stops, which a plugin that polls the host's progress interface does at once.
@@ -196,7 +287,13 @@ def minimum_cut(edges, weights=None, *, nodes=None, plugin=None, threads=None) -
     ValueError for a weight that is negative, NaN or infinite (naming the edge), and
     PluginError when the plugin is missing, fails, or answers with what is not a cut.
     """
-    return Cut._of(_kestrin.minimum_cut(edges, weights, nodes, _plugin(plugin), _threads(threads)))
+    given = _inputs.convert(edges, weights, nodes, weight, source, target, symmetrize)
+    answer = _kestrin.minimum_cut(
+        given.edges, given.weights, given.nodes, _plugin(plugin),
+        _threads_for(threads, _edge_count(given.edges)),
+    )
+    weight_, cut_edges, side_a, side_b, *rest = answer
+    return Cut._of((weight_, cut_edges, *given.sides(side_a, side_b), *rest))
 
 
 def _max_expansion(ratio):

@@ -14,13 +14,16 @@ Where the answer differs from networkx:
   naming the edge, where networkx fails inside its own code.
 - The value is the sum of the cut edges' weights as stored, added in edge order; with
   fractional weights it can differ from networkx's sum in the last bits.
+- Integer weights past 2^53 that no double holds exactly raise a RuntimeWarning naming the
+  edge: the plugins weigh edges in doubles, so the cut found may be heavier than networkx's.
+- ``threads=`` (keyword only) sets the plugin's threads.
 """
 
 from __future__ import annotations
 
 import networkx as _nx
 
-from . import _kestrin, _plugin, _threads
+from . import _kestrin, _plugin, _threads_for
 
 __all__ = ["minimum_cut_edges", "stoer_wagner"]
 
@@ -41,7 +44,7 @@ def _raise_for_weights(graph):
     raise ValueError(message)
 
 
-def stoer_wagner(G, weight="weight", heap=None):
+def stoer_wagner(G, weight="weight", heap=None, *, threads=None):
     """The minimum cut of a connected undirected graph, as ``networkx.stoer_wagner`` answers it.
 
     Parameters
@@ -52,6 +55,9 @@ def stoer_wagner(G, weight="weight", heap=None):
     weight : str or None
     heap : ignored
         Accepted for networkx's signature; the plugin chooses its own queues.
+    threads : int or None
+        Not networkx's: the threads of the plugin, as ``kestrin.minimum_cut`` takes them (None:
+        one thread below ``kestrin.SINGLE_THREAD_EDGES`` edges).
 
     Returns
     -------
@@ -77,7 +83,9 @@ def stoer_wagner(G, weight="weight", heap=None):
         raise _nx.NetworkXError("graph has less than two nodes.")
     graph = _kestrin.NetworkxGraph(G, weight)
     _raise_for_weights(graph)
-    value, side_a, side_b, _, _, connected, _ = graph.minimum_cut(None, None)
+    value, side_a, side_b, _, _, connected, _ = graph.minimum_cut(
+        None, _threads_for(threads, graph.edge_count)
+    )
     if not connected:
         raise _nx.NetworkXError("graph is not connected.")
     return value, (side_a, side_b)
@@ -108,7 +116,7 @@ def minimum_cut_edges(G, weight="weight", *, plugin=None, threads=None):
         kind, message = problem
         raise (TypeError if kind == "type" else ValueError)(message)
     value, side_a, side_b, cut_edges, *_ = graph.minimum_cut(
-        _plugin(plugin), _threads(threads)
+        _plugin(plugin), _threads_for(threads, graph.edge_count)
     )
     if len(G) < 2:
         return value, (list(G), []), cut_edges

@@ -7,6 +7,8 @@
 
 #include <pybind11/numpy.h>
 
+#include "Arrays.h"
+
 namespace py = pybind11;
 
 namespace kestrin::python {
@@ -17,15 +19,8 @@ std::string nodeName(const CutInput& input, std::uint32_t node) {
   return reprOf(py::reinterpret_borrow<py::list>(input.labels)[node]);
 }
 
-// A NumPy array whose elements this file reads in place: native byte order, one of the kinds
-// given (NumPy's kind letters).
-bool isNativeArrayOf(py::handle object, const char* kinds) {
-  if (!py::isinstance<py::array>(object)) return false;
-  const py::dtype type = py::reinterpret_borrow<py::array>(object).dtype();
-  const char kind = type.kind();
-  const char order = type.attr("byteorder").cast<std::string>()[0];
-  return std::strchr(kinds, kind) != nullptr && (order == '=' || order == '|');
-}
+// From 2^53 on, doubles hold only some of the integers.
+constexpr double EXACT_INTEGERS = 9007199254740992.0;
 
 template <typename T>
 T load(const char* place) {
@@ -188,10 +183,18 @@ void readWeightArray(const py::array& array, CutInput& input) {
   const auto* data = static_cast<const char*>(array.data());
   const py::ssize_t stride = array.strides(0);
   for (std::size_t e = 0; e < input.weights.size(); ++e) {
-    const double weight = static_cast<double>(load<T>(data + static_cast<py::ssize_t>(e) * stride));
+    const T value = load<T>(data + static_cast<py::ssize_t>(e) * stride);
+    const double weight = static_cast<double>(value);
     // The message is made only for a weight that fails.
     if (!(weight >= 0 && weight <= std::numeric_limits<double>::max()))
       checkWeight(input, e, weight);
+    if constexpr (std::is_integral_v<T> && sizeof(T) == 8) {
+      // 2^63 (2^64) is no value of T, so a weight rounded up to it is not held exactly.
+      constexpr double end = std::is_signed_v<T> ? 9223372036854775808.0 : 18446744073709551616.0;
+      if (weight >= EXACT_INTEGERS && !input.inexactEdge &&
+          (weight >= end || static_cast<T>(weight) != value))
+        noteInexactInteger(input, e, py::int_(value), weight);
+    }
     input.weights[e] = weight;
   }
 }
@@ -235,7 +238,7 @@ void readWeights(py::handle weights, CutInput& input) {
   // Complex numbers, dates and text are no weights; NumPy would turn complex ones into floats
   // by dropping the imaginary part. Arrays of other byte orders and of objects are read item by
   // item below.
-  if (py::isinstance<py::array>(weights) &&
+  if (isArray(weights) &&
       std::strchr("fiubO", py::reinterpret_borrow<py::array>(weights).dtype().kind()) == nullptr)
     throw py::type_error("weights: NumPy arrays of " +
                          py::str(py::handle(py::reinterpret_borrow<py::array>(weights).dtype()))
@@ -251,6 +254,7 @@ void readWeights(py::handle weights, CutInput& input) {
                            " is not a number");
     }
     checkWeight(input, e, weight);
+    noteInexactInteger(input, e, item, weight);
     input.weights[e++] = weight;
   }
   if (e != m)
@@ -290,6 +294,30 @@ void checkWeight(const CutInput& input, std::size_t edge, double weight) {
                         problem + " (weights must be finite and at least 0)");
 }
 
+void noteInexactInteger(CutInput& input, std::size_t edge, py::handle value, double weight) {
+  if (weight < EXACT_INTEGERS || input.inexactEdge || PyFloat_Check(value.ptr()) ||
+      !PyIndex_Check(value.ptr()))
+    return;
+  const auto integer = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+  if (!integer) throw py::error_already_set();
+  // Python compares an int with a float exactly.
+  const int equal = PyObject_RichCompareBool(integer.ptr(), py::float_(weight).ptr(), Py_EQ);
+  if (equal < 0) throw py::error_already_set();
+  if (equal == 1) return;
+  input.inexactEdge = edge;
+  input.inexactWeight = integer;
+}
+
+void warnIfInexact(const CutInput& input) {
+  if (!input.inexactEdge) return;
+  const std::string warning =
+      describeEdge(input, *input.inexactEdge) + ": the integer weight " +
+      reprOf(input.inexactWeight) +
+      " has no double of its own (integers past 2^53 are rounded), and the plugins weigh "
+      "edges in doubles: the cut found may not be the lightest";
+  if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 2) != 0) throw py::error_already_set();
+}
+
 // nodes given as a number of nodes rather than their labels.
 std::optional<std::uint64_t> nodeCountOf(py::handle nodes) {
   if (nodes.is_none() || PyBool_Check(nodes.ptr()) || !PyIndex_Check(nodes.ptr()))
@@ -319,6 +347,7 @@ CutInput cutInputFrom(py::handle edges, py::handle weights, py::handle nodes) {
   }
   if (count) input.nodeCount = static_cast<std::uint32_t>(*count);
   if (!weights.is_none()) readWeights(weights, input);
+  warnIfInexact(input);
   return input;
 }
 

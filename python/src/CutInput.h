@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ struct CutInput {
   bool weighted = false;
   // Node index -> label, when the caller named nodes by labels; None when nodes are ids.
   pybind11::object labels = pybind11::none();
+  // The first edge whose integer weight no double holds exactly (past 2^53), if any.
+  std::optional<std::size_t> inexactEdge;
+  pybind11::object inexactWeight;
 };
 
 // The most nodes an input may have: node ids are 32-bit and one value stays free.
@@ -46,6 +50,15 @@ std::string describeEdge(const CutInput& input, std::size_t edge);
 
 // Throws ValueError naming the edge when weight cannot weigh it (NaN, infinite or negative).
 void checkWeight(const CutInput& input, std::size_t edge, double weight);
+
+// Notes edge as inexactly weighed when value, an integer (a Python int or any other integer that
+// has __index__), is not equal to weight, the double it was read as. Only integers from 2^53 on
+// can differ, and only they are compared. GIL held.
+void noteInexactInteger(CutInput& input, std::size_t edge, pybind11::handle value, double weight);
+
+// A RuntimeWarning naming the first inexactly weighed edge, when there is one: the cut found may
+// then be heavier than the lightest, as the plugins see only the doubles. GIL held.
+void warnIfInexact(const CutInput& input);
 
 }  // namespace kestrin::python
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -21,6 +20,7 @@
 #include <kestrin/io/GraphReader.h>
 #include <kestrin/io/WeightChoice.h>
 
+#include "Arrays.h"
 #include "CutInput.h"
 #include "CutRun.h"
 #include "Errors.h"
@@ -36,29 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A NumPy array that owns values, moved out of the vector without a copy.
-template <typename T>
-py::array_t<T> arrayOf(std::vector<T>&& values) {
-  // The capsule owns the vector once it exists; until then the unique_ptr does.
-  auto vector = std::make_unique<std::vector<T>>(std::move(values));
-  const py::capsule base(vector.get(), [](void* p) { delete static_cast<std::vector<T>*>(p); });
-  const std::vector<T>* owned = vector.release();
-  return py::array_t<T>({owned->size()}, {sizeof(T)}, owned->data(), base);
-}
-
-// The (m, 2) array of edge ends, moved out of the vector without a copy.
-py::array_t<std::uint32_t> arrayOf(std::vector<std::pair<std::uint32_t, std::uint32_t>>&& edges) {
-  using Pair = std::pair<std::uint32_t, std::uint32_t>;
-  static_assert(sizeof(Pair) == 2 * sizeof(std::uint32_t), "a pair of ends is two ids");
-  auto vector = std::make_unique<std::vector<Pair>>(std::move(edges));
-  const py::capsule base(vector.get(), [](void* p) { delete static_cast<std::vector<Pair>*>(p); });
-  const std::vector<Pair>* owned = vector.release();
-  const py::ssize_t rows = static_cast<py::ssize_t>(owned->size());
-  return py::array_t<std::uint32_t>({rows, py::ssize_t{2}},
-                                    {py::ssize_t{sizeof(Pair)}, py::ssize_t{sizeof(std::uint32_t)}},
-                                    reinterpret_cast<const std::uint32_t*>(owned->data()), base);
 }
 
 // Why a graph has no cut, in the command line's words; None when it has one.
@@ -83,8 +60,8 @@ py::tuple answerOf(const CutOutcome& outcome, std::uint32_t nodeCount, double in
     std::vector<std::int64_t> ids[2];
     for (std::uint32_t v = 0; v < outcome.cut.side.size(); ++v)
       ids[outcome.cut.side[v] & 1].push_back(v);
-    sides[0] = arrayOf(std::move(ids[0]));
-    sides[1] = arrayOf(std::move(ids[1]));
+    sides[0] = sequenceOf(std::move(ids[0]));
+    sides[1] = sequenceOf(std::move(ids[1]));
   } else {
     py::list labels[2];
     for (std::uint32_t v = 0; v < outcome.cut.side.size(); ++v)
@@ -97,7 +74,7 @@ py::tuple answerOf(const CutOutcome& outcome, std::uint32_t nodeCount, double in
   timings["host"] = outcome.hostSeconds;
   timings["plugin"] = outcome.pluginSeconds;
   timings["check"] = outcome.checkSeconds;
-  return py::make_tuple(outcome.cut.weight, arrayOf(std::move(cutEdges)), sides[0], sides[1],
+  return py::make_tuple(outcome.cut.weight, sequenceOf(std::move(cutEdges)), sides[0], sides[1],
                         outcome.plugin, outcome.cut.graphConnected, outcome.cut.components,
                         noCutReason(outcome, nodeCount), timings);
 }
@@ -180,11 +157,12 @@ py::tuple readGraph(py::handle path, py::handle format, py::handle weight,
   for (io::EdgeAttribute& attribute : data.edgeAttributes) {
     const bool isWeight = !weightName.empty() && attribute.name == weightName;
     // The weights' values are already copied out: the array takes them over.
-    py::object values = arrayOf(isWeight ? std::move(chosen.values) : attribute.values.toVector());
+    py::object values =
+        sequenceOf(isWeight ? std::move(chosen.values) : attribute.values.toVector());
     if (isWeight) weights = values;
     attributes[py::str(attribute.name)] = values;
   }
-  return py::make_tuple(nodes, arrayOf(std::move(data.edges)), weights,
+  return py::make_tuple(nodes, sequenceOf(std::move(data.edges)), weights,
                         weightName.empty() ? py::object(py::none()) : py::str(weightName),
                         attributes, data.directed, std::string(io::formatName(data.format)),
                         data.fileName);

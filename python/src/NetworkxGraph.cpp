@@ -148,6 +148,7 @@ void NetworkxGraph::addEdge(std::uint32_t u, std::uint32_t v, py::handle key, py
       problemMessage = failure.what();
     }
   }
+  noteInexactInteger(input, e, value, weight);
   input.weights.push_back(weight);
   weightValues.push_back(std::move(value));
 }
@@ -168,6 +169,7 @@ py::tuple NetworkxGraph::minimumCut(const std::string& plugin,
     if (problemKind == "type") throw py::type_error(problemMessage);
     throw py::value_error(problemMessage);
   }
+  warnIfInexact(input);
   const CutOutcome outcome = runCut(input, plugin, threads);
   const py::list labels = py::reinterpret_borrow<py::list>(input.labels);
   py::object value = py::int_(0);
