@@ -1,7 +1,8 @@
 """The package's speed beside networkx, with pytest-benchmark, all in one run:
 
-- kestrin.networkx.stoer_wagner against networkx.stoer_wagner on seeded random graphs (the
-  same graph object for both, integer weights 1..100);
+- kestrin.networkx.stoer_wagner against networkx.stoer_wagner on graphs of every size, from the
+  46-node Tutte graph to seeded random graphs of 10^5 edges (the same graph object for both,
+  integer weights 1..100), with the drop-in's own part of each call beside the plugin's;
 - reading a networkx graph into the host's form against networkx's own iteration over the
   edges with their weights;
 - kestrin.minimum_cut on NumPy arrays of 10^6 edges: the package's own time (reading the
@@ -23,21 +24,34 @@ import kestrin
 import kestrin._kestrin as native
 import kestrin.networkx as knx
 
-# networkx's Stoer-Wagner takes about a minute on the first and many minutes on the second, so
-# it is measured once on each.
-CUT_SIZES = {"gnm-2000-20000": (2000, 20000), "gnm-10000-100000": (10000, 100000)}
+# networkx's Stoer-Wagner takes about a minute on gnm-2000-20000 and many minutes on
+# gnm-10000-100000, so it is measured once on those; the smaller ones get rounds enough for a
+# median.
+CUT_SIZES = {
+    "tutte-46-69": None,
+    "gnm-100-1000": (100, 1000),
+    "gnm-300-3000": (300, 3000),
+    "gnm-1000-10000": (1000, 10000),
+    "gnm-2000-20000": (2000, 20000),
+    "gnm-10000-100000": (10000, 100000),
+}
+NETWORKX_ROUNDS = {"tutte-46-69": 50, "gnm-100-1000": 20, "gnm-300-3000": 5, "gnm-1000-10000": 1}
 CONVERSION_SIZES = {"gnm-10000-100000": (10000, 100000), "gnm-100000-1000000": (100000, 1000000)}
 
 _graphs = {}
 
 
 def random_graph(n, m):
-    """A connected G(n, m) graph, the first seed from 1 on that gives one, with weights 1..100."""
+    """A connected G(n, m) graph, the first seed from 1 on that gives one, with weights 1..100;
+    the Tutte graph for None."""
     if (n, m) not in _graphs:
-        for seed in itertools.count(1):
-            G = nx.gnm_random_graph(n, m, seed=seed)
-            if nx.is_connected(G):
-                break
+        if n is None:
+            G, seed = nx.tutte_graph(), 1
+        else:
+            for seed in itertools.count(1):
+                G = nx.gnm_random_graph(n, m, seed=seed)
+                if nx.is_connected(G):
+                    break
         rng = random.Random(seed)
         for _, _, data in G.edges(data=True):
             data["weight"] = rng.randint(1, 100)
@@ -45,18 +59,35 @@ def random_graph(n, m):
     return _graphs[(n, m)]
 
 
+def _graph(size):
+    return random_graph(*(CUT_SIZES[size] or (None, None)))
+
+
 @pytest.mark.parametrize("solver", ["networkx", "kestrin"])
 @pytest.mark.parametrize("size", list(CUT_SIZES))
 def test_stoer_wagner(benchmark, size, solver):
-    G = random_graph(*CUT_SIZES[size])
+    G = _graph(size)
     benchmark.group = f"stoer_wagner {size}"
     benchmark.extra_info["plugin"] = kestrin.default_plugin()
+    benchmark.extra_info["edges"] = G.number_of_edges()
     if solver == "networkx":
-        value, _ = benchmark.pedantic(nx.stoer_wagner, args=(G,), rounds=1, iterations=1)
+        rounds = NETWORKX_ROUNDS.get(size, 1)
+        value, _ = benchmark.pedantic(nx.stoer_wagner, args=(G,), rounds=rounds, iterations=1)
     else:
+        rounds = 200 if G.number_of_edges() <= 10_000 else 5
         value, _ = benchmark.pedantic(
-            knx.stoer_wagner, args=(G,), rounds=5, iterations=1, warmup_rounds=1
+            knx.stoer_wagner, args=(G,), rounds=rounds, iterations=1, warmup_rounds=1
         )
+        # The plugin's own time on the same graph with the threads the drop-in chooses, by the
+        # host's clock: what is left of a call is the drop-in's own part (reading the graph,
+        # the host's graph and check, networkx's answer).
+        graph = native.NetworkxGraph(G, "weight")
+        threads = kestrin._threads_for(None, graph.edge_count)
+        plugin_seconds = sorted(
+            graph.minimum_cut(None, threads)[-1]["plugin"] for _ in range(min(rounds, 50))
+        )
+        benchmark.extra_info["plugin_seconds"] = plugin_seconds[len(plugin_seconds) // 2]
+        benchmark.extra_info["threads"] = threads
     benchmark.extra_info["cut_value"] = value
 
 

@@ -83,7 +83,7 @@ def stoer_wagner(G, weight="weight", heap=None, *, threads=None):
         raise _nx.NetworkXError("graph has less than two nodes.")
     graph = _kestrin.NetworkxGraph(G, weight)
     _raise_for_weights(graph)
-    value, side_a, side_b, _, _, connected, _ = graph.minimum_cut(
+    value, side_a, side_b, _, _, connected, *_ = graph.minimum_cut(
         None, _threads_for(threads, graph.edge_count)
     )
     if not connected:

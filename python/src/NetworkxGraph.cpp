@@ -191,8 +191,12 @@ py::tuple NetworkxGraph::minimumCut(const std::string& plugin,
     for (std::uint32_t node = 0; node < input.nodeCount; ++node)
       sides[outcome.cut.component[node] == outcome.cut.component[0] ? 0 : 1].append(labels[node]);
   }
+  py::dict timings;
+  timings["host"] = outcome.hostSeconds;
+  timings["plugin"] = outcome.pluginSeconds;
+  timings["check"] = outcome.checkSeconds;
   return py::make_tuple(value, sides[0], sides[1], cutEdges, outcome.plugin,
-                        outcome.cut.graphConnected, outcome.cut.components);
+                        outcome.cut.graphConnected, outcome.cut.components, timings);
 }
 
 }  // namespace kestrin::python

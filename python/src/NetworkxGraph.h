@@ -30,7 +30,7 @@ class NetworkxGraph {
   unsigned components() const;
 
   // The minimum cut, as (cut value, side of the first node, other side, cut edges, plugin,
-  // connected, components). The value is the sum of the cut edges' weights as stored, so its
+  // connected, components, timings: seconds in the host, the plugin and the check). The value is the sum of the cut edges' weights as stored, so its
   // type is theirs (an int for int weights). A cut edge is (u, v), or (u, v, key) in a
   // multigraph. A graph without a cut answers 0 and no cut edges: one that is not connected with
   // the first node's component against the rest as its sides, one of fewer than two nodes with
