@@ -20,9 +20,12 @@ TEST(ProgressOnATerminal, ShowsWhatThePluginReports) {
   const std::vector<std::string> arguments = {
       "--plugins", KESTRIN_TEST_PLUGIN_FOLDER, "run", "Slow Phases", "g.txt", "--param", "phases=8",
       "--param",   "milliseconds=200"};
-  Launch launch = kestrinLaunch(folder, arguments);
-  launch.standardErrorTerminal = true;
-  const Outcome outcome = runProgram(launch);
+  const auto onATerminal = [&](const std::vector<std::string>& given) {
+    Launch launch = kestrinLaunch(folder, given);
+    launch.standardErrorTerminal = true;
+    return runProgram(launch);
+  };
+  const Outcome outcome = onATerminal(arguments);
   EXPECT_EQ(outcome.exitCode, 0) << describe(arguments, outcome);
   EXPECT_TRUE(std::regex_search(
       outcome.standardError,
@@ -33,9 +36,7 @@ TEST(ProgressOnATerminal, ShowsWhatThePluginReports) {
 
   std::vector<std::string> quiet = arguments;
   quiet.insert(quiet.begin(), "--quiet");
-  Launch quietLaunch = kestrinLaunch(folder, quiet);
-  quietLaunch.standardErrorTerminal = true;
-  const Outcome silent = runProgram(quietLaunch);
+  const Outcome silent = onATerminal(quiet);
   EXPECT_EQ(silent.standardError, "") << describe(quiet, silent);
 
   const Outcome piped = runKestrin(folder, arguments);
@@ -44,9 +45,7 @@ TEST(ProgressOnATerminal, ShowsWhatThePluginReports) {
   // A comment that would clear the screen is shown as text.
   std::vector<std::string> hostile = arguments;
   hostile.insert(hostile.end(), {"--param", "comment=best \x1b[2J"});
-  Launch hostileLaunch = kestrinLaunch(folder, hostile);
-  hostileLaunch.standardErrorTerminal = true;
-  const Outcome escaped = runProgram(hostileLaunch);
+  const Outcome escaped = onATerminal(hostile);
   EXPECT_EQ(escaped.exitCode, 0) << describe(hostile, escaped);
   EXPECT_TRUE(std::regex_search(
       escaped.standardError,

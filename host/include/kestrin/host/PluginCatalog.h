@@ -11,7 +11,7 @@ namespace kestrin {
 // The folders plugins are loaded from, in this order, each once:
 // 1. the plugin folder beside the executable: ../plugins in a build tree, then
 //    the installed plugin folder (lib/kestrin/plugins below the installation root);
-// 2. every --plugins folder, in the order given;
+// 2. every folder of extraFolders (the command line's --plugins), in the order given;
 // 3. every folder of the KESTRIN_PLUGIN_PATH list (':'-separated; empty entries ignored).
 // The current directory is never searched unless it is named.
 std::vector<std::string> pluginFolders(const std::vector<std::string>& extraFolders,
