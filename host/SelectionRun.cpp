@@ -15,6 +15,7 @@
 #include <kestrin/Graph.h>
 #include <kestrin/PluginContext.h>
 #include <kestrin/PluginLister.h>
+#include <kestrin/PluginProgress.h>
 
 #include <kestrin/host/HostError.h>
 
@@ -123,6 +124,25 @@ auto intoPlugin(const std::string& pluginName, const char* step, Call&& call) ->
   }
 }
 
+// The plugin's sink: passes everything on to the caller's (when there is one) and keeps the last
+// comment, so that a warning a plugin leaves there ("warning: ...") reaches the caller even when
+// its own sink shows nothing.
+class CommentKeeper : public ksn::PluginProgress {
+ public:
+  explicit CommentKeeper(ksn::PluginProgress* next) : next(next) {}
+  bool progress(unsigned long step, unsigned long maxStep) override {
+    return next == nullptr || next->progress(step, maxStep);
+  }
+  void setComment(const std::string& comment) override {
+    last = comment;
+    if (next != nullptr) next->setComment(comment);
+  }
+  std::string last;
+
+ private:
+  ksn::PluginProgress* next;
+};
+
 bool isPropertyType(const std::string& type) {
   return type == typeid(ksn::DoubleProperty).name() || type == typeid(ksn::BooleanProperty).name();
 }
@@ -191,7 +211,8 @@ SelectionResult runSelectionPlugin(
   auto* result = new ksn::BooleanProperty(graph.get(), "result");  // owned by the graph
   dataSet.set("result", result);
 
-  ksn::AlgorithmContext context(graph.get(), &dataSet, progress);
+  CommentKeeper sink(progress);
+  ksn::AlgorithmContext context(graph.get(), &dataSet, &sink);
   std::unique_ptr<ksn::Plugin> plugin(intoPlugin(pluginName, "when it was created", [&]() {
     return ksn::PluginLister::getPluginObject(pluginName, &context);
   }));
@@ -214,6 +235,8 @@ SelectionResult runSelectionPlugin(
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!succeeded)
     throw HostError(HostError::Reason::Unavailable, "'" + pluginName + "' failed to run");
+  const std::string mark = "warning: ";
+  if (sink.last.compare(0, mark.size(), mark) == 0) outcome.warning = sink.last.substr(mark.size());
 
   // Only the edges the plugin set are visited: a sparse answer is read without a lookup per edge.
   const auto edgeCount = static_cast<unsigned int>(input.edges->size());

@@ -238,6 +238,9 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin, Load
   } catch (const HostError& failure) {
     throw inCommandLineTerms(failure, data.fileName);
   }
+  // What the plugin said of its answer (the selection's warning), after the run.
+  if (!report.selection.warning.empty())
+    diagnose(data.fileName + ": warning: " + report.selection.warning);
   // The answer first: an output file that then fails does not take it away.
   writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
   files.makeRoomForTheAnswer(loaded.data);

@@ -269,7 +269,14 @@ def minimum_cut(
         integer array too), which the ends of ``edges`` then are.
     plugin
         The selection plugin to run; None for the one ``kestrin mincut`` runs ("Fast Minimum
-        Cut" when it is there, else "Minimum Cut"). ``plugins()`` lists them.
+        Cut" when it is there, else "Minimum Cut"). ``plugins()`` lists them. Fast Minimum Cut
+        compares sums exactly. Minimum Cut orders sums within 1e-9 of each other as equal (the
+        smaller node first): its cut can be heavier than the lightest, by up to n - 1 times the
+        largest amount a node taken falls short of another in one phase (1e-9 for one
+        comparison the rule decides, more along chains of near-equal sums), and by far more
+        than the lightest cut when weights are near or below 1e-9 (9e-10 for 1e-12). It warns
+        (RuntimeWarning) when the rule ordered two unequal sums against their values; integers,
+        halves, decimals and sevenths are ordered as their exact sums.
     threads
         How many threads the plugin may use, for a plugin with a ``threads`` parameter; ignored
         by the others. None: one thread below SINGLE_THREAD_EDGES edges (where starting more

@@ -17,6 +17,13 @@ Where the answer differs from networkx:
 - Integer weights past 2^53 that no double holds exactly raise a RuntimeWarning naming the
   edge: the plugins weigh edges in doubles, so the cut found may be heavier than networkx's.
 - ``threads=`` (keyword only) sets the plugin's threads.
+- With ``plugin="Minimum Cut"``: its phases order sums within 1e-9 of each other as equal (the
+  smaller node first), so its cut can be heavier than the lightest, by up to n - 1 times the
+  largest amount a node taken falls short of another in one phase (1e-9 for one comparison the
+  rule decides, more along chains of near-equal sums), and by far more than the lightest cut
+  when weights are near or below 1e-9. A RuntimeWarning says so when the rule ordered two
+  unequal sums against their values; integers, halves, decimals and sevenths are ordered as
+  their exact sums. Fast Minimum Cut, the default, compares exactly.
 """
 
 from __future__ import annotations

@@ -179,6 +179,7 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
   SignalWatch watch;
   StopOnRequest progress(watch.stop);
   std::exception_ptr failure;
+  std::string pluginWarning;
   {
     py::gil_scoped_release released;
     // Read once: a fork from this thread (in a signal handler) swaps the child's lock.
@@ -194,6 +195,7 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
         outcome.checkSeconds = answer.checkSeconds;
         outcome.selected = std::move(answer.selection.selected);
         outcome.cut = std::move(answer.cut);
+        pluginWarning = std::move(answer.selection.warning);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -219,6 +221,10 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
                        "std::exception");
     }
   }
+  // What the plugin said of its answer, once the answer is known to be one.
+  if (!pluginWarning.empty() &&
+      PyErr_WarnEx(PyExc_RuntimeWarning, pluginWarning.c_str(), 2) != 0)
+    throw py::error_already_set();
   return outcome;
 }
 

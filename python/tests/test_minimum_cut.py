@@ -468,3 +468,19 @@ def test_weights_whose_sums_drop_edges_are_warned_of(plugin):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         kestrin.minimum_cut(edges, [2.0**40, 1, 3], plugin=plugin)
+
+
+def test_minimum_cuts_tie_rule_is_warned_of_where_it_decided():
+    if "Minimum Cut" not in kestrin.plugins():
+        pytest.skip("Minimum Cut is not loaded")
+    # Node 0 is taken first; then 1 before 2 by number, though 2 is 9e-10 heavier: the cut of
+    # 9e-10 is answered where one of 1e-12 exists.
+    edges = [(0, 1), (0, 2)]
+    with pytest.warns(RuntimeWarning, match="within 1e-9 of each other as equal"):
+        cut = kestrin.minimum_cut(edges, [1e-12, 9e-10], plugin="Minimum Cut")
+    assert cut.weight == 9e-10
+    # Integers, sevenths and decimals are ordered as their exact sums: no warning.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        for weights in ([1, 2, 3], [1 / 7, 2 / 7, 3 / 7], [0.1, 0.2, 0.3]):
+            kestrin.minimum_cut([(0, 1), (1, 2), (2, 0)], weights, plugin="Minimum Cut")

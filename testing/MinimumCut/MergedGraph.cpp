@@ -55,12 +55,15 @@ MergedGraph::MergedGraph(uint32_t nodeCount, const std::vector<Edge>& edges)
             ++degree[a];
             ++degree[b];
           } else {
-            append(a, b, e.weight);
+            append(a, b, e.weight, 1);
           }
         } else if (pass == 1) {
           Incidence& there = incidence[a][position[b]];
           there.weight += e.weight;
-          incidence[b][there.twin].weight += e.weight;
+          ++there.terms;
+          Incidence& back = incidence[b][there.twin];
+          back.weight += e.weight;
+          ++back.terms;
         }
       }
     }
@@ -76,11 +79,11 @@ std::vector<MergedGraph::Edge> MergedGraph::edges() const {
   return out;
 }
 
-void MergedGraph::append(uint32_t a, uint32_t b, uint64_t weight) {
+void MergedGraph::append(uint32_t a, uint32_t b, uint64_t weight, uint32_t terms) {
   const auto atA = static_cast<uint32_t>(incidence[a].size());
   const auto atB = static_cast<uint32_t>(incidence[b].size());
-  incidence[a].push_back(Incidence{b, atB, weight});
-  incidence[b].push_back(Incidence{a, atA, weight});
+  incidence[a].push_back(Incidence{b, atB, weight, terms});
+  incidence[b].push_back(Incidence{a, atA, weight, terms});
 }
 
 void MergedGraph::removeAt(uint32_t node, uint32_t at) {
@@ -92,18 +95,25 @@ void MergedGraph::removeAt(uint32_t node, uint32_t at) {
   list.pop_back();
 }
 
-MergedGraph::Phase MergedGraph::minCutPhase(StopRequest& stop) {
+MergedGraph::Phase MergedGraph::minCutPhase(StopRequest& stop, double certificateLimit) {
   // All keys start at 0, so the nodes in increasing order already form a heap.
   count = alive.size();
   for (std::size_t i = 0; i < count; ++i) {
-    heap[i] = Untaken{0, alive[i]};
+    heap[i] = Untaken{0, alive[i], 0};
     place[alive[i]] = static_cast<uint32_t>(i);
   }
   // The sink sits past every record, its key below any sum: it never comes before its parent,
   // whatever is added to it, so that an edge to a taken node needs no test of its own.
-  heap[sink] = Untaken{std::numeric_limits<int64_t>::min(), ~0u};
+  heap[sink] = Untaken{std::numeric_limits<int64_t>::min(), ~0u, 0};
+  bool certifying = certificateLimit > 0;
+  bool uncertified = false;
 
   while (count > 2) {
+    // Keys only grow while a node is untaken, so its key as it is taken is the largest it held.
+    if (certifying && !certified(heap[0], certificateLimit)) {
+      uncertified = true;
+      certifying = false;
+    }
     const uint32_t x = heap[0].n;
     place[x] = sink;
     heap[0] = heap[--count];
@@ -112,18 +122,19 @@ MergedGraph::Phase MergedGraph::minCutPhase(StopRequest& stop) {
     for (const Incidence& edge : incidence[x]) {
       const uint32_t at = place[edge.other];
       heap[at].key += static_cast<int64_t>(edge.weight);
+      heap[at].terms += edge.terms;
       if (at > 0 && before(heap[at], heap[(at - 1) / ARITY])) siftUp(at);
     }
-    if (stop.after(incidence[x].size() + 1)) return Phase{0, 0, 0, true};
+    if (stop.after(incidence[x].size() + 1)) return Phase{0, 0, 0, true, false};
   }
+  if (certifying && !(certified(heap[0], certificateLimit) && certified(heap[1], certificateLimit)))
+    uncertified = true;
 
   const uint32_t s = heap[0].n;
   const uint32_t t = heap[1].n;
   uint64_t cut = 0;
   for (const Incidence& edge : incidence[t]) cut += edge.weight;
-
-  contract(s, t);
-  return Phase{cut, s, t, false};
+  return Phase{cut, s, t, false, uncertified};
 }
 
 void MergedGraph::contract(uint32_t u, uint32_t v) {
@@ -147,7 +158,10 @@ void MergedGraph::contract(uint32_t u, uint32_t v) {
       // u already reaches w: one edge carries both weights.
       Incidence& there = incidence[u][position[w]];
       there.weight += edge.weight;
-      incidence[w][there.twin].weight += edge.weight;
+      there.terms += edge.terms;
+      Incidence& back = incidence[w][there.twin];
+      back.weight += edge.weight;
+      back.terms += edge.terms;
       removeAt(w, edge.twin);
     } else {
       // w's end now names u.
@@ -156,7 +170,7 @@ void MergedGraph::contract(uint32_t u, uint32_t v) {
       end.twin = static_cast<uint32_t>(incidence[u].size());
       mark[w] = stamp;
       position[w] = end.twin;
-      incidence[u].push_back(Incidence{w, edge.twin, edge.weight});
+      incidence[u].push_back(Incidence{w, edge.twin, edge.weight, edge.terms});
     }
   }
   std::vector<Incidence>().swap(fromV);

@@ -8,6 +8,8 @@
 
 // The working copy of the exact path, for weights that are whole multiples of one power of two
 // 2^-k (k <= 29) and whose scaled total is at most 2^53. Weights are held scaled, as integers.
+// The rational path uses it too, for weights that are whole multiples of 1/d: see minCutPhase's
+// certificate, and Engine.cpp for why a certified phase is the general path's phase.
 //
 // Why the phases may work differently here and still take the nodes in the same order, pick the
 // same s and t and weigh the same cuts: every partial sum is a multiple of 2^-k no larger than
@@ -25,7 +27,8 @@ class MergedGraph {
     uint64_t weight;  // scaled weight of the cut around t
     uint32_t s;
     uint32_t t;
-    bool stopped;  // the host asked to stop: the phase was left unfinished, nothing merged
+    bool stopped;      // the host asked to stop: the phase was left unfinished
+    bool uncertified;  // some key broke the certificate's bound
   };
   struct Edge {
     uint32_t a;
@@ -40,30 +43,40 @@ class MergedGraph {
   // The merged edges now in the graph, each once.
   std::vector<Edge> edges() const;
 
-  // One maximum-adjacency phase, then contract(s, t). Needs nodeCount() >= 2.
+  // One maximum-adjacency phase; the caller then contracts s and t. Needs nodeCount() >= 2.
   // O((n + m') log n) for the m' merged edges. Tells stop of the work as it goes, and leaves off
   // when it says to stop.
-  Phase minCutPhase(StopRequest& stop);
+  //
+  // With a certificate limit (> 0), every node's key, as it is taken (and s's and t's at the
+  // end), is to satisfy terms * key <= certificateLimit, where terms counts the input edges whose
+  // weights the key sums; the phase says uncertified when one does not.
+  Phase minCutPhase(StopRequest& stop, double certificateLimit = 0);
   // Merges v into u, summing the weights of edges that come to join the same two nodes.
   // O(degree(u) + degree(v)).
   void contract(uint32_t u, uint32_t v);
 
  private:
   // One end of a merged edge, inline in its node's list; twin is the index of the other end in
-  // the list of `other`, so either end is found from the other in O(1).
+  // the list of `other`, so either end is found from the other in O(1). terms counts the input
+  // edges merged into it.
   struct Incidence {
     uint32_t other;
     uint32_t twin;
     uint64_t weight;
+    uint32_t terms;
   };
   // Keys are signed so that the sink can start far below every real key: the scaled weights total
-  // at most 2^53, so it stays there.
+  // at most 2^53, so it stays there. terms counts the input edges whose weights key sums.
   struct Untaken {
     int64_t key;
     uint32_t n;
+    uint32_t terms;
   };
 
-  void append(uint32_t a, uint32_t b, uint64_t weight);
+  void append(uint32_t a, uint32_t b, uint64_t weight, uint32_t terms);
+  static bool certified(const Untaken& record, double limit) {
+    return static_cast<double>(record.terms) * static_cast<double>(record.key) <= limit;
+  }
   // Removes the entry at index `at` of node's list by moving the last entry into it.
   void removeAt(uint32_t node, uint32_t at);
 

@@ -17,11 +17,13 @@ class PluginContext;
 // Which of several equally light cuts is reported follows from the host's iteration orders and the
 // tie rules of the phases: the earliest phase with the lightest weight wins.
 //
-// run reads the input once and then works on a private copy, in one of two engines that select
-// the same edges: WorkingGraph (every input edge on its own, in the host graph's list orders, sums
-// rounding as they would there) and, for weights whose sums are all exact, MergedGraph (integer
-// weights, parallel edges merged, phases stopped once one reaches the certified lightest weight).
-// Each phase is a minCutPhase, a maximum-adjacency order ended by contract(s, t).
+// Within a phase, sums within 1e-9 of each other are ordered as equal (the smaller node first):
+// the answer can then be heavier than the lightest cut. When that rule ordered two unequal sums
+// against their values, run leaves "warning: " and why as the progress sink's last comment.
+//
+// run reads the input once and hands a private copy to the engine (Engine.h), whose exact,
+// rational and general paths select the same edges. Each phase is a minCutPhase, a
+// maximum-adjacency order ended by contracting s and t.
 class MinimumCut : public ksn::BooleanAlgorithm {
  public:
   explicit MinimumCut(const ksn::PluginContext* context);
@@ -46,8 +48,8 @@ class MinimumCut : public ksn::BooleanAlgorithm {
   // stop changes nothing of the answer.
   //
   // A host that puts a std::string* under "engine report" into the data set gets a line there
-  // saying which of the two engines ran and how many phases it needed (for benchmarks); nothing
-  // else in the data set is read or written.
+  // saying which of the engine's paths ran and how many phases it needed (for benchmarks);
+  // nothing else in the data set is read or written.
   bool run() override;
   // Accepts every graph and every parameter value; clears erreurMsg.
   bool check(std::string& erreurMsg) override;

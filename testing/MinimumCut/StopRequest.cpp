@@ -12,3 +12,7 @@ bool StopRequest::phaseDone(uint32_t phase, double best) {
   progress->setComment(std::string("lightest phase so far ") + weight);
   return ask();
 }
+
+void StopRequest::warn(const char* text) {
+  if (progress != nullptr) progress->setComment(std::string("warning: ") + text);
+}

@@ -30,6 +30,9 @@ class StopRequest {
   // told so, with the weight as its comment, and asked. True once the run is to stop.
   bool phaseDone(uint32_t done, double best);
   bool requested() const { return stopped; }
+  // Tells the sink a warning about the answer, as its last comment: "warning: " and the text.
+  // Hosts that read their sink's last comment show it as a warning of the run.
+  void warn(const char* text);
 
  private:
   bool ask() {

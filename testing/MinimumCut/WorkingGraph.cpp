@@ -11,27 +11,32 @@ constexpr std::size_t ARITY = 4;
 // smaller node, so no two records are ever equivalent. d > 1e-9 and d < -1e-9 are both false for
 // a d that is not a number, which thus goes by node as the rule says. The answer is 0 or 1,
 // worked out without a jump.
+//
+// ruled gets 1 when the rule decided against the values: two numbers within 1e-9 but not equal,
+// the lighter put first. Worked out beside the answer, from the same three tests.
 template <typename Record>
-inline std::size_t lessBit(const Record& a, const Record& b) {
+inline std::size_t lessBit(const Record& a, const Record& b, std::size_t& ruled) {
   const double d = a.degSelected - b.degSelected;
   const std::size_t heavier = d > 1e-9;
   const std::size_t notLighter = !(d < -1e-9);
   const std::size_t smaller = a.n < b.n;
+  const std::size_t within = notLighter & (heavier ^ 1);
+  ruled |= within & (((d > 0) & (smaller ^ 1)) | ((d < 0) & smaller));
   return heavier | (notLighter & smaller);
 }
 
 // The same answer as a bool.
 template <typename Record>
-inline bool lessNotSelectedElement(const Record& a, const Record& b) {
-  return lessBit(a, b) != 0;
+inline bool lessNotSelectedElement(const Record& a, const Record& b, std::size_t& ruled) {
+  return lessBit(a, b, ruled) != 0;
 }
 
 // The same answer as a mask, all ones when a comes before b, worked out in integers: for choosing
 // between two places without a jump, since which way such a comparison goes is data the processor
 // cannot guess, and a wrong guess costs more than working out both answers.
 template <typename Record>
-inline std::size_t lessMask(const Record& a, const Record& b) {
-  return std::size_t{0} - lessBit(a, b);
+inline std::size_t lessMask(const Record& a, const Record& b, std::size_t& ruled) {
+  return std::size_t{0} - lessBit(a, b, ruled);
 }
 
 }  // namespace
@@ -80,7 +85,7 @@ __attribute__((always_inline)) inline void WorkingGraph::climb(std::size_t at) {
     put(at, heap[parent]);
     at = parent;
     parent = (at - 1) / ARITY;
-  } while (at > 0 && lessNotSelectedElement(record, heap[parent]));
+  } while (at > 0 && lessNotSelectedElement(record, heap[parent], ruled));
   put(at, record);
 }
 
@@ -93,8 +98,8 @@ __attribute__((always_inline)) inline void WorkingGraph::settle(std::size_t at) 
     const NotSelectedElement record = heap[at];
     const NotSelectedElement* family = &heap[firstChild];
     static_assert(ARITY == 4);
-    if ((lessMask(family[0], record) | lessMask(family[1], record) | lessMask(family[2], record) |
-         lessMask(family[3], record)) == 0)
+    if ((lessMask(family[0], record, ruled) | lessMask(family[1], record, ruled) |
+         lessMask(family[2], record, ruled) | lessMask(family[3], record, ruled)) == 0)
       return;
   }
   siftDown(at);
@@ -119,7 +124,7 @@ WorkingGraph::Phase WorkingGraph::minCutPhase(StopRequest& stop) {
       heap[at].degSelected += edge.weight;
       // reposition(at), unfolded: the climb's first comparison is made here, and a record that
       // climbs needs no descent; one that stays has children to compare with unless a leaf.
-      if (at > 0 && lessNotSelectedElement(heap[at], heap[(at - 1) / ARITY])) {
+      if (at > 0 && lessNotSelectedElement(heap[at], heap[(at - 1) / ARITY], ruled)) {
         climb(at);
       } else if (!isLeaf(at)) {
         settle(at);
@@ -131,11 +136,13 @@ WorkingGraph::Phase WorkingGraph::minCutPhase(StopRequest& stop) {
   const uint32_t s = heap[0].n;
   eraseFirst();
   const uint32_t t = heap[0].n;
-  double sizeCut = 0.0;
-  for (const Incidence& edge : incidence[t]) sizeCut += edge.weight;
+  return Phase{weightAround(t), s, t, false};
+}
 
-  contract(s, t);
-  return Phase{sizeCut, s, t, false};
+double WorkingGraph::weightAround(uint32_t v) const {
+  double sizeCut = 0.0;
+  for (const Incidence& edge : incidence[v]) sizeCut += edge.weight;
+  return sizeCut;
 }
 
 void WorkingGraph::contract(uint32_t u, uint32_t v) {
@@ -198,21 +205,22 @@ void WorkingGraph::siftDown(std::size_t at) {
       // are those of the sequential tournament, comparison for comparison.
       static_assert(ARITY == 4);
       const NotSelectedElement* c = &heap[firstChild];
-      const std::size_t l10 = lessBit(c[1], c[0]);
-      const std::size_t l2 = lessBit(c[2], c[0]) | lessBit(c[2], c[1]) << 1;
-      const std::size_t l3 =
-          lessBit(c[3], c[0]) | lessBit(c[3], c[1]) << 1 | lessBit(c[3], c[2]) << 2;
+      const std::size_t l10 = lessBit(c[1], c[0], ruled);
+      const std::size_t l2 = lessBit(c[2], c[0], ruled) | lessBit(c[2], c[1], ruled) << 1;
+      const std::size_t l3 = lessBit(c[3], c[0], ruled) | lessBit(c[3], c[1], ruled) << 1 |
+                             lessBit(c[3], c[2], ruled) << 2;
       best = l10;
       best ^= (best ^ 2) & (0 - ((l2 >> best) & 1));
       best ^= (best ^ 3) & (0 - ((l3 >> best) & 1));
       // Made after the choice: the next family's address waits for best alone, and whether the
       // record goes on down is a guess the processor mostly gets right.
-      if (!lessNotSelectedElement(c[best], record)) break;
+      if (!lessNotSelectedElement(c[best], record, ruled)) break;
     } else {
       for (std::size_t child = 1; firstChild + child < count; ++child) {
-        if (lessNotSelectedElement(heap[firstChild + child], heap[firstChild + best])) best = child;
+        if (lessNotSelectedElement(heap[firstChild + child], heap[firstChild + best], ruled))
+          best = child;
       }
-      if (!lessNotSelectedElement(heap[firstChild + best], record)) break;
+      if (!lessNotSelectedElement(heap[firstChild + best], record, ruled)) break;
     }
     put(at, heap[firstChild + best]);
     at = firstChild + best;

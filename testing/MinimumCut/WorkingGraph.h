@@ -33,9 +33,14 @@ class WorkingGraph {
 
   uint32_t nodeCount() const { return static_cast<uint32_t>(nodeList.size()); }
 
-  // One maximum-adjacency phase, then contract(s, t). Needs nodeCount() >= 2.
+  // One maximum-adjacency phase; the caller then contracts s and t. Needs nodeCount() >= 2.
   // O((n + m) log n). Tells stop of the work as it goes, and leaves off when it says to stop.
   Phase minCutPhase(StopRequest& stop);
+  // The weight of the edges around v, added in v's order: what a phase ending at v weighs.
+  double weightAround(uint32_t v) const;
+  // Whether some comparison of a phase so far ordered two numbers within 1e-9 of each other but
+  // not equal against their values (the lighter first): the tie rule, not the weights, decided.
+  bool tieRuleDecided() const { return ruled != 0; }
   // Merges v into u: v's edges to other nodes are reconnected to u, then v goes with the edges
   // that joined it to u. O(degree(u) + degree(v)).
   void contract(uint32_t u, uint32_t v);
@@ -94,6 +99,7 @@ class WorkingGraph {
   uint32_t sink = 0;
   std::vector<uint32_t> place;  // by node: index in heap, or sink once taken
   std::vector<Incidence> snapshot;
+  std::size_t ruled = 0;  // see tieRuleDecided
 };
 
 #endif

@@ -378,6 +378,24 @@ const std::vector<Case>& cases() {
        0,
        "^weight 4503599627370495$",
        NOTHING},
+      // Minimum Cut takes node a, then b before c by its tie rule although c is 9e-10 heavier:
+      // it answers the 9e-10 cut where one of 1e-12 exists, and says so.
+      {"TieRuleDecidingIsWarnedOf",
+       {"mincut", "--plugin", "Minimum Cut", "w.txt"},
+       "",
+       {{"w.txt", "a b 1e-12\na c 9e-10\n"}},
+       0,
+       "^weight 9e-10$",
+       "^kestrin: w\\.txt: warning: Minimum Cut ordered sums within 1e-9 of each other as equal "
+       "where they differ: the cut found may be heavier than the lightest \\(Fast Minimum Cut "
+       "compares exactly\\)$"},
+      {"TieRuleOnSeventhsIsNotWarnedOf",
+       {"mincut", "--plugin", "Minimum Cut", "w.txt"},
+       "",
+       {{"w.txt", "a b 0.14285714285714285\nb c 0.2857142857142857\nc a 0.42857142857142855\n"}},
+       0,
+       "^weight 0\\.428571",
+       NOTHING},
       {"ZeroWeightIsFine",
        {"mincut", "w.txt"},
        "",

@@ -49,7 +49,7 @@ struct PathCase {
   const char* name;
   std::vector<double> weights;  // of the edges 0-1, 1-2, 2-3, 3-0, 0-2 and the loop 1-1
   Metric metric;
-  const char* path;  // "exact" or "general"
+  const char* path;  // "exact", "rational" or "general"
 };
 
 void PrintTo(const PathCase& c, std::ostream* out) {
@@ -73,7 +73,15 @@ const PathCase PATH_CASES[] = {
      Metric::Weights,
      "general"},
     {"OneUnitOf2ToMinus30", {1, 2, 3, 4, 5 + UNIT30, 6}, Metric::Weights, "general"},
-    {"Tenths", {0.1, 0.2, 0.3, 0.4, 0.5, 1}, Metric::Weights, "general"},
+    {"Tenths", {0.1, 0.2, 0.3, 0.4, 0.5, 1}, Metric::Weights, "rational"},
+    {"Sevenths", {1 / 7.0, 2 / 7.0, 3 / 7.0, 1, 5 / 7.0, 6 / 7.0}, Metric::Weights, "rational"},
+    {"ThirdsAndHalves", {1 / 3.0, 0.5, 2 / 3.0, 1.5, 7 / 3.0, 0}, Metric::Weights, "rational"},
+    // The rational path takes units of 1/d for d up to 2^28: 3 * 2^26 is below, 3 * 2^27 above.
+    {"UnitOf1Over3Times2To26", {1 / (3 * std::ldexp(1, 26)), 1, 2, 3, 4, 5}, Metric::Weights,
+     "rational"},
+    {"UnitOf1Over3Times2To27", {1 / (3 * std::ldexp(1, 27)), 1, 2, 3, 4, 5}, Metric::Weights,
+     "general"},
+    {"NearTies", {1, 1 + 4e-10, 1 + 8e-10, 2, 3, 4}, Metric::Weights, "general"},
     // A self-loop's weight never enters a sum, so whatever it holds the exact engine may run.
     {"LoopOfATenth", {1, 2, 3, 4, 5, 0.1}, Metric::Weights, "exact"},
     {"LoopOfNotANumber", {1, 2, 3, 4, 5, NaN}, Metric::Weights, "exact"},
@@ -146,6 +154,38 @@ TEST(EarlyStop, KeepsTheReferencesSelection) {
         << "seed " << seed << ", " << run.report;
   }
   EXPECT_GT(stopped, 0u) << "no graph stopped early: the test checks less than its name says";
+}
+
+// The rational path runs a phase again on the general path when its certificate fails (sums of
+// heavy sevenths round by far more than the tolerance): either way the selection is the
+// reference's, and both kinds of phase happen here.
+TEST(RationalPath, CertifiedAndGeneralPhasesKeepTheReferencesSelection) {
+  const Family family{"Heavy", 30, 80, 10, 30, 2, Weights::HeavySevenths, Metric::Weights, true,
+                      0};
+  unsigned mixed = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    const CutGraph drawn = drawGraph(family, seed);
+    HostGraph host(drawn, family.idGaps, seed);
+    const Reported run = runReporting(host, family.metric);
+    ASSERT_TRUE(run.outcome.ran);
+    if (run.report == "not connected") continue;
+    ASSERT_TRUE(startsWith(run.report, "rational path")) << run.report;
+    const std::size_t general = run.report.find(" on the general path");
+    ASSERT_NE(general, std::string::npos) << run.report;
+    const std::size_t count = run.report.rfind(' ', general - 1) + 1;
+    const unsigned generalPhases = std::stoul(run.report.substr(count, general - count));
+    const unsigned phases = std::stoul(run.report.substr(run.report.find("all ") + 4));
+    if (generalPhases > 0 && generalPhases < phases) ++mixed;
+
+    for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);
+    ksn::DataSet dataSet = dataSetFor(host, family.metric);
+    ksn::AlgorithmContext context(host.graph.get(), &dataSet);
+    reference::ReferenceMinimumCut expected(&context);
+    ASSERT_TRUE(expected.run());
+    EXPECT_EQ(selectedIndexes(run.outcome.selected), selectedIndexes(readSelection(host)))
+        << "seed " << seed << ", " << run.report;
+  }
+  EXPECT_GT(mixed, 0u) << "no run mixed certified and general phases";
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ bool isOurLibrary(const std::string& path) {
 
 const char* const HELP_START =
     "<!DOCTYPE html><html><head><style type=\"text/css\">.body { font-family: \"Segoe UI\"";
-const char* const HELP_END = "<p class=\"help\">An existing edge metric property</p></body></html>";
+// The metric's line, then what the tie rule means for the answer.
+const char* const HELP_METRIC = "<p class=\"help\">An existing edge metric property</p>";
+const char* const HELP_END = "Fast Minimum Cut compares exactly.</p></body></html>";
 
 void expectOnlyTheMetricRecord(const ksn::ParameterDescriptionList& list) {
   ASSERT_EQ(list.size(), 1u);
@@ -42,7 +44,9 @@ void expectOnlyTheMetricRecord(const ksn::ParameterDescriptionList& list) {
   EXPECT_EQ(metric.defaultValue, "");
   EXPECT_FALSE(metric.mandatory);
   EXPECT_EQ(metric.direction, ksn::IN_PARAM);
-  EXPECT_EQ(metric.help.size(), 633u);
+  EXPECT_EQ(metric.help.size(), 1459u);
+  EXPECT_NE(metric.help.find(HELP_METRIC), std::string::npos) << metric.help;
+  EXPECT_NE(metric.help.find("within 1e-9"), std::string::npos) << metric.help;
   EXPECT_EQ(metric.help.rfind(HELP_START, 0), 0u) << metric.help;
   const std::string end = HELP_END;
   EXPECT_TRUE(metric.help.size() >= end.size() &&

@@ -13,6 +13,7 @@
 #include <kestrin/PluginProgress.h>
 
 #include "CutOracle.h"
+#include "DataFiles.h"
 #include "PluginHarness.h"
 
 namespace mincut {
@@ -85,10 +86,85 @@ TEST_P(MinimumCutProgress, ReportsEveryPhaseAndTheLightestSoFar) {
 
 const ProgressCase CASES[] = {
     {"IntegerWeightsTakeTheExactEngine", twoK4(1, 2), "lightest phase so far 2"},
-    {"SeventhsTakeTheGeneralEngine", twoK4(1.0 / 7, 2), "lightest phase so far 0.285714285714286"},
+    {"SeventhsTakeTheRationalEngine", twoK4(1.0 / 7, 2), "lightest phase so far 0.285714285714286"},
+    {"NearTiesTakeTheGeneralEngine", twoK4(1 + 4e-10, 2), "lightest phase so far 2.0000000008"},
 };
 INSTANTIATE_TEST_SUITE_P(Engines, MinimumCutProgress, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The warning the plugin leaves as its last comment when the tie rule ordered two unequal sums
+// against their values, and only then: never on weights the rule orders as their exact sums.
+struct WarningCase {
+  const char* name;
+  CutGraph graph;
+  bool warns;
+};
+
+std::ostream& operator<<(std::ostream& out, const WarningCase& c) {
+  return out << c.name;
+}
+
+const double UNIT30 = 1.0 / (1u << 30);
+
+const WarningCase WARNING_CASES[] = {
+    // Node 0 is taken first; then 1 goes before 2 by number, though 2 is heavier. The answer
+    // (9e-10) is 900 times the lightest cut (1e-12).
+    {"TinyWeights", {3, {{0, 1, 1e-12}, {0, 2, 9e-10}}}, true},
+    {"SumsWithinTheTolerance", {3, {{0, 1, 1.0000000004}, {0, 2, 1.0000000009}}}, true},
+    {"UnitsBelowTheTolerance", {3, {{0, 1, 1}, {0, 2, 1 + UNIT30}}}, true},
+    // The same near tie, but the node first by number is also the heavier.
+    {"NearTieTheValuesAgreeWith", {3, {{0, 1, 1.0000000009}, {0, 2, 1.0000000004}}}, false},
+    {"Integers", twoK4(1, 2), false},
+    {"Eighths", twoK4(1.0 / 8, 3), false},
+    {"Sevenths", twoK4(1.0 / 7, 2), false},
+    {"Tenths", twoK4(0.1, 2), false},
+    // Sums of tenths that round (0.1 + 0.2 against 0.3) are equal sums to the rational path.
+    {"TenthsThatRound", {4, {{0, 1, 0.1}, {0, 2, 0.1}, {1, 3, 0.2}, {2, 3, 0.3}, {0, 3, 0.1}}},
+     false},
+    {"BridgeOfOne", twoK4(1, 1), false},
+};
+
+class MinimumCutWarning : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(MinimumCutWarning, OnlyWhereTheRuleDecidedAgainstTheSums) {
+  const WarningCase& c = GetParam();
+  HostGraph host(c.graph);
+  const RunOutcome silent = runMinimumCut(host, Metric::Weights);
+  ASSERT_TRUE(silent.ran);
+
+  RecordingProgress progress;
+  ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
+  ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
+  std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_TRUE(plugin->run());
+  EXPECT_EQ(readSelection(host), silent.selected) << "the warning changed the selection";
+  const std::string mark = "warning: ";
+  EXPECT_EQ(progress.comment.compare(0, mark.size(), mark) == 0, c.warns) << progress.comment;
+  if (c.warns) {
+    EXPECT_NE(progress.comment.find("within 1e-9"), std::string::npos) << progress.comment;
+    EXPECT_NE(progress.comment.find("Fast Minimum Cut compares exactly"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, MinimumCutWarning, ::testing::ValuesIn(WARNING_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The graphs of the test data, whose weights are integers: never a warning.
+TEST(MinimumCutWarning, NeverOnTheTestData) {
+  for (const char* file :
+       {"bgl_prgen_20_70_2.txt", "bgl_prgen_50_40_2.txt", "bgl_prgen_50_70_2.txt"}) {
+    const DataFile data = readDataFile(dataPath(file));
+    HostGraph host(data.graph);
+    RecordingProgress progress;
+    ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
+    ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
+    std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
+    ASSERT_NE(plugin, nullptr);
+    ASSERT_TRUE(plugin->run());
+    EXPECT_EQ(progress.comment.rfind("warning: ", 0), std::string::npos) << file;
+  }
+}
 
 // Answers false from its stopAt-th call on (0: never), keeping the step of every call.
 class StoppingProgress : public ksn::PluginProgress {
@@ -163,12 +239,14 @@ TEST_P(MinimumCutStop, StopsAtOnceWithNothingSelected) {
 const StopCase STOP_CASES[] = {
     {"ExactEngineAtTheFirstPhase", twoK4(1, 2), 1, 1},
     {"ExactEngineAtTheThirdPhase", twoK4(1, 5), 3, 3},
-    {"GeneralEngineAtTheFirstPhase", twoK4(1.0 / 7, 2), 1, 1},
-    {"GeneralEngineAtTheFifthPhase", twoK4(1.0 / 7, 2), 5, 5},
+    {"RationalEngineAtTheFirstPhase", twoK4(1.0 / 7, 2), 1, 1},
+    {"RationalEngineAtTheFifthPhase", twoK4(1.0 / 7, 2), 5, 5},
+    {"GeneralEngineAtTheFifthPhase", twoK4(1 + 4e-10, 2), 5, 5},
     // Asked before any phase is over: inside the certificate's first round on the exact path,
-    // inside the first phase on the general one.
+    // inside the first phase on the general and the rational ones.
     {"ExactEngineInsideALongRound", complete(800, 1, 1), 1, 0},
-    {"GeneralEngineInsideALongPhase", complete(20, 1600, 1.0 / 7), 1, 0},
+    {"GeneralEngineInsideALongPhase", complete(20, 1600, 1 + 4e-10), 1, 0},
+    {"RationalEngineInsideALongPhase", complete(800, 1, 1.0 / 7), 1, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Engines, MinimumCutStop, ::testing::ValuesIn(STOP_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -176,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, MinimumCutStop, ::testing::ValuesIn(STOP_CASES
 // A sink that is asked inside long phases, and never says stop, leaves the answer as it is
 // without one.
 TEST(MinimumCutStop, ASinkThatNeverStopsChangesNothingOnLongPhases) {
-  for (const CutGraph& long_ : {complete(800, 1, 1), complete(20, 1600, 1.0 / 7)}) {
+  for (const CutGraph& long_ :
+       {complete(800, 1, 1), complete(20, 1600, 1 + 4e-10), complete(800, 1, 1.0 / 7)}) {
     CutGraph g = long_;
     g.edges[0].w /= 2;  // one lighter edge, so that a lightest cut is node 0 or 1 alone
     HostGraph host(g);

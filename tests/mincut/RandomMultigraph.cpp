@@ -21,6 +21,17 @@ double drawWeight(Weights kind, std::mt19937& random) {
       return (random() % 25) / 8.0;
     case Weights::Tenths:
       return (1 + random() % 30) / 10.0;
+    case Weights::Sevenths:
+      return (random() % 31) / 7.0;
+    case Weights::HeavySevenths:
+      return (1 + random() % 10000000) / 7.0;
+    case Weights::MixedDecimals: {
+      const unsigned kind = random() % 4;
+      if (kind == 0) return (1 + random() % 5000) / 1000.0;
+      if (kind == 1) return (1 + random() % 8) / 2.0;
+      if (kind == 2) return static_cast<double>(1 + random() % 1000000);
+      return (random() % 3) / 1000.0;
+    }
     case Weights::NearTies:
       return (1 + random() % 3) + (random() % 4) * 0.4e-9;
     case Weights::MostlyZeros:

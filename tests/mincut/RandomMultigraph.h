@@ -34,6 +34,12 @@ enum class Weights {
   TotalPast2To53,
   // Odd integers near 2^51: a node with a few of them sums past 2^53, where sums round.
   RoundingHugeIntegers,
+  // 0, 1/7, ..., 30/7: sums that round, of one unit 1/7 that is far above the tolerance.
+  Sevenths,
+  // Multiples of 1/7 up to about 1.4e6: sums whose rounding soon outgrows any small bound.
+  HeavySevenths,
+  // Thousandths, halves and a few large integers: one unit 1/1000 over very unequal weights.
+  MixedDecimals,
 };
 
 struct Family {

@@ -3,7 +3,9 @@
 // the exactness families and those that only an identical engine can be judged on: not-a-number,
 // infinite and negative weights, chains of near-ties whose order is the reference engine's heap's
 // own doing, sums that round, and weights on both sides of every bound an engine might use to tell
-// exact sums from rounded ones (units of 2^-29 against 2^-30, totals of 2^53 against 2^53 + 1).
+// exact sums from rounded ones (units of 2^-29 against 2^-30, totals of 2^53 against 2^53 + 1),
+// and multiples of 1/7 or 1/1000 whose rounding stays within the rational path's certificate or
+// outgrows it.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +75,16 @@ std::vector<IdentityFamily> identityFamilies() {
        150},
       {{"LargerTotalOf2To53", 20, 80, 6, 20, 5, Weights::TotalOf2To53, W, false, 0}, 150},
       {{"LargerTotalPast2To53", 20, 80, 6, 20, 5, Weights::TotalPast2To53, W, false, 0}, 150},
+      // Multiples of one unit that is no power of two: the rational path, its certificate holding
+      // (sevenths, mixed decimals) or soon failing so that phases run again on the general path
+      // (heavy sevenths, whose sums round by far more than the tolerance).
+      {{"Sevenths", 2, 12, 5, 15, 10, Weights::Sevenths, W, false, 0}, 300},
+      {{"LargerSevenths", 20, 120, 6, 20, 5, Weights::Sevenths, W, true, 0}, 150},
+      {{"HeavySevenths", 2, 12, 5, 15, 10, Weights::HeavySevenths, W, false, 0}, 300},
+      {{"LargerHeavySevenths", 20, 100, 8, 30, 5, Weights::HeavySevenths, W, true, 0}, 150},
+      {{"MixedDecimals", 2, 12, 5, 15, 10, Weights::MixedDecimals, W, true, 0}, 300},
+      {{"LargerMixedDecimals", 20, 100, 8, 20, 5, Weights::MixedDecimals, W, false, 0}, 150},
+      {{"MediumSevenths", 200, 400, 16, 10, 2, Weights::Sevenths, W, true, 0}, 6},
       // Long enough for an engine to stop early, or to merge many parallel edges, and get it wrong.
       {{"MediumIntegers", 200, 400, 16, 10, 2, Weights::Integers, W, true, 0}, 6},
       {{"MediumTenths", 200, 400, 16, 10, 2, Weights::Tenths, W, false, 0}, 6},

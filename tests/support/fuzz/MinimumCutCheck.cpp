@@ -43,7 +43,8 @@ struct Edge {
 //              2 interleave nodes and edges that are removed again (ids with holes and
 //              iteration orders that differ from creation order), 4 set every result true first,
 //              8 hostile weights (hostileWeightOf) on up to MAX_HOSTILE_NODES nodes (byte 0 mod
-//              41), judged by the reference engine's selection alone
+//              41), judged by the reference engine's selection alone; 16 (without 8)
+//              rational weights (rationalWeightOf) on as many nodes, judged the same way
 //   then       3 bytes per edge: ends (mod node count) and a weight code
 struct Description {
   unsigned nodeCount = 0;
@@ -51,6 +52,7 @@ struct Description {
   bool idGaps = false;
   bool presetTrue = false;
   bool hostile = false;
+  bool rational = false;
   std::vector<Edge> edges;
 };
 
@@ -95,6 +97,23 @@ double hostileWeightOf(std::uint8_t code) {
   }
 }
 
+// Whole multiples of one unit that is no power of two: sevenths, thousandths and thirds, small
+// and up to millions, so that the rational path's certificate holds on some phases and fails on
+// others (then the phase runs again on the general path).
+double rationalWeightOf(std::uint8_t code) {
+  const double k = code >> 2;
+  switch (code & 3) {
+    case 0:
+      return k / 7;
+    case 1:
+      return k / 1000;
+    case 2:
+      return k / 3;
+    default:
+      return (k * 100003 + 1) / 7;
+  }
+}
+
 Description describe(const std::uint8_t* data, std::size_t size) {
   Description d;
   if (size > 1) {
@@ -102,13 +121,18 @@ Description describe(const std::uint8_t* data, std::size_t size) {
     d.idGaps = (data[1] & 2) != 0;
     d.presetTrue = (data[1] & 4) != 0;
     d.hostile = (data[1] & 8) != 0;
+    d.rational = !d.hostile && (data[1] & 16) != 0;
   }
-  if (size > 0) d.nodeCount = data[0] % ((d.hostile ? MAX_HOSTILE_NODES : MAX_NODES) + 1);
+  const bool large = d.hostile || d.rational;
+  if (size > 0) d.nodeCount = data[0] % ((large ? MAX_HOSTILE_NODES : MAX_NODES) + 1);
   if (d.nodeCount == 0) return d;
-  const std::size_t maxEdges = d.hostile ? MAX_HOSTILE_EDGES : MAX_EDGES;
+  const std::size_t maxEdges = large ? MAX_HOSTILE_EDGES : MAX_EDGES;
   for (std::size_t at = 2; at + 2 < size && d.edges.size() < maxEdges; at += 3) {
+    const std::uint8_t code = data[at + 2];
     d.edges.push_back(Edge{data[at] % d.nodeCount, data[at + 1] % d.nodeCount,
-                           d.hostile ? hostileWeightOf(data[at + 2]) : weightOf(data[at + 2])});
+                           d.hostile    ? hostileWeightOf(code)
+                           : d.rational ? rationalWeightOf(code)
+                                        : weightOf(code)});
   }
   return d;
 }
@@ -118,7 +142,7 @@ std::string show(const Description& d, const std::vector<bool>& selected) {
   out.precision(17);
   out << "graph of " << d.nodeCount << " nodes" << (d.useMetric ? ", weighted" : ", unit weights")
       << (d.idGaps ? ", id gaps" : "") << (d.presetTrue ? ", result preset true" : "")
-      << (d.hostile ? ", hostile weights" : "") << ":";
+      << (d.hostile ? ", hostile weights" : "") << (d.rational ? ", rational weights" : "") << ":";
   for (std::size_t i = 0; i < d.edges.size(); ++i) {
     out << "\n  " << i << ": " << d.edges[i].u << " - " << d.edges[i].v << " w " << d.edges[i].w
         << (i < selected.size() && selected[i] ? "  [selected]" : "");
@@ -257,7 +281,7 @@ std::string checkMinimumCut(const std::uint8_t* data, std::size_t size) {
   for (const ksn::edge e : host.edges) selected.push_back(host.result->getEdgeValue(e));
 
   std::string problem = checkHostUnchanged(d, host);
-  if (problem.empty() && !d.hostile) problem = checkAgainstPartitions(d, selected);
+  if (problem.empty() && !d.hostile && !d.rational) problem = checkAgainstPartitions(d, selected);
   if (problem.empty()) problem = checkAgainstReference(d, selected);
   return problem.empty() ? problem : problem + "\n" + show(d, selected);
 }

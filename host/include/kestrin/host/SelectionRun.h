@@ -43,6 +43,9 @@ struct SelectionResult {
   std::vector<bool> selected;  // by input edge index
   std::vector<ParameterUse> parameters;
   double seconds = 0;
+  // What the plugin said about its answer when its last progress comment was "warning: "
+  // followed by this text (e.g. that it may not be the best); empty otherwise.
+  std::string warning;
 };
 
 // Runs the selection plugin pluginName on input the way any host does: a host graph with one
@@ -57,7 +60,8 @@ struct SelectionResult {
 // or runs is PluginFailed, with the plugin's name.
 // whileRunning is called with the plugin's run, so that a caller can show progress around it.
 // progress (may be null; the caller keeps it) is the plugin's progress sink, through which a
-// caller can ask a plugin that polls it to stop.
+// caller can ask a plugin that polls it to stop. The plugin always gets a sink: the caller's,
+// wrapped so that its last comment comes back as the result's warning.
 SelectionResult runSelectionPlugin(
     const std::string& pluginName, const SelectionInput& input,
     const std::vector<std::pair<std::string, std::string>>& params,
