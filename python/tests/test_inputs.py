@@ -106,12 +106,19 @@ def test_igraph_graph_and_adapter_agree_with_igraph(seed):
     ids=["empty", "one vertex", "two components", "path and edge"],
 )
 def test_igraph_adapter_answers_graphs_without_a_cut_as_igraph(graph):
-    theirs, ours = graph.mincut(), kestrin.igraph.mincut(graph)
-    assert ours.value == theirs.value
-    assert ours.cut == theirs.cut == []
+    ours = kestrin.igraph.mincut(graph)
+    if graph.vcount() == 1:
+        # igraph 0.10 answers inf, no edges and [[0]] here, but aborts inside its own code when
+        # the sanitizer runtimes are preloaded, so its answer is written out.
+        value, partition = float("inf"), [[0]]
+    else:
+        theirs = graph.mincut()
+        value, partition = theirs.value, theirs.partition
+    assert ours.value == value
+    assert ours.cut == []
     # A component against the rest, as igraph's: the same split, the first side possibly the
     # other one.
-    assert sorted(map(sorted, ours.partition)) == sorted(map(sorted, theirs.partition))
+    assert sorted(map(sorted, ours.partition)) == sorted(map(sorted, partition))
 
 
 IGRAPH_REFUSALS = {
