@@ -339,7 +339,13 @@ PLUGIN_FAILURES = {
     "run throws": ("Python Test Throws", kestrin.PluginError, "the test plugin throws"),
     "answer is no cut": ("Python Test Selects Everything", kestrin.PluginError, "is not a cut"),
     "check refuses": ("Python Test Refuses", ValueError, "refuses every graph"),
-    "mandatory parameter": ("Python Test Needs Parameter", ValueError, "'needed'"),
+    # In Python's terms: the package gives a plugin no other parameters.
+    "mandatory parameter": (
+        "Python Test Needs Parameter",
+        ValueError,
+        "'needed' of 'Python Test Needs Parameter' is required (kestrin gives a plugin only its "
+        "weights and threads)",
+    ),
 }
 
 

@@ -758,6 +758,25 @@ const std::vector<Case>& cases() {
        NOTHING,
        "^kestrin: the answer of 'Every Edge' is not a cut"},
 
+      // The host's refusals of parameters, with how a user of the command line gives one.
+      {"RunWithoutAMandatoryParameterSaysHowToGiveIt",
+       {"--plugins", "{plugins}", "run", "Needs Parameter", "g.txt"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       64,
+       NOTHING,
+       "^kestrin: parameter 'needed' of 'Needs Parameter' is required: give it with --param "
+       "needed=VALUE\n$"},
+      {"RunWithAParameterNoTextGives",
+       {"--plugins", "{plugins}", "run", "Needs Parameter", "g.txt", "--param", "needed=x",
+        "--param", "count=3"},
+       "",
+       {{"g.txt", g::EDGE_LIST}},
+       64,
+       NOTHING,
+       "^kestrin: parameter 'count' has the type long, which this host cannot give from the "
+       "command line\n$"},
+
       // --- output files that cannot be made: 73, nothing left behind, old files untouched ---
       {"GraphOutputFolderMissing",
        {"mincut", "g.txt", "-o", "nowhere/cut.graphml"},

@@ -7,6 +7,8 @@
 //   3 "Slow Phases": reports its progress through the host's PluginProgress, phase by phase,
 //     with the best weight so far as a comment (after its parameter "comment"), and selects
 //     nothing.
+//   4 "Needs Parameter": has a mandatory parameter "needed", and "count" of a type (long) that
+//     no host gives from text; selects nothing.
 #include <chrono>
 #include <new>
 #include <stdexcept>
@@ -43,6 +45,9 @@ class Misbehaving : public ksn::BooleanAlgorithm {
     addInParameter<unsigned int>("milliseconds", "How long each phase takes.", "100", false);
     addInParameter<std::string>("comment", "What the comment says before the best weight.", "best",
                                 false);
+#elif TEST_PLUGIN_KIND == 4
+    addInParameter<std::string>("needed", "A parameter without a default.", "", true);
+    addInParameter<long>("count", "A parameter of a type that no text gives.", "", false);
 #endif
   }
   std::string name() const override {
@@ -50,6 +55,8 @@ class Misbehaving : public ksn::BooleanAlgorithm {
     return "Every Edge";
 #elif TEST_PLUGIN_KIND == 2
     return "Thrower";
+#elif TEST_PLUGIN_KIND == 4
+    return "Needs Parameter";
 #else
     return "Slow Phases";
 #endif
