@@ -13,6 +13,7 @@
 #include <kestrin/DataSet.h>
 #include <kestrin/DoubleProperty.h>
 #include <kestrin/Graph.h>
+#include <kestrin/MinimumCutCactus.h>
 #include <kestrin/PluginContext.h>
 #include <kestrin/PluginLister.h>
 #include <kestrin/PluginProgress.h>
@@ -153,7 +154,7 @@ SelectionResult runSelectionPlugin(
     const std::string& pluginName, const SelectionInput& input,
     const std::vector<std::pair<std::string, std::string>>& params,
     const std::function<void(const std::function<void()>&)>& whileRunning,
-    ksn::PluginProgress* progress) {
+    ksn::PluginProgress* progress, ksn::MinimumCutCactus* cactus) {
   const ksn::PluginInfo* info = ksn::PluginLister::pluginInformation(pluginName);
   if (info == nullptr) {
     std::string known;
@@ -211,6 +212,7 @@ SelectionResult runSelectionPlugin(
   auto* result = new ksn::BooleanProperty(graph.get(), "result");  // owned by the graph
   dataSet.set("result", result);
 
+  if (cactus != nullptr) dataSet.set(ksn::MinimumCutCactus::DATA_SET_NAME, cactus);
   CommentKeeper sink(progress);
   ksn::AlgorithmContext context(graph.get(), &dataSet, &sink);
   std::unique_ptr<ksn::Plugin> plugin(intoPlugin(pluginName, "when it was created", [&]() {

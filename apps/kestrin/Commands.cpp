@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include <kestrin/PluginLister.h>
+#include <kestrin/host/AllMinimumCuts.h>
 #include <kestrin/host/CutCheck.h>
 #include <kestrin/host/HtmlText.h>
 #include <kestrin/host/MinimumCutRun.h>
@@ -31,6 +32,7 @@
 #include "ExitCode.h"
 #include "OutputFiles.h"
 #include "Progress.h"
+#include "output/AllCutsReport.h"
 #include "output/CutReport.h"
 #include "output/Drawing.h"
 
@@ -241,10 +243,97 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin, Load
   // What the plugin said of its answer (the selection's warning), after the run.
   if (!report.selection.warning.empty())
     diagnose(data.fileName + ": warning: " + report.selection.warning);
+  // Whether it is the only minimum cut, when the nodes' own edges tell: in the JSON answer,
+  // the text answer's lines being what scripts read.
+  if (report.cut.isCut && findsMinimumCuts(plugin))
+    report.only = isOnlyMinimumCut(static_cast<std::uint32_t>(data.nodeCount()), data.edges,
+                                   report.weights, report.cut);
   // The answer first: an output file that then fails does not take it away.
   writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
   files.makeRoomForTheAnswer(loaded.data);
   return files.write(report, Progress::wanted(common.quiet));
+}
+
+// `mincut --all`: every minimum cut by 'All Minimum Cuts'. -o writes the graph with 'selected'
+// (the edges that cross a minimum cut), 'minimum_cuts' (how many each crosses) and each node's
+// 'cactus_node'; --draw draws the cactus.
+int reportAllCuts(const CommonOptions& common, LoadedGraph& loaded, const io::WeightChoice& weights,
+                  const MinimumCutInput& cutInput, const CutPluginOptions& choice,
+                  const OutputOptions& output, OutputFiles& files, std::ostream& out) {
+  io::GraphData& data = loaded.data;
+  for (const std::string& warning : minimumCutWarnings(cutInput))
+    if (warning.find("2^53") == std::string::npos)  // All Minimum Cuts sums exactly
+      diagnose(data.fileName + ": warning: " + warning);
+  files.checkRoomForTheAnswer(data, weights.attribute);
+  AllCutsAnswer answer;
+  try {
+    Progress shown(Progress::wanted(common.quiet), std::string("running ") + ALL_MINIMUM_CUTS);
+    answer = runAllMinimumCuts(
+        cutInput, choice.threads, [](const std::function<void()>& run) { run(); }, &shown);
+  } catch (const HostError& failure) {
+    throw inCommandLineTerms(failure, data.fileName);
+  }
+  if (!answer.cactus.exact)
+    diagnose(data.fileName + ": warning: the weights span more bits than All Minimum Cuts sums "
+             "exactly; cuts within m / 2^125 of the total weight of each other count as equal");
+  AllCutsReport report;
+  report.graph = &data;
+  report.formatName = std::string(io::formatName(data.format));
+  report.weightAttribute = weights.attribute;
+  report.answer = &answer;
+  report.limit = choice.limit;
+  report.readingSeconds = loaded.seconds;
+  std::ostream& answerStream = files.standardOutputIsFree() ? out : std::cerr;
+  if (output.output == "json") {
+    writeAllCutsJson(answerStream, report);
+  } else if (output.output == "edges") {
+    for (std::size_t i = 0; i < answer.selection.selected.size(); ++i)
+      if (answer.selection.selected[i]) answerStream << i << '\n';
+  } else {
+    writeAllCutsText(answerStream, report);
+  }
+  answerStream.flush();
+
+  files.makeRoomForTheAnswer(data);
+  CutReport graphReport;
+  graphReport.plugin = ALL_MINIMUM_CUTS;
+  graphReport.graph = &data;
+  graphReport.selection = answer.selection;
+  std::vector<std::string> labels;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> cactusEdges;
+  std::vector<bool> bold;
+  DrawingInput drawing = cactusDrawing(report, labels, cactusEdges, bold);
+  if (!output.graphFile.empty()) {
+    // How many minimum cuts each edge crosses, and each node's cactus node, beside 'selected'.
+    const auto drop = [&](const std::string& name) {
+      data.edgeAttributes.erase(
+          std::remove_if(data.edgeAttributes.begin(), data.edgeAttributes.end(),
+                         [&](const io::EdgeAttribute& a) { return a.name == name; }),
+          data.edgeAttributes.end());
+      data.keptAttributes.erase(
+          std::remove_if(data.keptAttributes.begin(), data.keptAttributes.end(),
+                         [&](const io::KeptAttribute& a) { return a.name == name; }),
+          data.keptAttributes.end());
+    };
+    drop("minimum_cuts");
+    drop("cactus_node");
+    std::vector<double> through(data.edgeCount(), 0);
+    if (answer.cactus.connected && data.nodeCount() >= 2) {
+      const std::vector<std::uint64_t> counts = CactusCuts(answer.cactus).cutsThroughEdges(data.edges);
+      for (std::size_t i = 0; i < counts.size(); ++i) through[i] = static_cast<double>(counts[i]);
+    }
+    data.edgeAttributes.push_back(
+        io::EdgeAttribute{"minimum_cuts", io::AttributeValues(std::move(through)), io::ValueType::Long});
+    io::KeptAttribute node;
+    node.name = "cactus_node";
+    node.of = io::KeptAttribute::Of::Node;
+    node.type = io::ValueType::Long;
+    for (std::size_t v = 0; v < data.nodeCount(); ++v)
+      node.values.add(v, std::to_string(answer.cactus.nodeOf[v]));
+    node.values.finish();
+    data.keptAttributes.push_back(std::move(node));
+  }
+  return files.write(graphReport, Progress::wanted(common.quiet), &drawing);
 }
 
 // Checked before anything is read or run, so that a typo costs nothing.
@@ -403,10 +492,19 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   // A plugin named but not there gets the command line's own hints.
   if (!choice.plugin.empty() && ksn::PluginLister::pluginInformation(choice.plugin) == nullptr)
     throw noSuchPlugin(common, choice.plugin);
+  if (choice.all) {
+    if (!choice.plugin.empty() && choice.plugin != ALL_MINIMUM_CUTS)
+      throw CommandError(EXIT_USAGE, std::string("--all is answered by '") + ALL_MINIMUM_CUTS +
+                                         "', not by '" + choice.plugin + "'");
+    if (ksn::PluginLister::pluginInformation(ALL_MINIMUM_CUTS) == nullptr)
+      throw CommandError(EXIT_UNAVAILABLE, std::string("--all needs the plugin '") +
+                                               ALL_MINIMUM_CUTS + "' (" + foldersSearched(common) +
+                                               ")");
+  }
   // Refused before the input is read: a plugin without 'threads' would run on one thread
   // whatever was asked.
   MinimumCutPlan plan;
-  try {
+  if (!choice.all) try {
     plan = planMinimumCut(choice.plugin, choice.threads, ThreadsWithoutParameter::Refuse);
   } catch (const HostError& failure) {
     if (failure.reason == HostError::Reason::Unavailable)
@@ -441,6 +539,8 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   const MinimumCutInput cutInput{static_cast<std::uint32_t>(loaded.data.nodeCount()),
                                  &loaded.data.edges,
                                  CutWeights{weights.weights(), weights.attribute}};
+  if (choice.all)
+    return reportAllCuts(common, loaded, weights, cutInput, choice, output, files, out);
   return selectAndReport(
       common, plan.plugin, loaded, weights, minimumCutWarnings(cutInput),
       [&](ksn::PluginProgress* progress) {

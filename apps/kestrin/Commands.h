@@ -51,6 +51,9 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
 struct CutPluginOptions {
   std::string plugin;  // "": 'Fast Minimum Cut' when it is there, else 'Minimum Cut'
   std::optional<unsigned int> threads;  // the plugin's parameter 'threads', when given
+  // --all: every minimum cut, by 'All Minimum Cuts', with at most `limit` of them listed.
+  bool all = false;
+  std::size_t limit = 100;
 };
 
 // The everyday minimum cut: weightAttribute "" picks "weight" when the file has it; unweighted

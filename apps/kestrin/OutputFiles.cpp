@@ -103,9 +103,9 @@ bool OutputFiles::standardOutputIsFree() const noexcept {
   return !(graph_ && graph_->toStandardOutput()) && !(picture_ && picture_->toStandardOutput());
 }
 
-int OutputFiles::write(const CutReport& report, bool progress) {
+int OutputFiles::write(const CutReport& report, bool progress, const DrawingInput* drawing) {
   const int graph = graph_ ? writeGraph(report, progress) : EXIT_OK;
-  const int picture = picture_ ? writePicture(report) : EXIT_OK;
+  const int picture = picture_ ? writePicture(report, drawing) : EXIT_OK;
   return graph != EXIT_OK ? graph : picture;
 }
 
@@ -150,13 +150,14 @@ int OutputFiles::writeGraph(const CutReport& report, bool progress) {
   return EXIT_OK;
 }
 
-int OutputFiles::writePicture(const CutReport& report) {
+int OutputFiles::writePicture(const CutReport& report, const DrawingInput* given) {
   DrawingInput drawing;
   drawing.nodeCount = static_cast<std::uint32_t>(report.graph->nodeCount());
   drawing.edges = &report.graph->edges;
   drawing.labels = &report.graph->nodeLabels;
   drawing.side = &report.cut.side;
   drawing.selected = &report.selection.selected;
+  if (given != nullptr) drawing = *given;
   // A picture of a graph too large to lay out shows the cut and what is around it instead.
   std::optional<CutNeighbourhood> part;
   if (pictureFormat_ != "dot") {

@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "output/CutReport.h"
+#include "output/Drawing.h"
 
 namespace kestrin {
 
@@ -42,11 +43,12 @@ class OutputFiles {
   // that failed: 73 or 74 for the file system, 65 for a graph the format cannot hold, 64 for a
   // picture of a graph too large to draw, 70 when Graphviz fails; 0 when all were written.
   // progress: show how far each file got on stderr (see Progress).
-  int write(const CutReport& report, bool progress);
+  // drawing, when given, is the picture to draw instead of the report's cut (the cactus).
+  int write(const CutReport& report, bool progress, const DrawingInput* drawing = nullptr);
 
  private:
   int writeGraph(const CutReport& report, bool progress);
-  int writePicture(const CutReport& report);
+  int writePicture(const CutReport& report, const DrawingInput* drawing);
 
   OutputOptions options_;
   io::WrittenFormat graphFormat_ = io::WrittenFormat::GraphML;

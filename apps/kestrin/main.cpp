@@ -213,6 +213,13 @@ int run(int argc, char** argv) {
       ->add_option("--threads", cutPlugin.threads,
                    "the threads the plugin may use (its parameter 'threads'; 0: every core)")
       ->type_name("N");
+  auto* allFlag = mincut->add_flag("--all", cutPlugin.all,
+                   "every minimum cut, by 'All Minimum Cuts': the weight, how many there are, the "
+                   "cactus that holds them all, and one line per cut up to --limit");
+  mincut
+      ->add_option("--limit", cutPlugin.limit, "with --all: how many cuts are listed (default 100)")
+      ->type_name("N")
+      ->needs(allFlag);
   addOutputOptions(mincut, cutOutput);
   mincut->footer(std::string(ANSWERS) + "\n" + FORMATS + "\n\n" + EXIT_CODES + "\n" +
                  PLUGIN_FOLDERS);

@@ -127,6 +127,13 @@ void writeJson(std::ostream& out, const CutReport& report) {
                        {"edge_count", cut.edgeCount},
                        {"edges", selectedEdges},
                        {"sides", sides}};
+    document["only_minimum_cut"] = report.only.answer == OnlyCut::Answer::Unknown
+                                       ? json(nullptr)
+                                       : json(report.only.answer == OnlyCut::Answer::Only);
+    document["another_minimum_cut"] =
+        report.only.answer == OnlyCut::Answer::NotOnly
+            ? json(json::array({graph.nodeLabels[report.only.node]}))
+            : json(nullptr);
   } else {
     document["cut"] = nullptr;
     document["reason"] = reason;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <kestrin/host/AllMinimumCuts.h>
 #include <kestrin/host/CutCheck.h>
 #include <kestrin/host/SelectionRun.h>
 #include <kestrin/io/GraphData.h>
@@ -22,6 +23,8 @@ struct CutReport {
   SelectionResult selection;
   CutSummary cut;
   double readingSeconds = 0;
+  // Whether this is the only minimum cut, when a cheap look tells (isOnlyMinimumCut).
+  OnlyCut only;
 };
 
 // How many nodes of the smaller side a text answer lists.
@@ -42,7 +45,9 @@ void writeText(std::ostream& out, const CutReport& report);
 // One JSON document with the plugin, the input, the parameters, the cut and the timings. When
 // there is no cut, "cut" is null, "reason" says why ("disconnected", "fewer than two nodes" or
 // "not a cut: ..."), "selection" holds what the plugin selected, and a graph that is not
-// connected has its "components" listed, each as the labels of its nodes.
+// connected has its "components" listed, each as the labels of its nodes. "only_minimum_cut" is
+// true, false ("another_minimum_cut" then names a node that alone is one) or null when that is
+// not known without counting them all (kestrin mincut --all).
 void writeJson(std::ostream& out, const CutReport& report);
 // The 0-based input indexes of the selected edges, one per line, ascending.
 void writeEdgeIndexes(std::ostream& out, const CutReport& report);

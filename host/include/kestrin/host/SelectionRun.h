@@ -11,6 +11,7 @@
 
 namespace ksn {
 class PluginProgress;
+struct MinimumCutCactus;
 }
 
 namespace kestrin {
@@ -62,11 +63,13 @@ struct SelectionResult {
 // progress (may be null; the caller keeps it) is the plugin's progress sink, through which a
 // caller can ask a plugin that polls it to stop. The plugin always gets a sink: the caller's,
 // wrapped so that its last comment comes back as the result's warning.
+// cactus (may be null; the caller keeps it) goes into the data set under "cactus", for a plugin
+// that also answers every minimum cut (MinimumCutCactus.h); other plugins ignore it.
 SelectionResult runSelectionPlugin(
     const std::string& pluginName, const SelectionInput& input,
     const std::vector<std::pair<std::string, std::string>>& params,
     const std::function<void(const std::function<void()>&)>& whileRunning,
-    ksn::PluginProgress* progress = nullptr);
+    ksn::PluginProgress* progress = nullptr, ksn::MinimumCutCactus* cactus = nullptr);
 
 }  // namespace kestrin
 
