@@ -20,6 +20,7 @@
 #include <kestrin/io/PajekReader.h>
 
 #include "InputBuffer.h"
+#include "Tokens.h"
 
 namespace kestrin::io {
 
@@ -91,11 +92,14 @@ std::unique_ptr<InputBuffer> openInput(const std::string& path, std::uint64_t& s
   return input;
 }
 
-// The compression a file name's suffix announces.
+// The compression a file name's suffix announces, in any case (".GZ" as gzip writes on some
+// systems).
 Compression compressionOfName(std::string_view path) noexcept {
   for (const Compression c : {Compression::Gzip, Compression::Bzip2, Compression::Xz}) {
     const std::string_view suffix = compressionSuffix(c);
-    if (path.size() > suffix.size() && path.substr(path.size() - suffix.size()) == suffix) return c;
+    if (path.size() > suffix.size() &&
+        equalsIgnoreCase(path.substr(path.size() - suffix.size()), suffix))
+      return c;
   }
   return Compression::None;
 }
@@ -187,13 +191,11 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
   }
   std::uint64_t size = 0;
   const std::unique_ptr<InputBuffer> file = openInput(path, size);
-  // A name ending in a compression suffix must hold such data, rather than be read as text; a
-  // name that says nothing (standard input, a pipe, no extension) is decompressed when its
-  // content is compressed. A name like "g.gml" is read as it says.
+  // Compressed content is decompressed whatever the name (gzip data under ".txt" is no text: its
+  // magic bytes are no UTF-8); a name ending in a compression suffix must hold such data, rather
+  // than be read as text.
   const Compression named = compressionOfName(path);
-  Compression compression = Compression::None;
-  if (named != Compression::None || !hasExtension(path))
-    compression = compressionOf(file->peek(16));
+  const Compression compression = compressionOf(file->peek(16));
   if (named != Compression::None && compression != named) {
     throw ParseError(file->name(), 0, 0,
                      std::string("not ") + compressionName(named) +

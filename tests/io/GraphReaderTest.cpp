@@ -397,6 +397,31 @@ const BadCompressionCase BAD_COMPRESSION[] = {
 INSTANTIATE_TEST_SUITE_P(Files, BadCompression, ::testing::ValuesIn(BAD_COMPRESSION),
                          nameOf<BadCompressionCase>);
 
+// Compression is told by the content, and by the suffix in any case: these were read as text and
+// refused as "invalid utf-8".
+TEST(ReadGraphFile, CompressionIsToldByContentAndBySuffixInAnyCase) {
+  ScratchFolder dir;
+  for (const auto& [fixtureName, name] : std::vector<std::pair<const char*, const char*>>{
+           {"karate-networkx-weighted.txt.gz", "g.txt.GZ"},
+           {"karate-networkx-weighted.txt.bz2", "g.TXT.Bz2"},
+           {"karate-networkx-weighted.txt.xz", "g.txt.XZ"},
+           {"karate-networkx-weighted.txt.gz", "gzip-under.txt"},
+           {"karate-networkx-weighted.txt.xz", "xz-under.edges"},
+       }) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.file(name);
+    writeFile(path, readFile(fixture(fixtureName)));
+    const GraphData graph = readGraphFile(path);
+    EXPECT_EQ(graph.format, GraphFormat::EdgeList);
+    EXPECT_EQ(graph.edgeCount(), 78u);
+  }
+  writeFile(dir.file("text.txt.GZ"), "a b\n");
+  const ParseError error = parseErrorOf([&] { readGraphFile(dir.file("text.txt.GZ")); });
+  EXPECT_NE(error.message().find("not gzip data, although the name ends in .gz"),
+            std::string::npos)
+      << error.what();
+}
+
 // Decompressed data may grow to the allowance plus the ratio times the compressed bytes read; the
 // karate files expand 2.0 (xz) to 2.6 (bzip2) times. Past the bound the file is refused, naming
 // it and how many times it grew, before the reader holds what a bomb would announce.

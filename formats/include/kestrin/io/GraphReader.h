@@ -16,9 +16,9 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
                     const ReadOptions& options = {});
 
 // Reads the graph file at `path`, or standard input when `path` is "-" (called "<stdin>" in
-// messages). A name ending in .gz, .bz2 or .xz must hold data of that compression, which is
-// decompressed as it is read; so is compressed data under a name without an extension ("-",
-// "/dev/stdin", "graph"). Without `format` the name's extension decides (under a compression
+// messages). Compressed data (gzip, bzip2, xz, told by its first bytes) is decompressed as it is
+// read, whatever the name; a name ending in .gz, .bz2 or .xz (in any case) must hold data of
+// that compression. Without `format` the name's extension decides (under a compression
 // suffix: "g.txt.gz" is an edge list); a name without one is read as its first bytes (after
 // decompression) look (detectFormat). Throws
 // IoError when the file cannot be opened or read, ParseError for bad content, and Error when the
