@@ -145,8 +145,8 @@ const char* contentName(GraphFormat format) noexcept {
 // line an edge) is refused with both named.
 GraphFormat chooseFormat(const std::string& path, const std::string& name, InputBuffer& input) {
   const bool named = path != "-" && hasExtension(path);
-  const GraphFormat byName = named ? formatFromPath(path).value_or(GraphFormat::EdgeList)
-                                   : GraphFormat::EdgeList;
+  const GraphFormat byName =
+      named ? formatFromPath(path).value_or(GraphFormat::EdgeList) : GraphFormat::EdgeList;
   const bool known = named && formatFromPath(path).has_value();
   const std::string_view head = input.peek(DETECTION_BYTES);
   const ContentFormat content = formatOfContent(head, head.size() < DETECTION_BYTES);
@@ -215,7 +215,9 @@ GraphData readGraphFile(const std::string& path, std::optional<GraphFormat> form
   std::istream in(input);
   // The inputs report failures as exceptions, which the stream would otherwise swallow.
   in.exceptions(std::ios::badbit);
-  return readGraph(in, input->name(), *format, sized);
+  GraphData data = readGraph(in, input->name(), *format, sized);
+  data.notes.insert(data.notes.end(), input->notes().begin(), input->notes().end());
+  return data;
 }
 
 }  // namespace kestrin::io

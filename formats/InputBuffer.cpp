@@ -170,6 +170,29 @@ class CompressedSource {
   }
   bool ended() const noexcept { return ended_; }
 
+  // What follows the end of one compressed stream, once zero bytes (padding) are skipped: the
+  // end of the input, another stream (its first bytes, as far as they are at hand, are `magic`)
+  // or something else. The zeros skipped are added to `zeros`.
+  enum class After { End, Stream, Other };
+  After afterStream(const char*& next, std::size_t& available, std::string_view magic,
+                    std::uint64_t& zeros) {
+    for (;;) {
+      if (!refill(next, available)) return After::End;
+      while (available > 0 && *next == 0) {
+        ++next;
+        --available;
+        ++zeros;
+      }
+      if (available == 0) continue;
+      const std::size_t compared = std::min(available, magic.size());
+      return std::string_view(next, compared) == magic.substr(0, compared) ? After::Stream
+                                                                           : After::Other;
+    }
+  }
+
+  // The offset in the compressed input of the next byte, when `available` are still unused.
+  std::uint64_t offset(std::size_t available) const noexcept { return read_ - available; }
+
  private:
   InputBuffer& source_;
   std::unique_ptr<char[]> chunk_;
@@ -185,6 +208,17 @@ ParseError corrupt(const std::string& name, const char* format, const std::strin
 
 ParseError cutShort(const std::string& name, const char* format) {
   return ParseError(name, 0, 0, std::string(format) + " data ends early (the file is cut short)");
+}
+
+ParseError followedByOther(const std::string& name, const char* format, std::uint64_t offset) {
+  return ParseError(name, 0, 0,
+                    std::string("what follows the ") + format + " data, from byte " +
+                        std::to_string(offset) + " on, is not " + format + " (trailing garbage)");
+}
+
+std::string zerosIgnored(std::uint64_t zeros, const char* format) {
+  return std::to_string(zeros) + (zeros == 1 ? " zero byte" : " zero bytes") + " after the " +
+         format + " data ignored (padding, as " + format + " -d takes it)";
 }
 
 class GzipInput final : public InputBuffer {
@@ -208,9 +242,21 @@ class GzipInput final : public InputBuffer {
       stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
       stream_.avail_in = static_cast<uInt>(available);
       if (memberEnded_) {
-        if (!more) break;  // the end of the last member is the end of the data
+        if (finished_) break;
+        // Another member, the end, or tar-style zero padding, which gzip -d takes with a warning.
+        const auto after = source_.afterStream(next, available, "\x1f\x8b", zeros_);
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+        stream_.avail_in = static_cast<uInt>(available);
+        if (after == CompressedSource::After::End) {
+          finished_ = true;
+          if (zeros_ > 0) addNote(zerosIgnored(zeros_, "gzip"));
+          break;
+        }
+        if (after == CompressedSource::After::Other)
+          throw followedByOther(name(), "gzip", source_.offset(available));
         inflateReset(&stream_);
         memberEnded_ = false;
+        continue;
       }
       if (!more) throw cutShort(name(), "gzip");
       const int result = inflate(&stream_, Z_NO_FLUSH);
@@ -228,6 +274,8 @@ class GzipInput final : public InputBuffer {
   CompressedSource source_;
   z_stream stream_{};
   bool memberEnded_ = false;
+  bool finished_ = false;
+  std::uint64_t zeros_ = 0;
 };
 
 class Bzip2Input final : public InputBuffer {
@@ -252,7 +300,17 @@ class Bzip2Input final : public InputBuffer {
       stream_.next_in = const_cast<char*>(next);
       stream_.avail_in = static_cast<unsigned>(available);
       if (!started_) {
-        if (!more) break;
+        if (finished_) break;
+        const auto after = source_.afterStream(next, available, "BZh", zeros_);
+        stream_.next_in = const_cast<char*>(next);
+        stream_.avail_in = static_cast<unsigned>(available);
+        if (after == CompressedSource::After::End) {
+          finished_ = true;
+          if (zeros_ > 0) addNote(zerosIgnored(zeros_, "bzip2"));
+          break;
+        }
+        if (after == CompressedSource::After::Other)
+          throw followedByOther(name(), "bzip2", source_.offset(available));
         // A stream that follows another: its output lands where the last one's ended.
         char* out = stream_.next_out;
         const unsigned room = stream_.avail_out;
@@ -287,6 +345,8 @@ class Bzip2Input final : public InputBuffer {
   CompressedSource source_;
   bz_stream stream_{};
   bool started_ = false;
+  bool finished_ = false;
+  std::uint64_t zeros_ = 0;
 };
 
 // The most memory an xz stream may ask for: xz -9 needs 65 MiB to decompress; a header that
@@ -297,19 +357,39 @@ class XzInput final : public InputBuffer {
  public:
   XzInput(InputBuffer& source, ExpansionBound bound)
       : InputBuffer(source.name()), source_(source, bound) {
-    if (lzma_stream_decoder(&stream_, XZ_MEMORY_LIMIT, LZMA_CONCATENATED) != LZMA_OK) {
-      throw Error(name() + ": cannot start xz");
-    }
+    start();
   }
   ~XzInput() override { lzma_end(&stream_); }
 
  protected:
+  // Streams are decoded one at a time, so that what follows one (padding, another stream, or
+  // bytes that are no xz) can be told apart from a stream cut short.
   std::size_t produce(char* to, std::size_t room) override {
     stream_.next_out = reinterpret_cast<std::uint8_t*>(to);
     stream_.avail_out = room;
-    while (stream_.avail_out > 0 && !streamEnded_) {
+    while (stream_.avail_out > 0 && !finished_) {
       const char* next = reinterpret_cast<const char*>(stream_.next_in);
       std::size_t available = stream_.avail_in;
+      if (streamEnded_) {
+        // Stream padding (zeros) is part of the format.
+        std::uint64_t padding = 0;
+        const auto after = source_.afterStream(next, available,
+                                               std::string_view("\xfd"
+                                                                "7zXZ\0",
+                                                                6),
+                                               padding);
+        stream_.next_in = reinterpret_cast<const std::uint8_t*>(next);
+        stream_.avail_in = available;
+        if (after == CompressedSource::After::End) {
+          finished_ = true;
+          break;
+        }
+        if (after == CompressedSource::After::Other)
+          throw followedByOther(name(), "xz", source_.offset(available));
+        start();
+        streamEnded_ = false;
+        continue;
+      }
       source_.refill(next, available);
       stream_.next_in = reinterpret_cast<const std::uint8_t*>(next);
       stream_.avail_in = available;
@@ -319,7 +399,12 @@ class XzInput final : public InputBuffer {
       } else if (result == LZMA_BUF_ERROR && source_.ended()) {
         throw cutShort(name(), "xz");
       } else if (result == LZMA_MEMLIMIT_ERROR) {
-        throw corrupt(name(), "xz", "it asks for more than 256 MiB of memory to decompress");
+        // A valid stream whose dictionary is larger than any xz preset's (xz -9: 64 MiB).
+        throw ParseError(name(), 0, 0,
+                         "the xz data needs " + mebibytes(lzma_memusage(&stream_)) +
+                             " of memory to decompress (its dictionary is that large), more "
+                             "than the " +
+                             mebibytes(XZ_MEMORY_LIMIT) + " allowed");
       } else if (result != LZMA_OK && result != LZMA_BUF_ERROR) {
         throw corrupt(name(), "xz", result == LZMA_FORMAT_ERROR ? "not xz" : "bad block");
       }
@@ -329,9 +414,16 @@ class XzInput final : public InputBuffer {
   }
 
  private:
+  // Starts (again) on the stream at next_in.
+  void start() {
+    if (lzma_stream_decoder(&stream_, XZ_MEMORY_LIMIT, 0) != LZMA_OK)
+      throw Error(name() + ": cannot start xz");
+  }
+
   CompressedSource source_;
   lzma_stream stream_ = LZMA_STREAM_INIT;
   bool streamEnded_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kestrin::io {
 
@@ -31,7 +33,13 @@ class InputBuffer : public std::streambuf {
   // What messages call the input.
   const std::string& name() const noexcept { return name_; }
 
+  // What the user should hear of although the input was read (GraphData::notes' form), once
+  // the input has been read to its end.
+  const std::vector<std::string>& notes() const noexcept { return notes_; }
+
  protected:
+  void addNote(std::string note) { notes_.push_back(std::move(note)); }
+
   // Writes up to `room` (> 0) bytes of the input at `to` and answers how many: 0 only at its
   // end. Throws on failure.
   virtual std::size_t produce(char* to, std::size_t room) = 0;
@@ -44,6 +52,7 @@ class InputBuffer : public std::streambuf {
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   bool ended_ = false;
+  std::vector<std::string> notes_;
 };
 
 // A file descriptor's bytes; the descriptor is closed at the end when owned.

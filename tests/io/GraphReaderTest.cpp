@@ -186,15 +186,15 @@ const std::string MTX =
     "%%MatrixMarket matrix coordinate real symmetric\n3 3 3\n2 1 1\n3 2 2\n3 1 3\n";
 
 const UnnamedCase UNNAMED[] = {
-    {"TwoColumnCsvOnStandardInput", "-", "source,target\n1,2\n2,3\n3,1\n",
-     GraphFormat::EdgeList, 3, ""},
-    {"TwoColumnHeaderWithoutExtension", "edges", "from to\n1 2\n2 3\n3 1\n",
-     GraphFormat::EdgeList, 3, ""},
+    {"TwoColumnCsvOnStandardInput", "-", "source,target\n1,2\n2,3\n3,1\n", GraphFormat::EdgeList, 3,
+     ""},
+    {"TwoColumnHeaderWithoutExtension", "edges", "from to\n1 2\n2 3\n3 1\n", GraphFormat::EdgeList,
+     3, ""},
     {"TwoColumnHeaderAsTxt", "g.txt", "u v\n1 2\n2 3\n3 1\n", GraphFormat::EdgeList, 3, ""},
-    {"PandasCsvOnStandardInput", "-", ",source,target,weight\n0,a,b,1\n1,b,c,2\n",
-     GraphFormat::Csv, 2, ""},
-    {"SemicolonsInLabelsOnStandardInput", "-", "x;1 y;1\ny;1 z;1\nz;1 x;1\n",
-     GraphFormat::EdgeList, 3, ""},
+    {"PandasCsvOnStandardInput", "-", ",source,target,weight\n0,a,b,1\n1,b,c,2\n", GraphFormat::Csv,
+     2, ""},
+    {"SemicolonsInLabelsOnStandardInput", "-", "x;1 y;1\ny;1 z;1\nz;1 x;1\n", GraphFormat::EdgeList,
+     3, ""},
     {"LglOnStandardInput", "-", LGL, GraphFormat::Lgl, 4, ""},
     {"LglByName", "g.lgl", LGL, GraphFormat::Lgl, 4, ""},
     {"LglNamedAsAnEdgeList", "g.txt", LGL, std::nullopt, 0,
@@ -206,13 +206,12 @@ const UnnamedCase UNNAMED[] = {
     {"MatrixMarketNamedAsAnEdgeList", "m.txt", MTX, std::nullopt, 0,
      "this reads as a Matrix Market file (its first line is a %%MatrixMarket banner), not as the "
      "edge list that its name says: name the format, --format mtx"},
-    {"MetisNamedAsAnEdgeList", "g.edges", "3 2\n2\n1 3\n2\n", std::nullopt, 0,
-     "--format metis"},
+    {"MetisNamedAsAnEdgeList", "g.edges", "3 2\n2\n1 3\n2\n", std::nullopt, 0, "--format metis"},
     {"SelfLoopFirstOnStandardInput", "-", "4 4\n1 2\n2 3\n3 1\n1 4\n", std::nullopt, 0,
      "<stdin>:1: this reads both as a METIS graph"},
     {"SelfLoopFirstAsTxt", "g.txt", "4 4\n1 2\n2 3\n3 1\n1 4\n", GraphFormat::EdgeList, 5, ""},
-    {"IgraphMaxFlowOnStandardInput", "-", "p max 2 1\nn 1 s\nn 2 t\na 1 2 5\n",
-     GraphFormat::Dimacs, 1, ""},
+    {"IgraphMaxFlowOnStandardInput", "-", "p max 2 1\nn 1 s\nn 2 t\na 1 2 5\n", GraphFormat::Dimacs,
+     1, ""},
     {"GraphMLUnderAnUnknownExtension", "g.unknown",
      "<graphml><graph edgedefault='undirected'><node id='a'/><edge source='a' "
      "target='a'/></graph></graphml>",
@@ -230,8 +229,7 @@ const UnnamedCase UNNAMED[] = {
      "this looks like a Graphviz DOT file, which is not read"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, UnnamedFormat, ::testing::ValuesIn(UNNAMED),
-                         nameOf<UnnamedCase>);
+INSTANTIATE_TEST_SUITE_P(Inputs, UnnamedFormat, ::testing::ValuesIn(UNNAMED), nameOf<UnnamedCase>);
 
 TEST(ReadGraphFile, NamedEdgeListFormatReadsAnyContentAsEdges) {
   ScratchFolder dir;
@@ -392,6 +390,29 @@ const BadCompressionCase BAD_COMPRESSION[] = {
     {"GzipNamedXz", "g.txt.xz", readFile(fixture("karate-networkx-weighted.txt.gz")),
      "not xz data"},
     {"EmptyNamedBz2", "g.txt.bz2", "", "not bzip2 data"},
+    // Trailing garbage was "corrupt", "cut short" or "unknown compression method".
+    {"XzFollowedByGarbage", "g.txt.xz",
+     readFile(fixture("karate-networkx-weighted.txt.xz")) + "garbage here\n",
+     "what follows the xz data, from byte 280 on, is not xz (trailing garbage)"},
+    {"XzFollowedByAFewBytes", "g.txt.xz",
+     readFile(fixture("karate-networkx-weighted.txt.xz")) + "junk",
+     "what follows the xz data, from byte 280 on, is not xz"},
+    {"GzipFollowedByGarbage", "g.txt.gz",
+     readFile(fixture("karate-networkx-weighted.txt.gz")) + "junk\n",
+     "what follows the gzip data, from byte 256 on, is not gzip"},
+    {"Bzip2FollowedByGarbage", "g.txt.bz2",
+     readFile(fixture("karate-networkx-weighted.txt.bz2")) + std::string(3, '\0') + "junk",
+     "what follows the bzip2 data, from byte 220 on, is not bzip2"},
+    // "a b\nb c\n" in a valid xz stream whose header asks for a 384 MiB dictionary (xz -9: 64
+    // MiB): it was called corrupt.
+    {"XzWithAHugeDictionary", "g.txt.xz",
+     std::string("\xfd\x37\x7a\x58\x5a\x00\x00\x04\xe6\xd6\xb4\x46\x02\x00\x21\x01\x21\x00"
+                 "\x00\x00\x6c\xef\x19\xce\x01\x00\x07\x61\x20\x62\x0a\x62\x20\x63\x0a\x00"
+                 "\x51\xfa\x90\x4f\x7e\x3f\x39\x5b\x00\x01\x20\x08\xbb\x19\xd9\xbb\x1f\xb6"
+                 "\xf3\x7d\x01\x00\x00\x00\x00\x04\x59\x5a",
+                 64),
+     "the xz data needs 384.0 MiB of memory to decompress (its dictionary is that large), more "
+     "than the 256.0 MiB allowed"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, BadCompression, ::testing::ValuesIn(BAD_COMPRESSION),
@@ -417,9 +438,29 @@ TEST(ReadGraphFile, CompressionIsToldByContentAndBySuffixInAnyCase) {
   }
   writeFile(dir.file("text.txt.GZ"), "a b\n");
   const ParseError error = parseErrorOf([&] { readGraphFile(dir.file("text.txt.GZ")); });
-  EXPECT_NE(error.message().find("not gzip data, although the name ends in .gz"),
-            std::string::npos)
+  EXPECT_NE(error.message().find("not gzip data, although the name ends in .gz"), std::string::npos)
       << error.what();
+}
+
+// Zero bytes after the compressed data (tar pads to its blocks so) are padding: gzip -d and
+// bzip2 -d take them with a warning, which is a note here; xz's format has stream padding.
+TEST(ReadGraphFile, ZeroPaddingAfterCompressedDataIsReadWithANote) {
+  ScratchFolder dir;
+  for (const auto& [fixtureName, note] : std::vector<std::pair<const char*, const char*>>{
+           {"karate-networkx-weighted.txt.gz",
+            "10240 zero bytes after the gzip data ignored (padding, as gzip -d takes it)"},
+           {"karate-networkx-weighted.txt.bz2",
+            "10240 zero bytes after the bzip2 data ignored (padding, as bzip2 -d takes it)"},
+           {"karate-networkx-weighted.txt.xz", nullptr},
+       }) {
+    SCOPED_TRACE(fixtureName);
+    const std::string path = dir.file(fixtureName);
+    writeFile(path, readFile(fixture(fixtureName)) + std::string(10240, '\0'));
+    const GraphData graph = readGraphFile(path);
+    EXPECT_EQ(graph.edgeCount(), 78u);
+    EXPECT_EQ(graph.notes,
+              note == nullptr ? std::vector<std::string>{} : std::vector<std::string>{note});
+  }
 }
 
 // Decompressed data may grow to the allowance plus the ratio times the compressed bytes read; the
