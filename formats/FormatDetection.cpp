@@ -398,8 +398,7 @@ ContentFormat formatOfContent(std::string_view head, bool complete) {
     return is(rootElement(head.substr(start)) == "gexf" ? GraphFormat::Gexf : GraphFormat::GraphML);
   }
   if (start < head.size() && (head[start] == '{' || head[start] == '['))
-    return refused(0, "this looks like a JSON file, which is not read: write the graph as "
-                      "GraphML or an edge list");
+    return is(GraphFormat::Json);
   if (startsWithIgnoreCase(head.substr(start), "%%matrixmarket")) return is(GraphFormat::MatrixMarket);
   if (looksLikeGml(head)) return is(GraphFormat::Gml);
   if (looksLikeDot(head))

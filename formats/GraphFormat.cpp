@@ -11,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 
-constexpr std::array<Entry, 21> NAMES{{
+constexpr std::array<Entry, 22> NAMES{{
     {"edgelist", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"txt", GraphFormat::EdgeList},
@@ -33,9 +33,10 @@ constexpr std::array<Entry, 21> NAMES{{
     {"adjlist", GraphFormat::AdjList},
     {"multiline-adjlist", GraphFormat::MultilineAdjList},
     {"gexf", GraphFormat::Gexf},
+    {"json", GraphFormat::Json},
 }};
 
-constexpr std::array<Entry, 21> EXTENSIONS{{
+constexpr std::array<Entry, 22> EXTENSIONS{{
     {"txt", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"edgelist", GraphFormat::EdgeList},
@@ -57,10 +58,11 @@ constexpr std::array<Entry, 21> EXTENSIONS{{
     {"paj", GraphFormat::Pajek},
     {"adjlist", GraphFormat::AdjList},
     {"gexf", GraphFormat::Gexf},
+    {"json", GraphFormat::Json},
 }};
 
 // Extensions of formats that are not read, with what they are and what to do instead.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> NOT_READ{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> NOT_READ{{
     {"xlsx", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
              "naming the source, target and weight columns"},
     {"xls", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
@@ -79,7 +81,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> NOT_READ
     {"s6", "a sparse6 file, which is not read: write the graph as an edge list or GraphML"},
     {"sif", "a Cytoscape SIF file, which is not read: export the network from Cytoscape as "
             "GraphML or as a CSV edge table"},
-    {"json", "a JSON file, which is not read: write the graph as GraphML or an edge list"},
     {"dot", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
     {"gv", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
     {"npz", "a NumPy or SciPy archive, which is not read: write the matrix with scipy.io.mmwrite "
@@ -122,12 +123,14 @@ std::string_view formatName(GraphFormat format) noexcept {
       return "multiline-adjlist";
     case GraphFormat::Gexf:
       return "gexf";
+    case GraphFormat::Json:
+      return "json";
   }
   return "unknown";
 }
 
 std::string_view knownFormatNames() noexcept {
-  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, mtx, lgl, pajek, adjlist, "
+  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, json, mtx, lgl, pajek, adjlist, "
          "multiline-adjlist";
 }
 

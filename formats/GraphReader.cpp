@@ -14,6 +14,7 @@
 #include <kestrin/io/GexfReader.h>
 #include <kestrin/io/GmlReader.h>
 #include <kestrin/io/GraphMLReader.h>
+#include <kestrin/io/JsonReader.h>
 #include <kestrin/io/LglReader.h>
 #include <kestrin/io/MatrixMarketReader.h>
 #include <kestrin/io/MetisReader.h>
@@ -53,6 +54,8 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
       return readAdjList(in, std::move(fileName), true, options);
     case GraphFormat::Gexf:
       return readGexf(in, std::move(fileName), options);
+    case GraphFormat::Json:
+      return readJson(in, std::move(fileName), options);
   }
   throw Error(fileName + ": unknown graph format");
 }

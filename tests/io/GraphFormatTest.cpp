@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false, GraphFormat::Gexf},
         DetectCase{"GexfWithAPrefix", "<g:gexf xmlns:g=\"http://gexf.net/1.3\">", false,
                    GraphFormat::Gexf},
+        DetectCase{"NodeLinkJson", " {\"directed\": false, \"nodes\": []}", false,
+                   GraphFormat::Json},
         DetectCase{"Empty", "", true, GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
@@ -219,7 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"Xlsx", std::string("PK\x03\x04\x14\x00", 6), "save the sheet as CSV", 0},
         RefusedCase{"Pickle", std::string("\x80\x04\x95\x00", 4), "write_gpickle", 0},
         RefusedCase{"Graph6", ">>graph6<<D?{\n", "graph6", 0},
-        RefusedCase{"NodeLinkJson", "{\"directed\": false, \"nodes\": []}", "JSON", 0},
         RefusedCase{"Dot", "// drawn\nstrict graph G {\n a -- b\n}\n", "Graphviz DOT", 0},
         RefusedCase{"DotWithoutName", "digraph{a->b}", "Graphviz DOT", 0},
         RefusedCase{"DotOfANamedGraph", "graph \"my graph\" {}", "Graphviz DOT", 0}),

@@ -341,6 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallToolFileCase{"networkx-multiline.adjlist",
                                         GraphFormat::MultilineAdjList},
                       SmallToolFileCase{"networkx.gexf", GraphFormat::Gexf},
+                      SmallToolFileCase{"networkx-node-link.json", GraphFormat::Json},
+                      SmallToolFileCase{"d3-by-index.json", GraphFormat::Json},
                       SmallToolFileCase{"pandas-index.csv", GraphFormat::Csv},
                       SmallToolFileCase{"pandas-two-columns.txt", GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<SmallToolFileCase>& info) {

@@ -122,6 +122,12 @@ const ToolFile FILES[] = {
     // GEXF of networkx, versions 1.2draft and 1.1draft.
     {"networkx.gexf", LETTERS, "weight", UNDIRECTED},
     {"networkx-1.1.gexf", LETTERS, "weight", UNDIRECTED},
+    // Node-link JSON of networkx, and of d3's shape, whose weight is "value".
+    {"networkx-node-link.json", LETTERS, "weight", UNDIRECTED},
+    {"d3-by-index.json",
+     LETTERS,
+     "",
+     {"a-b -", "a-c -", "b-c -", "c-d -", "d-e -", "d-f -", "e-f -"}},
     // pandas' to_csv with its row index, and a frame of two columns with blanks between them.
     {"pandas-index.csv", LETTERS, "weight", UNDIRECTED},
     {"pandas-two-columns.txt",

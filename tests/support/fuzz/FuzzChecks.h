@@ -28,11 +28,12 @@ enum class Target {
   Pajek,
   AdjList,
   Gexf,
+  Json,
 };
 
 const std::vector<Target>& allTargets();
 // "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile", "mtx", "lgl", "pajek",
-// "adjlist", "gexf".
+// "adjlist", "gexf", "json".
 const char* targetName(Target target);
 
 // Reads the bytes with the reader of `target` (not MinimumCut). For EdgeList the first byte picks

@@ -238,6 +238,9 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
     case Target::Gexf:
       format = io::GraphFormat::Gexf;
       break;
+    case Target::Json:
+      format = io::GraphFormat::Json;
+      break;
     case Target::AdjList:
       // Both of networkx's adjacency lists, told apart by the first byte.
       if (size == 0) return "";
@@ -288,7 +291,8 @@ const std::vector<Target>& allTargets() {
   static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
                                            Target::GraphML,  Target::Gml,   Target::MinimumCut,
                                            Target::Hostile,  Target::MatrixMarket, Target::Lgl,
-                                           Target::Pajek,    Target::AdjList, Target::Gexf};
+                                           Target::Pajek,    Target::AdjList, Target::Gexf,
+                                           Target::Json};
   return targets;
 }
 
@@ -318,6 +322,8 @@ const char* targetName(Target target) {
       return "adjlist";
     case Target::Gexf:
       return "gexf";
+    case Target::Json:
+      return "json";
   }
   return "?";
 }

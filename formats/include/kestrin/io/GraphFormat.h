@@ -22,10 +22,11 @@ enum class GraphFormat {
   AdjList,           // networkx's write_adjlist: "u v1 v2 ..."
   MultilineAdjList,  // networkx's write_multiline_adjlist: "u k", then k lines "v {...}"
   Gexf,              // Gephi's XML format (networkx's write_gexf)
+  Json,              // node-link data (networkx's node_link_data, d3)
 };
 
 // Lower-case canonical name: edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl, pajek,
-// adjlist, multiline-adjlist, gexf.
+// adjlist, multiline-adjlist, gexf, json.
 std::string_view formatName(GraphFormat format) noexcept;
 
 // The canonical names of the formats read, for messages: "edgelist, csv, ...".
@@ -54,7 +55,7 @@ bool hasExtension(std::string_view path) noexcept;
 // are not read are told by their first bytes (a zip archive such as .xlsx, an .xls workbook, a
 // Python pickle, graph6) and refused by name; then, after a byte order mark and blank space:
 // - '<' is XML: GEXF when its root element is <gexf>, GraphML otherwise;
-// - '{' or '[' is JSON (refused, not read);
+// - '{' or '[' is JSON, read as node-link data;
 // - "%%MatrixMarket" is Matrix Market;
 // - a first key "graph" followed by '[' (after any "Creator"/"Version" keys and '#' comments)
 //   is GML; "graph", "digraph" or "strict" then '{' is DOT (refused, not read);
