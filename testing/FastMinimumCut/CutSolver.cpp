@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "CapForest.h"
+#include "ClusterBound.h"
 #include "Contraction.h"
 #include "InputMap.h"
 #include "LocalFlows.h"
@@ -13,6 +14,10 @@
 
 namespace fastcut {
 namespace {
+
+// Edges per node from which a graph is dense enough to look for clusters first (ClusterBound.h):
+// a ring of cliques has hundreds, random and power-law graphs of the benchmarks ten.
+constexpr std::size_t CLUSTER_DENSITY = 16;
 
 // Whether the tests on the edges are likely to join an eighth of the nodes, judged from about
 // 4096 edges spread over the list: each edge that passes joins at most one pair, so too few
@@ -63,6 +68,16 @@ class Solve {
     best_ = degree[lightest];
     side_.assign(n, 0);
     side_[lightest] = 1;
+    // Dense graphs whose tests join little at the lightest degree may be clusters joined by a
+    // few edges: one of them is a far lighter cut, at whose weight the tests join the clusters.
+    if (best_ > 0 && edges_.edgeCount >= CLUSTER_DENSITY * std::size_t{n} &&
+        !testsLikelyJoinAnEighth(edges_, degree.data(), best_)) {
+      ClusterCut cluster = lightestCluster(edges_, best_, seed_, workers_);
+      if (cluster.found) {
+        best_ = cluster.weight;
+        side_ = std::move(cluster.side);
+      }
+    }
     UnionFind sets(n);
     const NodeId joined = best_ == 0 || !testsLikelyJoinAnEighth(edges_, degree.data(), best_)
                               ? 0

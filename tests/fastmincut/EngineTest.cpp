@@ -20,6 +20,7 @@
 #include "AddressableHeap.h"
 #include "BucketQueue.h"
 #include "CapForest.h"
+#include "ClusterBound.h"
 #include "Contraction.h"
 #include "CsrGraph.h"
 #include "CutSolver.h"
@@ -397,6 +398,79 @@ TEST(FastMinimumCutEngine, LocalFlowsUniteOnlyWhatNoLighterCutSeparatesAndReport
       }
     }
   }
+}
+
+// Dense multigraphs of 2..10 nodes, 16 to 20 edges per node: two clusters (heavy edges inside,
+// few light ones between) or none, so that the solver looks for clusters first.
+SmallGraph drawDenseGraph(unsigned seed) {
+  std::mt19937 random(seed);
+  SmallGraph g;
+  g.n = 2 + random() % 9;
+  const NodeId split = random() % 2 == 0 ? g.n : 1 + random() % (g.n - 1);
+  const unsigned count = g.n * (16 + random() % 5);
+  for (NodeId v = 1; v < g.n; ++v) g.edges.push_back({v, NodeId(random() % v), random() % 7});
+  // Edges between the clusters are one in twenty, weighing 0..2; those inside 1..20.
+  while (g.edges.size() < count) {
+    const NodeId u = random() % g.n;
+    const NodeId v = random() % g.n;
+    if (u == v) continue;
+    const bool across = (u < split) != (v < split);
+    if (across && random() % 20 != 0) continue;
+    g.edges.push_back({u, v, Weight(across ? random() % 3 : 1 + random() % 20)});
+  }
+  return g;
+}
+
+// The lightest cluster is a true cut of the graph, lighter than the bound, with both sides
+// non-empty; the solver answers the lightest cut whether clusters lowered its bound or not.
+TEST(FastMinimumCutEngine, ClusterCutsAreTrueCutsAndTheSolverStaysExact) {
+  for (const unsigned threadCount : {1u, 3u}) {
+    Workers workers(threadCount);
+    for (unsigned seed = 1; seed <= SOLVER_SEEDS; ++seed) {
+      const SmallGraph g = drawDenseGraph(seed);
+      SCOPED_TRACE(::testing::Message()
+                   << "threads " << threadCount << " seed " << seed << ": " << g);
+      EdgeArrays arrays = arraysOf(g);
+      std::vector<Weight> degree(g.n, 0);
+      for (const Edge& e : g.edges) {
+        degree[e.u] += e.w;
+        degree[e.v] += e.w;
+      }
+      const Weight bound = *std::min_element(degree.begin(), degree.end());
+      const ClusterCut cluster = lightestCluster(arrays, bound, seed, workers);
+      if (cluster.found) {
+        unsigned mask = 0;
+        for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(cluster.side[v]) << v;
+        ASSERT_NE(mask, 0u);
+        ASSERT_NE(mask, (1u << g.n) - 1);
+        EXPECT_EQ(cluster.weight, cutWeight(g, mask));
+        EXPECT_LT(cluster.weight, bound);
+      }
+      SolverOptions options;
+      options.seed = seed;
+      options.teamArcs = 0;
+      const CutSolution solution = solveMinimumCut(arrays, workers, options);
+      ASSERT_TRUE(solution.connected);
+      unsigned mask = 0;
+      for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(solution.side[v] != solution.side[0]) << v;
+      ASSERT_NE(mask, 0u) << "one side is empty";
+      EXPECT_EQ(cutWeight(g, mask), lightestCut(g));
+      EXPECT_EQ(solution.weight, lightestCut(g));
+    }
+  }
+  // A ring of 8 cliques of 40, joined by edges of weight 1: its lightest degree is 39, a
+  // clique's cut 2.
+  SmallGraph ring{320, {}};
+  for (NodeId c = 0; c < 8; ++c) {
+    for (NodeId i = 0; i < 40; ++i)
+      for (NodeId j = i + 1; j < 40; ++j) ring.edges.push_back({40 * c + i, 40 * c + j, 1});
+    ring.edges.push_back({40 * c, 40 * ((c + 1) % 8) + 5, 1});
+  }
+  Workers workers(1);
+  EdgeArrays arrays = arraysOf(ring);
+  const ClusterCut cluster = lightestCluster(arrays, 39, 7, workers);
+  ASSERT_TRUE(cluster.found);
+  EXPECT_EQ(cluster.weight, 2u);
 }
 
 TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
