@@ -66,9 +66,10 @@ def test_sigint_stops_a_run_that_polls_progress(handler, raised):
     assert latency < 10
 
 
-# Stoer-Wagner on weights in sevenths runs every one of its n - 1 phases (about n * m edge visits:
-# tens of seconds here for n = 10,000 and m = 100,000, longer under the sanitizers), so a prompt
-# answer can only come from the plugin stopping when the host's progress asks it to.
+# Stoer-Wagner on weights that are whole multiples of no unit (multiples of pi / 7: Minimum Cut's
+# general path) runs every one of its n - 1 phases (about n * m edge visits: tens of seconds here
+# for n = 10,000 and m = 100,000, longer under the sanitizers), so a prompt answer can only come
+# from the plugin stopping when the host's progress asks it to.
 REAL_PLUGIN_CHILD = """
 import sys
 import numpy
@@ -79,7 +80,7 @@ rng = numpy.random.default_rng(7)
 path = numpy.stack([numpy.arange(n - 1), numpy.arange(1, n)], axis=1)
 extra = rng.integers(0, n, size=(m - (n - 1), 2))
 edges = numpy.concatenate([path, extra]).astype(numpy.int64)
-weights = rng.integers(1, 101, size=m) / 7.0
+weights = rng.integers(1, 101, size=m) * (numpy.pi / 7)
 try:
     print("running", flush=True)
     kestrin.minimum_cut(edges, weights, plugin="Minimum Cut")

@@ -162,7 +162,8 @@ bool isNumber(uint64_t) {
 
 // The phase loop of every path. A Path gives nodeCount(), phase(stop) (a Phase with weight, s,
 // t, stopped), contract(s, t), shown(weight) (the weight as the progress sink is told it) and
-// lastNeeded(weight) (no later phase can be kept).
+// lastNeeded(weight, kept) (no later phase can be kept; kept: the phase just run is the one kept
+// so far), asked once the phase's s and t are contracted.
 //
 // Only a strictly lighter cut replaces the best, so among equally light cuts the first found
 // wins; a weight that is not a number never becomes the best.
@@ -193,7 +194,7 @@ PhaseChoice runPhases(Path& path, StopRequest& stop) {
       choice.stopRequested = true;
       break;
     }
-    if (path.lastNeeded(phase.weight)) {
+    if (path.lastNeeded(phase.weight, choice.kept + 1 == choice.ran)) {
       choice.stoppedEarly = path.nodeCount() > 1;
       break;
     }
@@ -208,7 +209,7 @@ struct GeneralPath {
   WorkingGraph::Phase phase(StopRequest& stop) { return graph.minCutPhase(stop); }
   void contract(uint32_t s, uint32_t t) { graph.contract(s, t); }
   double shown(double weight) const { return weight; }
-  bool lastNeeded(double) const { return false; }
+  bool lastNeeded(double, bool) const { return false; }
 };
 
 // The first phase that weighs lightest (every phase weighs at least that) is the one kept, and
@@ -222,28 +223,49 @@ struct ExactPath {
   MergedGraph::Phase phase(StopRequest& stop) { return graph.minCutPhase(stop); }
   void contract(uint32_t s, uint32_t t) { graph.contract(s, t); }
   double shown(uint64_t weight) const { return std::ldexp(static_cast<double>(weight), -scale); }
-  bool lastNeeded(uint64_t weight) const { return lightest && weight == *lightest; }
+  bool lastNeeded(uint64_t weight, bool) const { return lightest && weight == *lightest; }
 };
 
 // A phase whose certificate fails runs again on the general path, whose s and t are the
 // reference's; when they are not those of the exact order (the merged phase, run to its end), the
 // tie rule or the rounding of the sums changed the phase's answer.
+//
+// The phases stop early, as on the exact path, once no later phase can be kept: when the graph
+// left has no cut as light as the kept phase's (its weight in units, K_kept, below the lightest
+// cut left, certified by edgeConnectivity), every later phase weighs at least K_kept + 1 units,
+// 1/d more than the kept one. Its double then exceeds the kept one's, provided each phase's sum
+// rounds by less than 1/(2d): t's sum of at most m weights totalling at most K_total / d rounds
+// by at most 1.001 u m K_total / d (point 1), so 2.002 u m K_total < 1 is asked of the weights.
+// Only a phase as light as the kept one can take the last light cut away, so the test runs after
+// such phases, spaced so that their cost stays a share of the phases'.
 struct RationalPath {
   MergedGraph& merged;
   WorkingGraph& working;
   double limit;
+  bool mayStopEarly;           // the rounding bound of the early stop holds
+  uint32_t maxRounds;          // of each edgeConnectivity
+  StopRequest& stop;
   uint32_t generalPhases = 0;  // phases whose certificate failed
   bool ruleDecided = false;    // one of them ended on another s and t than the exact order
+  uint64_t lastUnits = 0;      // the scaled weight of the phase just run
+  uint64_t keptUnits = 0;      // of the kept phase
+  uint32_t ran = 0;
+  uint32_t nextTest = 0;
 
   uint32_t nodeCount() const { return working.nodeCount(); }
-  WorkingGraph::Phase phase(StopRequest& stop) {
-    const MergedGraph::Phase fast = merged.minCutPhase(stop, limit);
+  WorkingGraph::Phase phase(StopRequest& stopRequest) {
+    ++ran;
+    const MergedGraph::Phase fast = merged.minCutPhase(stopRequest, limit);
     if (fast.stopped) return WorkingGraph::Phase{0.0, 0, 0, true};
-    if (!fast.uncertified) return WorkingGraph::Phase{working.weightAround(fast.t), fast.s, fast.t,
-                                                      false};
+    if (!fast.uncertified) {
+      lastUnits = fast.weight;
+      return WorkingGraph::Phase{working.weightAround(fast.t), fast.s, fast.t, false};
+    }
     ++generalPhases;
-    const WorkingGraph::Phase general = working.minCutPhase(stop);
-    if (!general.stopped && (general.s != fast.s || general.t != fast.t)) ruleDecided = true;
+    const WorkingGraph::Phase general = working.minCutPhase(stopRequest);
+    if (general.stopped) return general;
+    if (general.s != fast.s || general.t != fast.t) ruleDecided = true;
+    lastUnits = merged.weightAround(general.t);
     return general;
   }
   void contract(uint32_t s, uint32_t t) {
@@ -251,7 +273,15 @@ struct RationalPath {
     working.contract(s, t);
   }
   double shown(double weight) const { return weight; }
-  bool lastNeeded(double) const { return false; }
+  bool lastNeeded(double, bool kept) {
+    if (kept) keptUnits = lastUnits;
+    if (!mayStopEarly || lastUnits > keptUnits || ran < nextTest || merged.nodeCount() < 2)
+      return false;
+    nextTest = ran + ran / 2 + 1;
+    const std::optional<uint64_t> lightestLeft =
+        edgeConnectivity(merged.nodeCount(), merged.edges(), maxRounds, &stop);
+    return lightestLeft && *lightestLeft > keptUnits;
+  }
 };
 
 // Whether each working node lay in t's group when the kept phase ran: the merges before it,
@@ -316,6 +346,10 @@ EngineAnswer minimumCutOf(uint32_t nodeCount, std::vector<InputEdge> edges, Stop
     }
   } else if (const std::optional<uint64_t> d = rationalUnit(edges, units)) {
     path = "rational";
+    uint64_t total = 0;
+    for (const uint64_t k : units) total += k;
+    const bool mayStopEarly = 2.002 * std::ldexp(static_cast<double>(edges.size()), -53) *
+                                  static_cast<double>(total) < 1;
     std::vector<MergedGraph::Edge> scaled;
     scaled.reserve(edges.size());
     for (std::size_t j = 0; j < edges.size(); ++j)
@@ -325,7 +359,8 @@ EngineAnswer minimumCutOf(uint32_t nodeCount, std::vector<InputEdge> edges, Stop
     std::vector<MergedGraph::Edge>().swap(scaled);
     WorkingGraph working = workingGraphOf(nodeCount, edges);
     std::vector<InputEdge>().swap(edges);
-    RationalPath phases{merged, working, certificateLimit(*d)};
+    RationalPath phases{merged, working, certificateLimit(*d), mayStopEarly,
+                        std::max(16u, nodeCount / 32), stop};
     choice = runPhases(phases, stop);
     answer.tieRuleDecided = phases.ruleDecided;
     detail = " (unit 1/" + std::to_string(*d) + ", " + std::to_string(phases.generalPhases) +

@@ -70,13 +70,21 @@ MergedGraph::MergedGraph(uint32_t nodeCount, const std::vector<Edge>& edges)
   }
 }
 
-std::vector<MergedGraph::Edge> MergedGraph::edges() const {
+std::vector<MergedGraph::Edge> MergedGraph::edges() {
+  // position[] is free between contractions: it holds each alive node's rank here.
+  for (uint32_t i = 0; i < alive.size(); ++i) position[alive[i]] = i;
   std::vector<Edge> out;
   for (const uint32_t a : alive) {
     for (const Incidence& e : incidence[a])
-      if (a < e.other) out.push_back(Edge{a, e.other, e.weight});
+      if (a < e.other) out.push_back(Edge{position[a], position[e.other], e.weight});
   }
   return out;
+}
+
+uint64_t MergedGraph::weightAround(uint32_t v) const {
+  uint64_t cut = 0;
+  for (const Incidence& edge : incidence[v]) cut += edge.weight;
+  return cut;
 }
 
 void MergedGraph::append(uint32_t a, uint32_t b, uint64_t weight, uint32_t terms) {

@@ -40,8 +40,11 @@ class MergedGraph {
   MergedGraph(uint32_t nodeCount, const std::vector<Edge>& edges);
 
   uint32_t nodeCount() const { return static_cast<uint32_t>(alive.size()); }
-  // The merged edges now in the graph, each once.
-  std::vector<Edge> edges() const;
+  // The merged edges now in the graph, each once, its nodes numbered 0..nodeCount()-1 by their
+  // order among the remaining ones (the same numbers before any contraction).
+  std::vector<Edge> edges();
+  // The scaled weight of the edges around v.
+  uint64_t weightAround(uint32_t v) const;
 
   // One maximum-adjacency phase; the caller then contracts s and t. Needs nodeCount() >= 2.
   // O((n + m') log n) for the m' merged edges. Tells stop of the work as it goes, and leaves off

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,17 +157,45 @@ TEST(EarlyStop, KeepsTheReferencesSelection) {
   EXPECT_GT(stopped, 0u) << "no graph stopped early: the test checks less than its name says";
 }
 
+// The phases a report says ran: "... stopped after phase X of ..." or "... all X phases ...".
+unsigned phasesRun(const std::string& report) {
+  const std::size_t stopped = report.find("stopped after phase ");
+  if (stopped != std::string::npos) return std::stoul(report.substr(stopped + 20));
+  return std::stoul(report.substr(report.find("all ") + 4));
+}
+
 // The rational path runs a phase again on the general path when its certificate fails (sums of
-// heavy sevenths round by far more than the tolerance): either way the selection is the
-// reference's, and both kinds of phase happen here.
-TEST(RationalPath, CertifiedAndGeneralPhasesKeepTheReferencesSelection) {
-  const Family family{"Heavy", 30, 80, 10, 30, 2, Weights::HeavySevenths, Metric::Weights, true,
+// heavy sevenths round by far more than the tolerance), and stops once no cut left is as light as
+// the kept one: either way the selection is the reference's, which runs every phase; graphs of
+// both kinds of phase, and runs that stop early, happen here.
+// A ring of sevenths (many cuts as light as the lightest: the phases go on long) around a clique
+// of heavy sevenths (10^7 / 7 and more: a key of two of them rounds past the certificate's bound),
+// with chords drawn by seed: the clique's phases run again on the general path, the rest stay
+// certified.
+CutGraph ringAroundHeavyClique(unsigned seed) {
+  std::mt19937 random(seed);
+  const unsigned n = 40 + seed % 20;
+  CutGraph g{n, {}};
+  for (unsigned v = 0; v < n; ++v) g.edges.push_back({v, (v + 1) % n, (1 + random() % 2) / 7.0});
+  for (unsigned a = 0; a < 5; ++a)
+    for (unsigned b = a + 1; b < 5; ++b)
+      g.edges.push_back({a, b, (10000000 + random() % 1000) / 7.0});
+  for (unsigned chord = 0; chord < n / 10; ++chord)
+    g.edges.push_back({static_cast<unsigned>(random() % n), static_cast<unsigned>(random() % n),
+                       (3 + random() % 5) / 7.0});
+  return g;
+}
+
+TEST(RationalPath, CertifiedGeneralAndSkippedPhasesKeepTheReferencesSelection) {
+  const Family random{"Random", 30, 80, 10, 30, 2, Weights::HeavySevenths, Metric::Weights, true,
                       0};
   unsigned mixed = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
-    const CutGraph drawn = drawGraph(family, seed);
-    HostGraph host(drawn, family.idGaps, seed);
-    const Reported run = runReporting(host, family.metric);
+  unsigned stopped = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    const bool ring = seed % 2 == 0;
+    const CutGraph drawn = ring ? ringAroundHeavyClique(seed) : drawGraph(random, seed);
+    HostGraph host(drawn, !ring, seed);
+    const Reported run = runReporting(host, Metric::Weights);
     ASSERT_TRUE(run.outcome.ran);
     if (run.report == "not connected") continue;
     ASSERT_TRUE(startsWith(run.report, "rational path")) << run.report;
@@ -174,18 +203,19 @@ TEST(RationalPath, CertifiedAndGeneralPhasesKeepTheReferencesSelection) {
     ASSERT_NE(general, std::string::npos) << run.report;
     const std::size_t count = run.report.rfind(' ', general - 1) + 1;
     const unsigned generalPhases = std::stoul(run.report.substr(count, general - count));
-    const unsigned phases = std::stoul(run.report.substr(run.report.find("all ") + 4));
-    if (generalPhases > 0 && generalPhases < phases) ++mixed;
+    if (generalPhases > 0 && generalPhases < phasesRun(run.report)) ++mixed;
+    if (run.report.find("stopped after phase") != std::string::npos) ++stopped;
 
     for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);
-    ksn::DataSet dataSet = dataSetFor(host, family.metric);
+    ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
     ksn::AlgorithmContext context(host.graph.get(), &dataSet);
     reference::ReferenceMinimumCut expected(&context);
     ASSERT_TRUE(expected.run());
     EXPECT_EQ(selectedIndexes(run.outcome.selected), selectedIndexes(readSelection(host)))
-        << "seed " << seed << ", " << run.report;
+        << "seed " << seed << ", " << run.report << "\n" << drawn;
   }
   EXPECT_GT(mixed, 0u) << "no run mixed certified and general phases";
+  EXPECT_GT(stopped, 0u) << "no run stopped early";
 }
 
 }  // namespace

@@ -240,7 +240,8 @@ const StopCase STOP_CASES[] = {
     {"ExactEngineAtTheFirstPhase", twoK4(1, 2), 1, 1},
     {"ExactEngineAtTheThirdPhase", twoK4(1, 5), 3, 3},
     {"RationalEngineAtTheFirstPhase", twoK4(1.0 / 7, 2), 1, 1},
-    {"RationalEngineAtTheFifthPhase", twoK4(1.0 / 7, 2), 5, 5},
+    // Every node of a complete graph is a lightest cut: no early stop before the fifth phase.
+    {"RationalEngineAtTheFifthPhase", complete(12, 1, 1.0 / 7), 5, 5},
     {"GeneralEngineAtTheFifthPhase", twoK4(1 + 4e-10, 2), 5, 5},
     // Asked before any phase is over: inside the certificate's first round on the exact path,
     // inside the first phase on the general and the rational ones.
