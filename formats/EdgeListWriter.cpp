@@ -24,10 +24,10 @@ class FieldWriter {
   void field(std::string& out, std::string_view text, bool first, const char* what) const {
     if (!first) out += separator_;
     if (dialect_ == EdgeListDialect::Plain) {
-      if (!bare(text))
+      if (const char* reason = notBare(text))
         throw std::invalid_argument(std::string(what) + " '" + std::string(text) +
-                                    "' cannot be written in a plain edge list (it is empty or "
-                                    "holds a blank, a comma or a quote); write .csv instead");
+                                    "' cannot be written in a plain edge list (" + reason +
+                                    "); write .csv instead");
       out.append(text);
       return;
     }
@@ -50,14 +50,20 @@ class FieldWriter {
   }
 
  private:
-  // A plain edge list splits at blanks and commas and takes '#' and '%' to start a comment.
-  static bool bare(std::string_view text) {
-    if (text.empty() || text[0] == '#' || text[0] == '%') return false;
+  // Why a plain edge list cannot hold the text bare, or nullptr when it can: it splits at blanks
+  // and commas and takes '#' and '%' to start a comment.
+  static const char* notBare(std::string_view text) {
+    if (text.empty()) return "it is empty";
+    if (text[0] == '#') return "it starts with '#', which starts a comment there";
+    if (text[0] == '%') return "it starts with '%', which starts a comment there";
     for (const char c : text) {
       const auto byte = static_cast<unsigned char>(c);
-      if (byte <= 0x20 || c == ',' || c == '"' || byte == 0x7F) return false;
+      if (byte == ' ' || byte == '\t') return "it holds a blank";
+      if (byte < 0x20 || byte == 0x7F) return "it holds a control character";
+      if (c == ',') return "it holds a comma";
+      if (c == '"') return "it holds a quote";
     }
-    return true;
+    return nullptr;
   }
 
   bool needsQuotes(std::string_view text) const {

@@ -144,6 +144,9 @@ class GraphMLParser {
                                           const XML_Char* base, const XML_Char* systemId,
                                           const XML_Char* publicId, const XML_Char* notation);
   static void XMLCALL onSkippedEntity(void* data, const XML_Char* name, int isParameter);
+  static void XMLCALL onAttributeDeclaration(void* data, const XML_Char* element,
+                                             const XML_Char* attribute, const XML_Char* type,
+                                             const XML_Char* defaultValue, int required);
   static void XMLCALL onDoctype(void* data, const XML_Char* name, const XML_Char* systemId,
                                 const XML_Char* publicId, int hasInternalSubset);
   static int XMLCALL onExternalEntity(XML_Parser parser, const XML_Char* context,
@@ -232,6 +235,7 @@ GraphMLParser::GraphMLParser(std::istream& in, std::string fileName, const ReadO
   XML_SetDefaultHandlerExpand(parser_, &onOther);
   XML_SetEntityDeclHandler(parser_, &onEntityDeclaration);
   XML_SetSkippedEntityHandler(parser_, &onSkippedEntity);
+  XML_SetAttlistDeclHandler(parser_, &onAttributeDeclaration);
   XML_SetStartDoctypeDeclHandler(parser_, &onDoctype);
   XML_SetExternalEntityRefHandler(parser_, &onExternalEntity);
   XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -281,6 +285,27 @@ void XMLCALL GraphMLParser::onSkippedEntity(void* data, const XML_Char* name, in
   p.guarded([&] {
     throw p.errorHere(std::string(isParameter ? "parameter " : "") + "entity " + quoted(name) +
                       " is not defined");
+  });
+}
+
+// expat applies what a DTD's <!ATTLIST> declares: a default supplies an attribute the element
+// does not have (a missing source, a namespace), a type other than CDATA folds the blanks in its
+// values. Either would read as the file does not say, so such a declaration is refused.
+void XMLCALL GraphMLParser::onAttributeDeclaration(void* data, const XML_Char* element,
+                                                   const XML_Char* attribute, const XML_Char* type,
+                                                   const XML_Char* defaultValue, int) {
+  GraphMLParser& p = self(data);
+  p.guarded([&] {
+    const std::string what =
+        "the DTD declares the attribute " + quoted(attribute) + " of " + quoted(element);
+    if (defaultValue != nullptr) {
+      throw p.errorHere(what + " with a default (" + quoted(defaultValue) +
+                        "); attribute defaults from a DTD are not read");
+    }
+    if (type != nullptr && std::string_view(type) != "CDATA") {
+      throw p.errorHere(what + " of type " + std::string(type) +
+                        ", which changes its values; attribute types from a DTD are not read");
+    }
   });
 }
 
@@ -408,6 +433,13 @@ Element GraphMLParser::startInGraphML(std::string_view local, const XML_Char** a
 }
 
 Element GraphMLParser::startInGraph(std::string_view local, const XML_Char** attributes) {
+  // Some writers declare keys in the graph, ahead of its nodes and edges.
+  if (local == "key") {
+    if (labels_.size() > 0)
+      throw errorHere("key declared after nodes or edges; keys come before them");
+    startKey(attributes);
+    return Element::Key;
+  }
   if (local == "node") {
     startNode(attributes);
     return Element::Node;
@@ -610,7 +642,7 @@ void GraphMLParser::end() {
       graph_.keptAttributes[key.keptNode].values.add(currentNode_, text_);
       return;
     }
-    if (text_.empty()) return;  // no name: the label or the id stands
+    // Written empty, a name or label is the empty text (networkx writes name "" so).
     auto& texts = key.node == NodeUse::Name ? names_ : labelTexts_;
     texts.emplace_back(currentNode_, std::move(text_));
     text_ = std::string();

@@ -479,12 +479,24 @@ TEST(HostileText, PlainEdgeListWritesBareTextAndRefusesTheRest) {
   const GraphData bare = hostileGraph({"red", "\xC3\xA9t\xC3\xA9", "a&b<c>"});
   expectSameAttributes(bare, writtenAndRead(bare, WrittenFormat::EdgeList),
                        WrittenFormat::EdgeList);
-  for (const char* text : {"two words", "a,b", "say\"", "#x", ""}) {
+  // Each refusal gives its own reason: '#hash' was said to be empty or to hold a blank.
+  for (const auto& [text, reason] : std::vector<std::pair<const char*, const char*>>{
+           {"two words", "(it holds a blank)"},
+           {"a,b", "(it holds a comma)"},
+           {"say\"", "(it holds a quote)"},
+           {"#hash", "(it starts with '#', which starts a comment there)"},
+           {"%x", "(it starts with '%', which starts a comment there)"},
+           {"bell\a", "(it holds a control character)"},
+           {"", "which a plain edge list cannot leave empty"},
+       }) {
     const GraphData graph = hostileGraph({text});
     std::ostringstream out;
-    EXPECT_THROW(writeGraph(out, graph, GraphAnswer{}, WrittenFormat::EdgeList),
-                 std::invalid_argument)
-        << text;
+    try {
+      writeGraph(out, graph, GraphAnswer{}, WrittenFormat::EdgeList);
+      ADD_FAILURE() << "written: " << text;
+    } catch (const std::invalid_argument& refused) {
+      EXPECT_NE(std::string(refused.what()).find(reason), std::string::npos) << refused.what();
+    }
   }
 }
 

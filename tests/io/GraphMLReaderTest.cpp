@@ -88,7 +88,8 @@ const ReadCase READS[] = {
      "<edge source='a' target='a'><data key='w'>heavy</data></edge></graph></graphml>",
      {{"a"}, {{0, 0}}, {}, {3}, {"weight"}}},
     // The name where a node has one, else its label, else its id (igraph keeps names in a
-    // 'name' key and ids n0, n1, ...).
+    // 'name' key and ids n0, n1, ...). A name written empty is the empty name (networkx writes
+    // name "" so): it was shown as the id.
     {"NodeNamesThenLabelsThenIds",
      "<graphml><key id='v_name' for='node' attr.name='name' attr.type='string'/>\n"
      "<key id='v_label' for='all' attr.name='label' attr.type='string'/>\n"
@@ -98,7 +99,7 @@ const ReadCase READS[] = {
      "<node id='n1'><data key='v_label'>Javert</data><data key='v_size'>2</data></node>\n"
      "<node id='n2'><data key='v_name'></data></node>\n"
      "<edge source='n0' target='n1'/><edge source='n1' target='n2'/></graph></graphml>",
-     {{"Valjean", "Javert", "n2"}, {{0, 1}, {1, 2}}, {}, {8, 8}, {"label"}}},
+     {{"Valjean", "Javert", ""}, {{0, 1}, {1, 2}}, {}, {8, 8}, {"label"}}},
     // A type GraphML does not define is text, so a weight of one is as a string weight: it was
     // kept as text, then written back as a string key, which read back as numbers.
     {"WeightOfATypeGraphmlDoesNotDefine",
@@ -106,6 +107,16 @@ const ReadCase READS[] = {
      "<graph edgedefault='undirected'><node id='a'/><node id='b'/>\n"
      "<edge source='a' target='b'><data key='w'>2.5</data></edge></graph></graphml>",
      {{"a", "b"}, {{0, 1}}, {{"weight", {2.5}}}, {3}}},
+    // Keys declared in the graph, ahead of its nodes: they were ignored, and the data was then
+    // refused as naming an undeclared key.
+    {"KeysInsideTheGraph",
+     "<graphml><graph edgedefault='undirected'>\n"
+     "<key id='w' for='edge' attr.name='weight' attr.type='double'><default>4</default></key>\n"
+     "<key id='n' for='node' attr.name='name' attr.type='string'/>\n"
+     "<node id='a'><data key='n'>Ann</data></node><node id='b'/>\n"
+     "<edge source='a' target='b'><data key='w'>2</data></edge>\n"
+     "<edge source='b' target='a'/></graph></graphml>",
+     {{"Ann", "b"}, {{0, 1}, {1, 0}}, {{"weight", {2, 4}}}, {5, 6}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(GraphML, GraphMLReads, ::testing::ValuesIn(READS), nameOf<ReadCase>);
@@ -219,6 +230,23 @@ const ErrorCase ERRORS[] = {
      "<!DOCTYPE graphml SYSTEM 'graphml.dtd'>\n<graphml><graph "
      "edgedefault='undirected'>&bar;</graph></graphml>",
      2, 42, "entity 'bar' is not defined"},
+    // What a DTD's <!ATTLIST> declares was applied although no DTD is read: a default supplied
+    // a missing source or a namespace, an ID type folded the blanks of ids.
+    {"AttributeDefaultFromTheDtd",
+     "<!DOCTYPE graphml [\n<!ATTLIST edge source CDATA 'a'>\n]>\n" + std::string(GRAPH_OPEN) +
+         "<node id='a'/><edge target='a'/></graph></graphml>",
+     2, 29,
+     "the DTD declares the attribute 'source' of 'edge' with a default ('a'); attribute defaults "
+     "from a DTD are not read"},
+    {"NamespaceDefaultFromTheDtd",
+     "<!DOCTYPE graphml [<!ATTLIST graphml xmlns CDATA #FIXED "
+     "'http://graphml.graphdrawing.org/xmlns'>]><graphml/>",
+     1, 57, "the DTD declares the attribute 'xmlns' of 'graphml' with a default"},
+    {"AttributeTypeFromTheDtd", "<!DOCTYPE graphml [<!ATTLIST node id ID #IMPLIED>]><graphml/>", 1,
+     41, "the DTD declares the attribute 'id' of 'node' of type ID, which changes its values"},
+    {"KeyInsideTheGraphAfterNodes",
+     std::string(GRAPH_OPEN) + "<node id='a'/><key id='k'/></graph></graphml>", 1, 56,
+     "key declared after nodes or edges; keys come before them"},
     {"KeysOfOneNameDisagreeOnTheDefault",
      "<graphml><key id='d0' for='edge' attr.name='weight' attr.type='long'><default>1</default>"
      "</key>\n<key id='d1' for='edge' attr.name='weight' attr.type='double'><default>2.5"
