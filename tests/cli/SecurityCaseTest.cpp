@@ -226,6 +226,20 @@ const std::vector<Case>& cases() {
        {},
        "\x1b"},
 
+      // --- what XML would add to a GraphML file ---
+      // The internal DTD's default supplied the missing source: an edge the file does not hold.
+      {"DtdAttributeDefaultIsRefused",
+       {"mincut", "d.graphml"},
+       "",
+       {{"d.graphml",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE graphml [\n<!ATTLIST edge source CDATA \"a\">\n]>\n"
+         "<graphml><graph edgedefault=\"undirected\"><node id=\"a\"/><node id=\"b\"/>"
+         "<edge target=\"b\"/></graph></graphml>\n"}},
+       65,
+       NOTHING,
+       "^kestrin: d\\.graphml:3:29: the DTD declares the attribute 'source' of 'edge' with a "
+       "default \\('a'\\); attribute defaults from a DTD are not read$"},
+
       // --- compressed files that expand without bound ---
       // 80 KiB that decompress to 80 MiB of "a b" lines (the bombs tried were 52 KB of bzip2 and
       // 157 KB of xz for 1-4 GiB): they ran out of memory after 11-13 s as an internal error (70).
