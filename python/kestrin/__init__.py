@@ -36,7 +36,9 @@ __all__ = [
     "Cut",
     "FormatError",
     "Graph",
+    "MinimumCuts",
     "PluginError",
+    "all_minimum_cuts",
     "default_plugin",
     "minimum_cut",
     "minimum_cut_file",
@@ -301,6 +303,112 @@ def minimum_cut(
     )
     weight_, cut_edges, side_a, side_b, *rest = answer
     return Cut._of((weight_, cut_edges, *given.sides(side_a, side_b), *rest))
+
+
+@dataclass(frozen=True)
+class MinimumCuts:
+    """Every minimum cut of a graph, as ``all_minimum_cuts`` finds them.
+
+    weight
+        The weight of every minimum cut (a float; 0 for a graph that is not connected).
+    count
+        How many distinct minimum cuts there are, a cut and its complement counting once: an int
+        of any size (a cycle of n nodes has n(n-1)/2; a graph of c components 2^(c-1) - 1).
+    cactus
+        The cactus that holds them all: a ``networkx.Graph`` whose nodes 0..k-1 have the
+        attribute ``members`` (the graph's nodes in that cactus node, possibly none) and whose
+        edges have ``weight`` (``weight`` for a tree edge, half of it on a cycle) and ``cycle``;
+        without networkx (or with ``as_networkx=False``) a dict ``{"nodes": [[members], ...],
+        "edges": [(a, b, weight), ...]}``. Taking away one tree edge, or two edges of one cycle,
+        splits the cactus in two: the members on either part are the sides of a minimum cut,
+        and every minimum cut comes out so. For a graph that is not connected the cactus nodes
+        are its components, with no edges.
+    node_cactus
+        Each node's cactus node: a NumPy int64 array (a list without NumPy) by node id, or a
+        dict from label to cactus node when the nodes were labels.
+    edges
+        The positions of the edges that cross at least one minimum cut, ascending.
+    connected, exact, plugin, timings
+        Whether the edges of positive weight join every node; whether the weights were summed
+        exactly (false only for weights spanning more than about 2^120); the plugin; seconds
+        spent reading the input and in the plugin.
+    """
+
+    weight: float
+    count: int
+    cactus: object
+    node_cactus: object
+    edges: object
+    connected: bool
+    exact: bool
+    plugin: str
+    timings: dict = field(repr=False, compare=False)
+
+
+def all_minimum_cuts(
+    edges,
+    weights=None,
+    *,
+    nodes=None,
+    threads=None,
+    weight=_inputs.DEFAULT_WEIGHT,
+    source="source",
+    target="target",
+    symmetrize=False,
+    as_networkx=None,
+) -> MinimumCuts:
+    """Every minimum cut of an undirected graph, by the plugin "All Minimum Cuts".
+
+    The graph is given as to ``minimum_cut`` (edges, weights, nodes, a networkx or igraph graph,
+    a DataFrame, a sparse matrix). ``as_networkx``: None gives the cactus as a networkx graph
+    when networkx can be imported, True requires it, False gives plain lists. Weights are summed
+    exactly, so two cuts count as equal only when their exact sums are.
+
+        >>> import kestrin
+        >>> cycle = [(i, (i + 1) % 5) for i in range(5)]
+        >>> kestrin.all_minimum_cuts(cycle, as_networkx=False).count
+        10
+
+    Raises as ``minimum_cut`` does; PluginError when the plugin is not there.
+    """
+    given = _inputs.convert(edges, weights, nodes, weight, source, target, symmetrize)
+    answer = _kestrin.all_minimum_cuts(
+        given.edges, given.weights, given.nodes, None if threads is None else _threads(threads)
+    )
+    (weight_, count, connected, exact, node_of, cactus_nodes, cactus_edges, crossing, plugin,
+     timings) = answer
+    labels = given.labels
+    if labels is None and given.nodes is not None and not isinstance(given.nodes, int):
+        labels = list(given.nodes)
+    if labels is not None:
+        labels = list(labels)
+        node_cactus = {labels[v]: int(node_of[v]) for v in range(len(labels))}
+        name = labels.__getitem__
+    else:
+        node_cactus = node_of
+        name = int
+    members = [[] for _ in range(cactus_nodes)]
+    for v in range(len(node_of)):
+        members[int(node_of[v])].append(name(v))
+    if as_networkx is None:
+        try:
+            networkx = importlib.import_module("networkx")
+        except ModuleNotFoundError:
+            networkx = None
+    elif as_networkx:
+        networkx = importlib.import_module("networkx")
+    else:
+        networkx = None
+    if networkx is not None:
+        cactus = networkx.Graph()
+        for k, held in enumerate(members):
+            cactus.add_node(k, members=held)
+        for a, b, w, cycle in cactus_edges:
+            cactus.add_edge(a, b, weight=w, cycle=cycle)
+    else:
+        cactus = {"nodes": members, "edges": [(a, b, w) for a, b, w, _ in cactus_edges]}
+    return MinimumCuts(weight_, count, cactus, node_cactus, crossing, connected, exact, plugin,
+                       timings)
 
 
 def _max_expansion(ratio):

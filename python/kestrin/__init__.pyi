@@ -61,6 +61,32 @@ def minimum_cut(
     target: Any = ...,
     symmetrize: bool = ...,
 ) -> Cut: ...
+@dataclass(frozen=True)
+class MinimumCuts:
+    weight: float
+    count: int
+    # A networkx.Graph, or {"nodes": [[members], ...], "edges": [(a, b, weight), ...]}.
+    cactus: Any
+    # A NumPy int64 array (a list without NumPy) by node id, or a dict from label.
+    node_cactus: Any
+    edges: Any
+    connected: bool
+    exact: bool
+    plugin: str
+    timings: dict[str, float]
+
+def all_minimum_cuts(
+    edges: _Edges,
+    weights: _Weights | None = ...,
+    *,
+    nodes: int | Iterable[Any] | None = ...,
+    threads: int | None = ...,
+    weight: str | None = ...,
+    source: Any = ...,
+    target: Any = ...,
+    symmetrize: bool = ...,
+    as_networkx: bool | None = ...,
+) -> MinimumCuts: ...
 def read_graph(
     path: _Path, format: str | None = ..., weight: str | None = ..., *, max_expansion: int | None = ...
 ) -> Graph: ...

@@ -13,6 +13,8 @@
 
 #include <kestrin/PluginProgress.h>
 #include <kestrin/host/HostError.h>
+#include <kestrin/PluginLister.h>
+#include <kestrin/host/AllMinimumCuts.h>
 #include <kestrin/host/MinimumCutRun.h>
 
 #include "Errors.h"
@@ -158,28 +160,16 @@ class StopOnRequest : public ksn::PluginProgress {
   raisePluginError(failure.what());
 }
 
-}  // namespace
+using WhileRunning = std::function<void(const std::function<void()>&)>;
 
-CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optional<unsigned> threads,
-                  const std::string& weightName) {
-  loadPluginsOnce();
-  CutOutcome outcome;
-  MinimumCutPlan plan;
-  try {
-    plan = planMinimumCut(plugin, threads, ThreadsWithoutParameter::Ignore);
-  } catch (const HostError& failure) {
-    raiseHostError(failure);
-  }
-  outcome.plugin = plan.plugin;
-  const MinimumCutInput cutInput{input.nodeCount, &input.edges,
-                                 CutWeights{input.weighted ? &input.weights : nullptr, weightName}};
-  for (const std::string& warning : minimumCutWarnings(cutInput))
-    if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 2) != 0) throw py::error_already_set();
-
+// Runs run (a host run of plugin) with the GIL released, taking its turn on the run lock, on a
+// thread of its own while this one handles signals, and turns what it throws into Python's
+// exceptions; a signal handler's exception comes first.
+void runWatched(const std::string& plugin,
+                const std::function<void(const WhileRunning&, ksn::PluginProgress*)>& run) {
   SignalWatch watch;
   StopOnRequest progress(watch.stop);
   std::exception_ptr failure;
-  std::string pluginWarning;
   {
     py::gil_scoped_release released;
     // Read once: a fork from this thread (in a signal handler) swaps the child's lock.
@@ -187,15 +177,7 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
     if (watch.lock(lock)) {
       const std::lock_guard<std::timed_mutex> held(lock, std::adopt_lock);
       try {
-        CutAnswer answer = runMinimumCut(
-            plan, cutInput, [&](const std::function<void()>& run) { watch.runWatched(run); },
-            &progress);
-        outcome.pluginSeconds = answer.selection.seconds;
-        outcome.hostSeconds = answer.hostSeconds;
-        outcome.checkSeconds = answer.checkSeconds;
-        outcome.selected = std::move(answer.selection.selected);
-        outcome.cut = std::move(answer.cut);
-        pluginWarning = std::move(answer.selection.warning);
+        run([&](const std::function<void()>& body) { watch.runWatched(body); }, &progress);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -214,17 +196,61 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
     } catch (const py::error_already_set&) {
       throw;
     } catch (const std::exception& other) {
-      raisePluginError("'" + outcome.plugin + "' failed: " + other.what());
+      raisePluginError("'" + plugin + "' failed: " + other.what());
     } catch (...) {
-      raisePluginError("'" + outcome.plugin +
+      raisePluginError("'" + plugin +
                        "' failed with an exception that is not a "
                        "std::exception");
     }
   }
+}
+
+}  // namespace
+
+CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optional<unsigned> threads,
+                  const std::string& weightName) {
+  loadPluginsOnce();
+  CutOutcome outcome;
+  MinimumCutPlan plan;
+  try {
+    plan = planMinimumCut(plugin, threads, ThreadsWithoutParameter::Ignore);
+  } catch (const HostError& failure) {
+    raiseHostError(failure);
+  }
+  outcome.plugin = plan.plugin;
+  const MinimumCutInput cutInput{input.nodeCount, &input.edges,
+                                 CutWeights{input.weighted ? &input.weights : nullptr, weightName}};
+  for (const std::string& warning : minimumCutWarnings(cutInput))
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 2) != 0) throw py::error_already_set();
+
+  std::string pluginWarning;
+  runWatched(outcome.plugin, [&](const WhileRunning& whileRunning, ksn::PluginProgress* progress) {
+    CutAnswer answer = runMinimumCut(plan, cutInput, whileRunning, progress);
+    outcome.pluginSeconds = answer.selection.seconds;
+    outcome.hostSeconds = answer.hostSeconds;
+    outcome.checkSeconds = answer.checkSeconds;
+    outcome.selected = std::move(answer.selection.selected);
+    outcome.cut = std::move(answer.cut);
+    pluginWarning = std::move(answer.selection.warning);
+  });
   // What the plugin said of its answer, once the answer is known to be one.
   if (!pluginWarning.empty() &&
       PyErr_WarnEx(PyExc_RuntimeWarning, pluginWarning.c_str(), 2) != 0)
     throw py::error_already_set();
+  return outcome;
+}
+
+AllCutsOutcome runAllCuts(const CutInput& input, std::optional<unsigned> threads,
+                          const std::string& weightName) {
+  loadPluginsOnce();
+  if (ksn::PluginLister::pluginInformation(ALL_MINIMUM_CUTS) == nullptr)
+    raisePluginError(std::string("no plugin named '") + ALL_MINIMUM_CUTS + "' was found");
+  const MinimumCutInput cutInput{input.nodeCount, &input.edges,
+                                 CutWeights{input.weighted ? &input.weights : nullptr, weightName}};
+  AllCutsOutcome outcome;
+  runWatched(ALL_MINIMUM_CUTS, [&](const WhileRunning& whileRunning, ksn::PluginProgress* progress) {
+    outcome.answer = runAllMinimumCuts(cutInput, threads, whileRunning, progress);
+  });
   return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <kestrin/host/AllMinimumCuts.h>
 #include <kestrin/host/CutCheck.h>
 
 #include "CutInput.h"
@@ -41,6 +42,15 @@ struct CutOutcome {
 // are RuntimeWarnings, given before the run.
 CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optional<unsigned> threads,
                   const std::string& weightName = {});
+
+struct AllCutsOutcome {
+  AllCutsAnswer answer;  // the edges crossing some minimum cut, and the cactus
+};
+
+// Every minimum cut by 'All Minimum Cuts', run as runCut runs its plugin (the GIL, signals, the
+// run lock, the same exceptions); PluginError when the plugin is not there.
+AllCutsOutcome runAllCuts(const CutInput& input, std::optional<unsigned> threads,
+                          const std::string& weightName = {});
 
 }  // namespace kestrin::python
 

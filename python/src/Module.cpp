@@ -184,6 +184,35 @@ py::tuple minimumCutFile(py::handle path, py::handle format, py::handle weight, 
                   [&](std::uint32_t v) { return py::object(py::str(data.nodeLabels[v])); });
 }
 
+// Every minimum cut: (weight, count as a Python int of any size, connected, exact, the cactus
+// node of every node, the cactus' node count, its edges as (a, b, weight, on a cycle), the
+// positions of the edges that cross some minimum cut, the plugin, timings).
+py::tuple allMinimumCuts(py::handle edges, py::handle weights, py::handle nodes,
+                         py::handle threads) {
+  const Clock::time_point start = Clock::now();
+  const CutInput input = cutInputFrom(edges, weights, nodes);
+  const double inputSeconds = secondsSince(start);
+  const AllCutsOutcome outcome = runAllCuts(input, threadsOf(threads));
+  const ksn::MinimumCutCactus& cactus = outcome.answer.cactus;
+  std::vector<std::int64_t> crossing;
+  const std::vector<bool>& selected = outcome.answer.selection.selected;
+  for (std::size_t e = 0; e < selected.size(); ++e)
+    if (selected[e]) crossing.push_back(static_cast<std::int64_t>(e));
+  std::vector<std::int64_t> nodeOf(cactus.nodeOf.begin(), cactus.nodeOf.end());
+  py::list cactusEdges;
+  for (const ksn::MinimumCutCactus::Edge& e : cactus.edges)
+    cactusEdges.append(py::make_tuple(e.a, e.b, e.weight, e.cycle));
+  py::dict timings;
+  timings["input"] = inputSeconds;
+  timings["plugin"] = outcome.answer.selection.seconds;
+  const py::object count = py::reinterpret_steal<py::object>(
+      PyLong_FromString(cactus.count.c_str(), nullptr, 10));
+  if (!count) throw py::error_already_set();
+  return py::make_tuple(cactus.weight, count, cactus.connected, cactus.exact,
+                        sequenceOf(std::move(nodeOf)), cactus.nodeCount, cactusEdges,
+                        sequenceOf(std::move(crossing)), std::string(ALL_MINIMUM_CUTS), timings);
+}
+
 }  // namespace
 }  // namespace kestrin::python
 
@@ -192,6 +221,8 @@ PYBIND11_MODULE(_kestrin, module) {
   module.doc() = "The native part of kestrin; use the package kestrin.";
   module.def("minimum_cut", &minimumCut, py::arg("edges"), py::arg("weights"), py::arg("nodes"),
              py::arg("plugin"), py::arg("threads"));
+  module.def("all_minimum_cuts", &allMinimumCuts, py::arg("edges"), py::arg("weights"),
+             py::arg("nodes"), py::arg("threads"));
   module.def("read_graph", &readGraph, py::arg("path"), py::arg("format"), py::arg("weight"),
              py::arg("max_expansion"));
   module.def("minimum_cut_file", &minimumCutFile, py::arg("path"), py::arg("format"),
