@@ -29,6 +29,13 @@ namespace {
 // after Ctrl-C, and rare enough to cost nothing.
 constexpr std::chrono::milliseconds SIGNAL_CHECK_INTERVAL(50);
 
+// Below this many edges the plugin runs on the calling thread, whose progress calls handle the
+// signals: a run of Fast Minimum Cut takes 1 ms or less there, while handing it to a thread of
+// its own and back costs two thread switches, 0.03 ms on an idle machine and milliseconds on a
+// loaded one. A plugin that does not poll the host's progress then stops on Ctrl-C only when it
+// returns, which on graphs this small the project's plugins do within tenths of a second.
+constexpr std::size_t WATCHED_RUN_EDGES = 10'000;
+
 // The runs of all Python threads take turns on it. A child that os.fork() (or multiprocessing)
 // makes while another thread is inside a run gets the lock held, by a thread the child does not
 // have: it would wait on it for ever, so the child starts with a lock of its own. The copied one
@@ -132,15 +139,34 @@ class SignalWatch {
 };
 
 // The host's progress interface as the module gives it to a plugin: it asks the plugin to stop
-// once a signal handler raised, and shows nothing.
+// once a signal handler raised, and shows nothing. While the plugin runs on the calling thread,
+// that thread's calls also run the signal handlers, at most every SIGNAL_CHECK_INTERVAL.
 class StopOnRequest : public ksn::PluginProgress {
  public:
-  explicit StopOnRequest(const std::atomic<bool>& stop) : stop(stop) {}
-  bool progress(unsigned long, unsigned long) override { return !stop.load(); }
+  explicit StopOnRequest(SignalWatch& watch) : watch(watch) {}
+  bool progress(unsigned long, unsigned long) override {
+    if (checksSignals && std::this_thread::get_id() == caller) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastCheck >= SIGNAL_CHECK_INTERVAL) {
+        lastCheck = now;
+        watch.check();
+      }
+    }
+    return !watch.stop.load();
+  }
   void setComment(const std::string&) override {}
 
+  // From now on the calling thread's progress calls run the signal handlers.
+  void checkSignals() {
+    checksSignals = true;
+    lastCheck = std::chrono::steady_clock::now();
+  }
+
  private:
-  const std::atomic<bool>& stop;
+  SignalWatch& watch;
+  const std::thread::id caller = std::this_thread::get_id();
+  bool checksSignals = false;
+  std::chrono::steady_clock::time_point lastCheck;
 };
 
 [[noreturn]] void raiseHostError(const HostError& failure) {
@@ -162,13 +188,14 @@ class StopOnRequest : public ksn::PluginProgress {
 
 using WhileRunning = std::function<void(const std::function<void()>&)>;
 
-// Runs run (a host run of plugin) with the GIL released, taking its turn on the run lock, on a
-// thread of its own while this one handles signals, and turns what it throws into Python's
-// exceptions; a signal handler's exception comes first.
-void runWatched(const std::string& plugin,
+// Runs run (a host run of plugin on edgeCount edges) with the GIL released, taking its turn on
+// the run lock, on a thread of its own while this one handles signals (on this thread below
+// WATCHED_RUN_EDGES), and turns what it throws into Python's exceptions; a signal handler's
+// exception comes first.
+void runWatched(const std::string& plugin, std::size_t edgeCount,
                 const std::function<void(const WhileRunning&, ksn::PluginProgress*)>& run) {
   SignalWatch watch;
-  StopOnRequest progress(watch.stop);
+  StopOnRequest progress(watch);
   std::exception_ptr failure;
   {
     py::gil_scoped_release released;
@@ -177,7 +204,13 @@ void runWatched(const std::string& plugin,
     if (watch.lock(lock)) {
       const std::lock_guard<std::timed_mutex> held(lock, std::adopt_lock);
       try {
-        run([&](const std::function<void()>& body) { watch.runWatched(body); }, &progress);
+        run(
+            [&](const std::function<void()>& body) {
+              if (edgeCount >= WATCHED_RUN_EDGES) return watch.runWatched(body);
+              progress.checkSignals();
+              body();
+            },
+            &progress);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -224,15 +257,16 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
     if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 2) != 0) throw py::error_already_set();
 
   std::string pluginWarning;
-  runWatched(outcome.plugin, [&](const WhileRunning& whileRunning, ksn::PluginProgress* progress) {
-    CutAnswer answer = runMinimumCut(plan, cutInput, whileRunning, progress);
-    outcome.pluginSeconds = answer.selection.seconds;
-    outcome.hostSeconds = answer.hostSeconds;
-    outcome.checkSeconds = answer.checkSeconds;
-    outcome.selected = std::move(answer.selection.selected);
-    outcome.cut = std::move(answer.cut);
-    pluginWarning = std::move(answer.selection.warning);
-  });
+  runWatched(outcome.plugin, input.edges.size(),
+             [&](const WhileRunning& whileRunning, ksn::PluginProgress* progress) {
+               CutAnswer answer = runMinimumCut(plan, cutInput, whileRunning, progress);
+               outcome.pluginSeconds = answer.selection.seconds;
+               outcome.hostSeconds = answer.hostSeconds;
+               outcome.checkSeconds = answer.checkSeconds;
+               outcome.selected = std::move(answer.selection.selected);
+               outcome.cut = std::move(answer.cut);
+               pluginWarning = std::move(answer.selection.warning);
+             });
   // What the plugin said of its answer, once the answer is known to be one.
   if (!pluginWarning.empty() &&
       PyErr_WarnEx(PyExc_RuntimeWarning, pluginWarning.c_str(), 2) != 0)
@@ -248,9 +282,10 @@ AllCutsOutcome runAllCuts(const CutInput& input, std::optional<unsigned> threads
   const MinimumCutInput cutInput{input.nodeCount, &input.edges,
                                  CutWeights{input.weighted ? &input.weights : nullptr, weightName}};
   AllCutsOutcome outcome;
-  runWatched(ALL_MINIMUM_CUTS, [&](const WhileRunning& whileRunning, ksn::PluginProgress* progress) {
-    outcome.answer = runAllMinimumCuts(cutInput, threads, whileRunning, progress);
-  });
+  runWatched(ALL_MINIMUM_CUTS, input.edges.size(),
+             [&](const WhileRunning& whileRunning, ksn::PluginProgress* progress) {
+               outcome.answer = runAllMinimumCuts(cutInput, threads, whileRunning, progress);
+             });
   return outcome;
 }
 

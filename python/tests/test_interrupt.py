@@ -39,6 +39,15 @@ print(kestrin.minimum_cut([(0, 1), (1, 2), (2, 0), (2, 3)]).weight, flush=True)
 """
 
 
+def rest_of(child, timeout):
+    """The child's remaining output once it has ended. Not communicate(): it reads the pipe
+    itself, past what readline() already took into the stream's buffer (a line the child wrote
+    right after the one read would be lost). The child writes a few lines only, so waiting first
+    cannot fill a pipe."""
+    child.wait(timeout=timeout)
+    return child.stdout.read(), child.stderr.read()
+
+
 @pytest.mark.parametrize(
     "handler,raised", [("default", "KeyboardInterrupt"), ("own handler", "Stop")]
 )
@@ -56,7 +65,7 @@ def test_sigint_stops_a_run_that_polls_progress(handler, raised):
         child.send_signal(signal.SIGINT)
         answer = child.stdout.readline()
         latency = time.monotonic() - sent
-        rest, errors = child.communicate(timeout=60)
+        rest, errors = rest_of(child, timeout=60)
         assert (answer, rest, child.returncode) == (raised + "\n", "1.0\n", 0), errors
     finally:
         if child.poll() is None:
@@ -107,7 +116,7 @@ def test_sigint_stops_minimum_cut_within_a_second():
         child.send_signal(signal.SIGINT)
         answer = child.stdout.readline()
         latency = time.monotonic() - sent
-        rest, errors = child.communicate(timeout=120)
+        rest, errors = rest_of(child, timeout=120)
         assert (answer, rest, child.returncode) == ("KeyboardInterrupt\n", "1.0\n", 0), errors
     finally:
         if child.poll() is None:
