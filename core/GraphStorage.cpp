@@ -26,13 +26,13 @@ class IdListIterator final : public Iterator<Handle>, public MemoryPool<IdListIt
 // Walks the halves attached to one node, yielding their edges.
 class IncidentEdgeIterator final : public Iterator<edge>, public MemoryPool<IncidentEdgeIterator> {
  public:
-  IncidentEdgeIterator(const std::vector<std::vector<unsigned int>>& adjacency, unsigned int nodeId)
+  IncidentEdgeIterator(const std::vector<HalfList>& adjacency, unsigned int nodeId)
       : adjacency(&adjacency), nodeId(nodeId) {}
   edge next() override { return edge((*adjacency)[nodeId][position++] >> 1); }
   bool hasNext() override { return position < (*adjacency)[nodeId].size(); }
 
  private:
-  const std::vector<std::vector<unsigned int>>* adjacency;
+  const std::vector<HalfList>* adjacency;
   unsigned int nodeId;
   std::size_t position = 0;
 };
@@ -46,8 +46,8 @@ class EmptyEdgeIterator final : public Iterator<edge>, public MemoryPool<EmptyEd
 
 // Makes room for extra more elements with geometric growth (a plain reserve(size() + 1) would
 // reallocate at every call), so that the push_backs that follow cannot throw.
-template <typename T>
-void ensureRoom(std::vector<T>& items, std::size_t extra) {
+template <typename List>
+void ensureRoom(List& items, std::size_t extra) {
   if (items.capacity() - items.size() >= extra) return;
   items.reserve(std::max(items.size() + extra, 2 * items.capacity()));
 }
@@ -57,6 +57,17 @@ constexpr unsigned int MAX_EDGES = 0x7FFFFFFFu;
 constexpr unsigned int MAX_NODES = 0xFFFFFFFEu;
 
 }  // namespace
+
+void HalfList::reserve(std::size_t count) {
+  if (count <= capacity_) return;
+  if (count > 0xFFFFFFFFu) throw std::length_error("a node cannot hold that many edges");
+  auto* grown = new unsigned int[count];
+  std::copy(data_, data_ + size_, grown);
+  release();
+  data_ = grown;
+  capacity_ = static_cast<unsigned int>(count);
+  owned_ = true;
+}
 
 void GraphStorage::checkNode(const node n, const char* operation) const {
   if (!isElement(n)) {
@@ -85,14 +96,14 @@ node GraphStorage::createNode() {
 }
 
 void GraphStorage::attachHalf(unsigned int half, unsigned int nodeId) {
-  std::vector<unsigned int>& halves = adjacency[nodeId];
+  HalfList& halves = adjacency[nodeId];
   edgeEnds[half >> 1].ends[half & 1] = nodeId;
   edgeSlots[half >> 1].slots[half & 1] = static_cast<unsigned int>(halves.size());
   halves.push_back(half);
 }
 
 void GraphStorage::detachHalf(unsigned int half) {
-  std::vector<unsigned int>& halves = adjacency[edgeEnds[half >> 1].ends[half & 1]];
+  HalfList& halves = adjacency[edgeEnds[half >> 1].ends[half & 1]];
   const unsigned int slot = edgeSlots[half >> 1].slots[half & 1];
   const unsigned int moved = halves.back();
   halves[slot] = moved;
@@ -152,8 +163,7 @@ void GraphStorage::reconnectEdge(const edge e, const node newSource, const node 
 
 void GraphStorage::removeNode(const node n, bool) {
   checkNode(n, "removeNode");
-  std::vector<unsigned int> halves;
-  halves.swap(adjacency[n.id]);
+  const HalfList halves = std::move(adjacency[n.id]);
   for (const unsigned int half : halves) {
     const unsigned int e = half >> 1;
     // A self-loop has both halves here; it is dropped at its first one.
@@ -186,6 +196,7 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
     ++next[source];
     ++next[target];
   }
+  if (edgeList.empty()) return createFirstEdges(ends, count, next);
   // Every allocation before the first change, so that a failure leaves the graph as it was.
   for (unsigned int v = 0; v < bound; ++v) {
     const std::size_t held = adjacency[v].size();
@@ -244,6 +255,82 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
     const std::size_t halves = 2 * (to - from);
     for (std::size_t k = 0; k < halves; ++k) adjacency[grouped[k].node].push_back(grouped[k].half);
   }
+  return edge(first);
+}
+
+edge GraphStorage::createFirstEdges(const std::pair<unsigned int, unsigned int>* ends,
+                                    std::size_t count, std::vector<unsigned int>& degree) {
+  // No edge is alive, so every node's list is empty: the halves are counted into one array,
+  // each node's slice in node order and its halves in edge order (a counting sort of the ends),
+  // as createEdge would have attached them. Every allocation comes before the first change.
+  const auto bound = static_cast<unsigned int>(degree.size());
+  std::unique_ptr<unsigned int[]> halves(new unsigned int[2 * count]);
+  ensureRoom(bulkHalves, 1);
+  ensureRoom(edgeEnds, count);
+  ensureRoom(edgeSlots, count);
+  ensureRoom(edgePosition, count);
+  ensureRoom(edgeList, count);
+  // Per node, the start of its slice and the halves handed out: one cache line for both.
+  struct Cursor {
+    unsigned int start, used;
+  };
+  std::unique_ptr<Cursor[]> cursor(new Cursor[bound]);
+  unsigned int start = 0;
+  for (unsigned int v = 0; v < bound; ++v) {
+    cursor[v] = Cursor{start, 0};
+    start += degree[v];
+  }
+  std::vector<unsigned int>().swap(degree);
+
+  // First the edges' own records, each half's slot handed out in edge order; reading ahead hides
+  // the latency of the random counter updates.
+  const auto first = static_cast<unsigned int>(edgeEnds.size());
+  constexpr std::size_t AHEAD = 64;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + AHEAD < count) {
+      __builtin_prefetch(&cursor[ends[i + AHEAD].first], 1);
+      __builtin_prefetch(&cursor[ends[i + AHEAD].second], 1);
+    }
+    const auto [source, target] = ends[i];
+    const unsigned int sourceSlot = cursor[source].used++;
+    const unsigned int targetSlot = cursor[target].used++;
+    edgeEnds.push_back(EdgeEnds{{source, target}});
+    edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
+    edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
+    edgeList.push_back(first + static_cast<unsigned int>(i));
+  }
+  // Then the halves, written where the slots say. Straight from the edges that would miss the
+  // cache at every half once the graph outgrows it; so a batch of halves is first grouped by
+  // blocks of 2^BLOCK_BITS consecutive nodes, whose slices are consecutive too and fit in a
+  // core's cache, keeping edge order within a block. cursor[v].start runs along v's slice.
+  struct Half {
+    unsigned int node, half;
+  };
+  constexpr unsigned int BLOCK_BITS = 11;
+  constexpr std::size_t BATCH = std::size_t{1} << 22;  // edges; 2 halves of 8 bytes each
+  const std::size_t blocks = (std::size_t{bound} >> BLOCK_BITS) + 1;
+  std::vector<Half> grouped(2 * std::min(count, BATCH));
+  std::vector<std::size_t> blockStart(blocks + 1);
+  for (std::size_t from = 0; from < count; from += BATCH) {
+    const std::size_t to = std::min(count, from + BATCH);
+    std::fill(blockStart.begin(), blockStart.end(), 0);
+    for (std::size_t i = from; i < to; ++i) {
+      ++blockStart[(ends[i].first >> BLOCK_BITS) + 1];
+      ++blockStart[(ends[i].second >> BLOCK_BITS) + 1];
+    }
+    for (std::size_t k = 1; k <= blocks; ++k) blockStart[k] += blockStart[k - 1];
+    for (std::size_t i = from; i < to; ++i) {
+      const auto half = static_cast<unsigned int>(2 * (first + i));
+      const auto [source, target] = ends[i];
+      grouped[blockStart[source >> BLOCK_BITS]++] = Half{source, half};
+      grouped[blockStart[target >> BLOCK_BITS]++] = Half{target, half + 1};
+    }
+    const std::size_t batch = 2 * (to - from);
+    for (std::size_t k = 0; k < batch; ++k) halves[cursor[grouped[k].node].start++] = grouped[k].half;
+  }
+  for (unsigned int v = 0; v < bound; ++v)
+    adjacency[v].adopt(halves.get() + (cursor[v].start - cursor[v].used), cursor[v].used);
+  bulkHalves.push_back(std::move(halves));
   return edge(first);
 }
 

@@ -2,12 +2,75 @@
 #define KESTRIN_CORE_GRAPH_STORAGE_H
 
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <kestrin/Graph.h>
 
 namespace ksn::detail {
+
+// The halves attached to one node: a slice of a bulk array of the graph (laid out by createEdges
+// for a graph without edges, one allocation for every node), or an array of its own once it needs
+// more room than its slice has. Room is made by reserve (push_back never allocates), as with the
+// vectors it replaces.
+class HalfList {
+ public:
+  HalfList() = default;
+  HalfList(const HalfList&) = delete;
+  HalfList& operator=(const HalfList&) = delete;
+  HalfList(HalfList&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_), owned_(other.owned_) {
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+    other.owned_ = false;
+  }
+  HalfList& operator=(HalfList&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      owned_ = other.owned_;
+      other.data_ = nullptr;
+      other.size_ = other.capacity_ = 0;
+      other.owned_ = false;
+    }
+    return *this;
+  }
+  ~HalfList() { release(); }
+
+  std::size_t size() const noexcept { return size_; }
+  std::size_t capacity() const noexcept { return capacity_; }
+  unsigned int operator[](std::size_t i) const noexcept { return data_[i]; }
+  unsigned int& operator[](std::size_t i) noexcept { return data_[i]; }
+  unsigned int back() const noexcept { return data_[size_ - 1]; }
+  const unsigned int* begin() const noexcept { return data_; }
+  const unsigned int* end() const noexcept { return data_ + size_; }
+  // Needs room (capacity() > size()).
+  void push_back(unsigned int half) noexcept { data_[size_++] = half; }
+  void pop_back() noexcept { --size_; }
+  // At least count slots; moves the halves to an array of its own when the slice is too small.
+  void reserve(std::size_t count);
+  // Takes the slice [slice, slice + count) of a bulk array the graph owns, holding count halves
+  // already written there; what the list held (nothing) is given back.
+  void adopt(unsigned int* slice, unsigned int count) noexcept {
+    release();
+    data_ = slice;
+    size_ = capacity_ = count;
+  }
+
+ private:
+  void release() noexcept {
+    if (owned_) delete[] data_;
+    owned_ = false;
+  }
+
+  unsigned int* data_ = nullptr;
+  unsigned int size_ = 0;
+  unsigned int capacity_ = 0;
+  bool owned_ = false;
+};
 
 // The graph of newGraph(). Each edge e has two halves, 2e (its source end) and 2e + 1 (its target
 // end); every node keeps the halves attached to it in a contiguous array, and every half knows its
@@ -74,7 +137,12 @@ class GraphStorage final : public Graph {
   void dropFromList(std::vector<unsigned int>& list, std::vector<unsigned int>& position,
                     unsigned int id);
 
-  std::vector<std::vector<unsigned int>> adjacency;  // by node id: attached halves
+  // The edges of a graph without any laid out at once: every node's halves in one array.
+  edge createFirstEdges(const std::pair<unsigned int, unsigned int>* ends, std::size_t count,
+                        std::vector<unsigned int>& degree);
+
+  std::vector<HalfList> adjacency;                   // by node id: attached halves
+  std::vector<std::unique_ptr<unsigned int[]>> bulkHalves;  // the slices' arrays
   std::vector<unsigned int> nodePosition;            // by node id: index in nodeList, or ABSENT
   std::vector<unsigned int> nodeList;                // alive node ids
   std::vector<EdgeEnds> edgeEnds;                    // by edge id

@@ -45,7 +45,8 @@ WeightChoice chooseWeights(GraphData& graph, const WeightRequest& request) {
     throw Error("no edge attribute named '" + attribute + "' (" + attributeNames(graph) + ")");
   // A minimum cut is only defined for non-negative weights.
   validateWeights(graph, *values, request.missingHint);
-  choice.values = values->values.toVector();
+  if (request.borrow) choice.borrowed = values->values.denseArray();
+  if (choice.borrowed == nullptr) choice.values = values->values.toVector();
   choice.attribute = attribute;
   return choice;
 }

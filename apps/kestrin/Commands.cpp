@@ -168,7 +168,7 @@ SelectionInput selectionInputOf(const io::GraphData& data, const io::WeightChoic
   input.edges = &data.edges;
   for (const io::EdgeAttribute& attribute : data.edgeAttributes) {
     if (attribute.name == weights.attribute) {
-      const std::vector<double>& values = weights.values;
+      const std::vector<double>& values = *weights.weights();
       input.attributes.push_back(EdgeAttributeView{
           attribute.name, [&values]() -> const std::vector<double>& { return values; }});
       continue;
@@ -251,6 +251,9 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin, Load
   // The answer first: an output file that then fails does not take it away.
   writeAnswer(report, output.output, files.standardOutputIsFree() ? out : std::cerr);
   files.makeRoomForTheAnswer(loaded.data);
+  // Dropping an attribute there moves the others: weights borrowed from the file are found again.
+  if (weights.borrowed != nullptr)
+    report.weights = loaded.data.findAttribute(weights.attribute)->values.denseArray();
   return files.write(report, Progress::wanted(common.quiet));
 }
 
@@ -465,6 +468,7 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
   noteDirection(loaded.data);
   io::WeightRequest request;
   request.attribute = weightAttribute;
+  request.borrow = true;  // the file's values outlive the run
   // The metric given, or unit weights: never a weight the file has but the user did not name.
   const io::WeightChoice weights =
       weightAttribute.empty() ? io::WeightChoice{} : io::chooseWeights(loaded.data, request);
@@ -520,10 +524,14 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   io::WeightRequest request;
   if (!weightAttribute.empty()) request.attribute = weightAttribute;
   request.unweighted = unweighted;
+  request.borrow = true;  // the file's values outlive the run
   request.defaultWeight = defaultWeight;
   request.missingHint =
       " (--default-weight W weighs such edges W, --unweighted weighs every edge 1)";
   const io::WeightChoice weights = io::chooseWeights(loaded.data, request);
+  // The lines of the edges serve the reader's and the weights' messages only: 4 bytes an edge
+  // given back before the run.
+  std::vector<std::uint32_t>().swap(loaded.data.edgeLines);
   // When the weight is left to kestrin, one under another name may have been meant; --weight
   // and --unweighted say which was.
   for (const io::GraphData::WeightLike& like : weights.unused) {

@@ -93,6 +93,9 @@ class AttributeValues {
 
   // Every edge's value, by edge.
   std::vector<double> toVector() const;
+  // The array by edge while dense (valid until the values change or go), else null: for reading
+  // every value without a copy.
+  const std::vector<double>* denseArray() const noexcept { return dense_ ? &values_ : nullptr; }
 
   void shrink_to_fit();
 

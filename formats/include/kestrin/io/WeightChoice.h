@@ -22,14 +22,20 @@ struct WeightRequest {
   std::optional<double> defaultWeight;
   // Added to the message about an edge without a value, to say how a user gives it one.
   std::string_view missingHint;
+  // The choice may read the graph's own array of the values instead of a copy, when the file gave
+  // them densely: the graph then outlives the choice and its attribute does not change. A file
+  // of 10^7 edges is 80 MB less.
+  bool borrow = false;
 };
 
 // The weights chosen, read once and checked once: the values stay valid as long as the choice.
 struct WeightChoice {
   // "" for unit weights.
   std::string attribute;
-  // One per edge, each finite and >= 0; empty for unit weights.
+  // One per edge, each finite and >= 0; empty for unit weights and for borrowed values.
   std::vector<double> values;
+  // The graph's own array when the request borrowed it, else null.
+  const std::vector<double>* borrowed = nullptr;
   // Attributes named like a weight that weigh nothing, when the choice was left to the file (empty
   // when the user named the attribute or asked for unit weights), for a warning that one of them
   // may have been meant.
@@ -37,12 +43,13 @@ struct WeightChoice {
 
   // The values, or null for unit weights.
   const std::vector<double>* weights() const noexcept {
-    return attribute.empty() ? nullptr : &values;
+    return attribute.empty() ? nullptr : borrowed != nullptr ? borrowed : &values;
   }
 };
 
 // Chooses the weights of graph as request asks: fills the missing values with the default weight
-// when one is given (graph's attribute changes then), copies the values out and checks them.
+// when one is given (graph's attribute changes then), copies the values out (or borrows them,
+// when request asks and the graph holds them densely) and checks them.
 // Throws an Error "no edge attribute named 'NAME' (the file has: ...)" for a named attribute that
 // is not there, and a ParseError for one that holds text (without a line) or for the first edge
 // whose value is missing, not a number, infinite or negative (at its line). O(m).
