@@ -227,6 +227,7 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin, Load
   report.readingSeconds = loaded.seconds;
   report.weightAttribute = weights.attribute;
   report.weights = weights.weights();
+  report.allSides = output.sides == "all";
   for (const std::string& warning : warnings) diagnose(data.fileName + ": warning: " + warning);
   // Known before the plugin runs, so nothing is wasted.
   files.checkRoomForTheAnswer(data, weights.attribute);
@@ -237,6 +238,8 @@ int selectAndReport(const CommonOptions& common, const std::string& plugin, Load
     CutAnswer answer = run(&shown);
     report.selection = std::move(answer.selection);
     report.cut = std::move(answer.cut);
+    report.buildingSeconds = answer.hostSeconds;
+    report.checkingSeconds = answer.checkSeconds;
   } catch (const HostError& failure) {
     throw inCommandLineTerms(failure, data.fileName);
   }
@@ -343,6 +346,8 @@ int reportAllCuts(const CommonOptions& common, LoadedGraph& loaded, const io::We
 void checkOutputKind(const OutputOptions& output) {
   if (output.output != "text" && output.output != "json" && output.output != "edges")
     throw CommandError(EXIT_USAGE, "unknown output '" + output.output + "' (text, json or edges)");
+  if (output.sides != "smaller" && output.sides != "all")
+    throw CommandError(EXIT_USAGE, "--sides: '" + output.sides + "' is neither smaller nor all");
 }
 
 }  // namespace

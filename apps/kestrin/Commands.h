@@ -34,6 +34,7 @@ struct OutputOptions {
   std::string output = "text";  // text, json or edges
   std::string graphFile;        // -o: the graph written back with the selection
   std::string drawFile;         // --draw: a picture
+  std::string sides = "smaller";  // smaller, or all: which sides the answer lists node by node
 };
 
 // Each command writes its answer to out, its diagnostics to stderr, and returns the exit code;

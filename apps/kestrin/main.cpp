@@ -58,7 +58,10 @@ const char* const ANSWERS =
     "         of the smaller side), then one 'SOURCE TARGET WEIGHT' line per cut edge. Labels\n"
     "         with a blank, a quote, a backslash or a control character are written in double\n"
     "         quotes with \\\" \\\\ \\n \\t \\r \\xHH \\uHHHH escapes.\n"
-    "  json   one document; \"cut\" is null and \"reason\" says why when there is no cut.\n"
+    "         --sides all lists every node of that side, then 'other side L1 L2 ...'.\n"
+    "  json   one document; \"cut\" is null and \"reason\" says why when there is no cut;\n"
+    "         \"sides\" lists the smaller side's nodes and null for the other (both with\n"
+    "         --sides all), \"side_sizes\" their sizes.\n"
     "  edges  the 0-based positions of the cut's edges in the input, one per line, ascending.\n"
     "-o writes the format its extension names (.graphml, .gml, .txt, .csv, .tsv; '-' is\n"
     "standard output, as GraphML) with 'selected' on every edge and each node's 'side'.\n";
@@ -106,6 +109,12 @@ void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {
       ->add_option("--draw", output.drawFile,
                    "draw the graph and the cut into FILE (.svg, .png or .dot)")
       ->type_name("FILE");
+  command
+      ->add_option("--sides", output.sides,
+                   "smaller (default): the answer lists the nodes of the smaller side only (the "
+                   "other is every node it does not list); all: both sides, node by node")
+      ->type_name("WHICH")
+      ->check(CLI::IsMember({"smaller", "all"}));
 }
 
 bool hasCommand(const CLI::App& app, const std::string& name) {

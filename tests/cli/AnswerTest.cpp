@@ -83,19 +83,46 @@ std::vector<std::size_t> selectedInGraphML(const std::string& graphml) {
   return selected;
 }
 
-// Checks the document against the input: the cut edges are exactly the input edges between the
-// two sides, with their own ends and weights, and the weight is their sum.
-void expectCutOfInput(const json& document, const std::vector<Edge>& input) {
+// Checks the document against the input: the sides listed (the smaller one, the first node's on a
+// tie, or both when allSides) hold each node once and the unlisted side every other node, as
+// many as "side_sizes" says; the cut edges are exactly the input edges between the two sides,
+// with their own ends and weights, and the weight is their sum.
+void expectCutOfInput(const json& document, const std::vector<Edge>& input,
+                      bool allSides = false) {
   const json& cut = document.at("cut");
   const json& sides = cut.at("sides");
+  const json& sizes = cut.at("side_sizes");
   ASSERT_EQ(sides.size(), 2u);
+  ASSERT_EQ(sizes.size(), 2u);
+  std::set<std::string> nodes;
+  for (const Edge& e : input) nodes.insert({e.source, e.target});
   std::map<std::string, int> sideOf;
+  int unlisted = -1;
   for (int s = 0; s < 2; ++s) {
-    EXPECT_FALSE(sides[s].empty()) << "side " << s << " is empty";
+    EXPECT_GT(sizes[s].get<std::size_t>(), 0u) << "side " << s << " is empty";
+    if (sides[s].is_null()) {
+      EXPECT_FALSE(allSides) << "side " << s << " is not listed";
+      EXPECT_EQ(unlisted, -1) << "neither side is listed";
+      unlisted = s;
+      continue;
+    }
+    EXPECT_EQ(sides[s].size(), sizes[s].get<std::size_t>()) << "side " << s;
     for (const json& label : sides[s]) {
       EXPECT_TRUE(sideOf.emplace(label.get<std::string>(), s).second) << label << " twice";
     }
   }
+  if (!allSides) {
+    ASSERT_NE(unlisted, -1) << "both sides are listed";
+    const std::size_t listedSize = sizes[1 - unlisted].get<std::size_t>();
+    const std::size_t unlistedSize = sizes[unlisted].get<std::size_t>();
+    EXPECT_TRUE(listedSize < unlistedSize || (listedSize == unlistedSize && unlisted == 1))
+        << "the listed side is not the smaller one (the first node's on a tie)";
+    for (const std::string& node : nodes) sideOf.emplace(node, unlisted);
+    EXPECT_EQ(std::count_if(sideOf.begin(), sideOf.end(),
+                            [&](const auto& entry) { return entry.second == unlisted; }),
+              static_cast<std::ptrdiff_t>(unlistedSize));
+  }
+  EXPECT_EQ(sideOf.size(), nodes.size());
   EXPECT_EQ(sideOf.size(), document.at("input").at("nodes").get<std::size_t>());
 
   std::set<std::size_t> crossing;
@@ -318,10 +345,14 @@ TEST(Answers, RandomGraphsGetTheLightestCut) {
     folder.write("g.txt", edgeListOf(shuffled));
 
     SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + edgeListOf(shuffled));
-    const json document = parseJson(mustSucceed(folder, {"mincut", "g.txt", "--output", "json"}));
+    // Every other graph with both sides listed.
+    const bool allSides = seed % 2 == 0;
+    std::vector<std::string> arguments{"mincut", "g.txt", "--output", "json"};
+    if (allSides) arguments.insert(arguments.end(), {"--sides", "all"});
+    const json document = parseJson(mustSucceed(folder, arguments));
     EXPECT_EQ(document.at("cut").at("weight").get<double>(),
               bruteForceMinimumCut(nodes, shuffledEnds, shuffledWeights));
-    expectCutOfInput(document, shuffled);
+    expectCutOfInput(document, shuffled, allSides);
   }
 }
 

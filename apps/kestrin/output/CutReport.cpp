@@ -78,13 +78,20 @@ void writeText(std::ostream& out, const CutReport& report) {
       << "plugin " << escapedText(report.plugin) << '\n'
       << "side";
   const std::uint8_t listed = listedSide(cut);
+  const std::size_t most = report.allSides ? cut.side.size() : MAX_LISTED_SIDE_NODES;
   std::size_t shown = 0;
-  for (std::size_t v = 0; v < cut.side.size() && shown < MAX_LISTED_SIDE_NODES; ++v) {
+  for (std::size_t v = 0; v < cut.side.size() && shown < most; ++v) {
     if (cut.side[v] != listed) continue;
     out << ' ' << quotedLabel(graph.nodeLabels[v]);
     ++shown;
   }
   out << '\n';
+  if (report.allSides) {
+    out << "other side";
+    for (std::size_t v = 0; v < cut.side.size(); ++v)
+      if (cut.side[v] != listed) out << ' ' << quotedLabel(graph.nodeLabels[v]);
+    out << '\n';
+  }
   writeSelectedEdges(out, report);
 }
 
@@ -120,13 +127,19 @@ void writeJson(std::ostream& out, const CutReport& report) {
 
   const std::string reason = missingCutReason(report);
   if (reason.empty()) {
-    json sides = json::array({json::array(), json::array()});
-    for (std::size_t v = 0; v < cut.side.size(); ++v)
-      sides[cut.side[v] & 1].push_back(graph.nodeLabels[v]);
+    const std::uint8_t listed = listedSide(cut);
+    json sides = json::array({json(nullptr), json(nullptr)});
+    for (std::uint8_t s = 0; s < 2; ++s)
+      if (report.allSides || s == listed) sides[s] = json::array();
+    for (std::size_t v = 0; v < cut.side.size(); ++v) {
+      json& side = sides[cut.side[v] & 1];
+      if (!side.is_null()) side.push_back(graph.nodeLabels[v]);
+    }
     document["cut"] = {{"weight", cut.weight},
                        {"edge_count", cut.edgeCount},
                        {"edges", selectedEdges},
-                       {"sides", sides}};
+                       {"sides", sides},
+                       {"side_sizes", {cut.sideSize[0], cut.sideSize[1]}}};
     document["only_minimum_cut"] = report.only.answer == OnlyCut::Answer::Unknown
                                        ? json(nullptr)
                                        : json(report.only.answer == OnlyCut::Answer::Only);
@@ -148,7 +161,10 @@ void writeJson(std::ostream& out, const CutReport& report) {
     document["selection"] = {
         {"weight", cut.weight}, {"edge_count", cut.edgeCount}, {"edges", selectedEdges}};
   }
-  document["seconds"] = {{"reading", report.readingSeconds}, {"running", report.selection.seconds}};
+  document["seconds"] = {{"reading", report.readingSeconds},
+                         {"running", report.selection.seconds},
+                         {"building", report.buildingSeconds},
+                         {"checking", report.checkingSeconds}};
   // Labels come from files: invalid UTF-8 is replaced rather than aborting the answer.
   out << document.dump(2, ' ', false, json::error_handler_t::replace) << '\n';
 }

@@ -25,6 +25,10 @@ struct CutReport {
   double readingSeconds = 0;
   // Whether this is the only minimum cut, when a cheap look tells (isOnlyMinimumCut).
   OnlyCut only;
+  double buildingSeconds = 0;  // the host graph, its data set and the plugin made, the answer read
+  double checkingSeconds = 0;  // the host's check of the answer
+  // Both sides node by node (--sides all), not only the smaller one.
+  bool allSides = false;
 };
 
 // How many nodes of the smaller side a text answer lists.
@@ -36,7 +40,9 @@ constexpr std::size_t MAX_LISTED_SIDE_NODES = 100;
 //   sides A B                how many nodes each side has (the first holds the first node)
 //   weights HOW              "edge attribute 'NAME'" or "every edge weighs 1"
 //   side L1 L2 ...           the first MAX_LISTED_SIDE_NODES nodes of the smaller side (of the
-//                            first node's side when both are as large), in input order
+//                            first node's side when both are as large), in input order; with
+//                            allSides every node of it, and then
+//   other side L1 L2 ...     every node of the other side, in input order
 //   SOURCE TARGET WEIGHT     one line per cut edge, in input order.
 // A graph without a cut gets one line saying why. A selection that is not a cut (possible only
 // for plugins other than Minimum Cut) starts with "selection (not a cut: WHY)", then "edges K",
@@ -48,6 +54,9 @@ void writeText(std::ostream& out, const CutReport& report);
 // connected has its "components" listed, each as the labels of its nodes. "only_minimum_cut" is
 // true, false ("another_minimum_cut" then names a node that alone is one) or null when that is
 // not known without counting them all (kestrin mincut --all).
+// A cut's "sides" are [first node's side, other side], the one a text answer lists as
+// labels and the other null (both as labels with allSides): a side of millions of nodes is every
+// node the other does not hold. "side_sizes" gives both sizes.
 void writeJson(std::ostream& out, const CutReport& report);
 // The 0-based input indexes of the selected edges, one per line, ascending.
 void writeEdgeIndexes(std::ostream& out, const CutReport& report);
