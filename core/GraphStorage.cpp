@@ -1,5 +1,7 @@
 #include "GraphStorage.h"
 
+#include "HugePages.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -270,6 +272,11 @@ edge GraphStorage::createFirstEdges(const std::pair<unsigned int, unsigned int>*
   ensureRoom(edgeSlots, count);
   ensureRoom(edgePosition, count);
   ensureRoom(edgeList, count);
+  adviseHugePages(halves.get(), 2 * count * sizeof(unsigned int));
+  adviseHugePagesForRoom(edgeEnds);
+  adviseHugePagesForRoom(edgeSlots);
+  adviseHugePagesForRoom(edgePosition);
+  adviseHugePagesForRoom(edgeList);
   // Per node, the start of its slice and the halves handed out: one cache line for both.
   struct Cursor {
     unsigned int start, used;

@@ -1,12 +1,14 @@
 // `kestrin mincut` as a user runs it, on LargeGraph.h's graph of 10^6 nodes and 10^7 edges written
 // as a weighted edge list (167 MB): the built executable in a child process, its answer as JSON.
-// Reported beside the wall time: the reading and the plugin's own run as the answer gives them,
-// the rest (building the plugin's graph, the cut check, the answer, freeing), the whole over the
-// plugin's own time, and the child's peak resident memory per edge.
+// Reported beside the wall time, as the answer's "seconds" give them: the reading, the host's
+// building (the plugin's graph and data set, the answer read back), the plugin's own run and the
+// host's check of the answer (connectivity included); the rest (choosing the weights, writing the
+// answer, the process's start and exit); the whole over the plugin's own time, and the child's
+// peak resident memory per edge.
 //
 // WholeCommand/probe runs the "Scale Probe" plugin, whose run costs nothing: all of its time is
-// the host's. WholeCommand/fast and /fast_1 run "Fast Minimum Cut" with every core and with one
-// thread, when the build has it.
+// the host's. WholeCommand/fast, /fast_8 and /fast_1 run "Fast Minimum Cut" with its own choice of
+// threads, with 8 threads and with one, when the build has it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -109,7 +111,7 @@ void WholeCommand(benchmark::State& state, const std::string& plugin, const std:
                                      "mincut",  largeFile().string(), "--output",
                                      "json",    "--plugin",           plugin};
   if (!threads.empty()) arguments.insert(arguments.end(), {"--threads", threads});
-  double reading = 0, running = 0, whole = 0;
+  double reading = 0, building = 0, running = 0, checking = 0, whole = 0;
   long peak = 0;
   for (auto _ : state) {
     const Run run = runKestrin(arguments);
@@ -120,6 +122,8 @@ void WholeCommand(benchmark::State& state, const std::string& plugin, const std:
     whole += run.seconds;
     reading += jsonNumber(run.answer, "reading");
     running += jsonNumber(run.answer, "running");
+    building += jsonNumber(run.answer, "building");
+    checking += jsonNumber(run.answer, "checking");
     peak = std::max(peak, run.peakBytes);
   }
   const double n = static_cast<double>(state.iterations());
@@ -127,7 +131,9 @@ void WholeCommand(benchmark::State& state, const std::string& plugin, const std:
   state.counters["whole_s"] = whole / n;
   state.counters["reading_s"] = reading / n;
   state.counters["plugin_s"] = running / n;
-  state.counters["rest_s"] = (whole - reading - running) / n;
+  state.counters["building_s"] = building / n;
+  state.counters["checking_s"] = checking / n;
+  state.counters["rest_s"] = (whole - reading - building - running - checking) / n;
   state.counters["whole_over_plugin"] = whole / running;
   state.counters["peak_bytes_per_edge"] = static_cast<double>(peak) / edges;
 }
@@ -140,6 +146,10 @@ BENCHMARK_CAPTURE(WholeCommand, probe, std::string("Scale Probe"), std::string()
     ->UseRealTime();
 #ifdef KESTRIN_HAS_FAST_MINIMUM_CUT
 BENCHMARK_CAPTURE(WholeCommand, fast, std::string("Fast Minimum Cut"), std::string())
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(WholeCommand, fast_8, std::string("Fast Minimum Cut"), std::string("8"))
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
