@@ -60,6 +60,15 @@ CutGraph twoK4(double scale, double bridge) {
   return g;
 }
 
+// Runs the plugin on host, weighed, with progress as its sink: whether it made a plugin and run
+// answered true.
+bool runRecorded(HostGraph& host, RecordingProgress& progress) {
+  ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
+  ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
+  std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
+  return plugin != nullptr && plugin->run();
+}
+
 class MinimumCutProgress : public ::testing::TestWithParam<ProgressCase> {};
 
 TEST_P(MinimumCutProgress, ReportsEveryPhaseAndTheLightestSoFar) {
@@ -69,11 +78,7 @@ TEST_P(MinimumCutProgress, ReportsEveryPhaseAndTheLightestSoFar) {
   ASSERT_TRUE(silent.ran);
 
   RecordingProgress progress;
-  ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
-  ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
-  std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
-  ASSERT_NE(plugin, nullptr);
-  ASSERT_TRUE(plugin->run());
+  ASSERT_TRUE(runRecorded(host, progress));
 
   EXPECT_EQ(readSelection(host), silent.selected) << "a progress sink changed the selection";
   ASSERT_FALSE(progress.reports.empty());
@@ -133,11 +138,7 @@ TEST_P(MinimumCutWarning, OnlyWhereTheRuleDecidedAgainstTheSums) {
   ASSERT_TRUE(silent.ran);
 
   RecordingProgress progress;
-  ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
-  ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
-  std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
-  ASSERT_NE(plugin, nullptr);
-  ASSERT_TRUE(plugin->run());
+  ASSERT_TRUE(runRecorded(host, progress));
   EXPECT_EQ(readSelection(host), silent.selected) << "the warning changed the selection";
   const std::string mark = "warning: ";
   EXPECT_EQ(progress.comment.compare(0, mark.size(), mark) == 0, c.warns) << progress.comment;
@@ -157,11 +158,7 @@ TEST(MinimumCutWarning, NeverOnTheTestData) {
     const DataFile data = readDataFile(dataPath(file));
     HostGraph host(data.graph);
     RecordingProgress progress;
-    ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
-    ksn::AlgorithmContext context(host.graph.get(), &dataSet, &progress);
-    std::unique_ptr<ksn::BooleanAlgorithm> plugin = createMinimumCut(&context);
-    ASSERT_NE(plugin, nullptr);
-    ASSERT_TRUE(plugin->run());
+    ASSERT_TRUE(runRecorded(host, progress)) << file;
     EXPECT_EQ(progress.comment.rfind("warning: ", 0), std::string::npos) << file;
   }
 }
