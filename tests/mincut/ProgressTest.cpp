@@ -3,6 +3,8 @@
 // it stops when the sink answers false: at once, every edge false, run answering false.
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,34 @@ TEST_P(MinimumCutWarning, OnlyWhereTheRuleDecidedAgainstTheSums) {
 
 INSTANTIATE_TEST_SUITE_P(Weights, MinimumCutWarning, ::testing::ValuesIn(WARNING_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Weights of 1e-12 to 1e-9, where every sum is within the tolerance of the others: many answers
+// are heavier than the lightest cut, and every one of them is warned of.
+TEST(MinimumCutWarning, ComesWithEveryHeavierAnswerOnTinyWeights) {
+  unsigned heavier = 0;
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    std::mt19937 random(seed);
+    CutGraph g{3 + seed % 7, {}};
+    for (unsigned v = 1; v < g.nodeCount; ++v)
+      g.edges.push_back({static_cast<unsigned>(random() % v), v, (1 + random() % 1000) * 1e-12});
+    for (unsigned extra = 0; extra < g.nodeCount; ++extra)
+      g.edges.push_back({static_cast<unsigned>(random() % g.nodeCount),
+                         static_cast<unsigned>(random() % g.nodeCount),
+                         (1 + random() % 1000) * 1e-12});
+    HostGraph host(g);
+    RecordingProgress progress;
+    ASSERT_TRUE(runRecorded(host, progress));
+    const std::optional<std::vector<bool>> side =
+        partitionOfSelection(g, readSelection(host), nullptr);
+    ASSERT_TRUE(side) << g;
+    const double lightest = lightestPartitionByEnumeration(g).weight;
+    if (crossingWeight(g, *side) > lightest * (1 + 1e-12)) {
+      ++heavier;
+      EXPECT_EQ(progress.comment.rfind("warning: ", 0), 0u) << "not warned of, seed " << seed;
+    }
+  }
+  EXPECT_GT(heavier, 0u) << "no answer was heavier: the test checks less than its name says";
+}
 
 // The graphs of the test data, whose weights are integers: never a warning.
 TEST(MinimumCutWarning, NeverOnTheTestData) {
