@@ -11,7 +11,9 @@ namespace fastcut {
 // The state of a scan as in BucketQueue, for keys too many for one list per key: a 4-ary heap of
 // (key, node) that knows where each node sits, so a key that grows is a sift up, O(log n), and
 // the wider nodes keep the heap shallow for a scan that mostly raises keys. Keys are capped at
-// cap as in BucketQueue. Memory: 28 bytes per node. The same interface as BucketQueue.
+// cap as in BucketQueue. Memory: 28 bytes per node (with 64-bit weights). The same interface as
+// BucketQueue.
+template <typename Weight = Weight64>
 class AddressableHeap {
  public:
   AddressableHeap(NodeId nodeCount, Weight cap)

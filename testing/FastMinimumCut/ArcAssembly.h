@@ -16,7 +16,8 @@ namespace fastcut {
 // Answers the end of the run. slot[y] remembers where y's arc sits in the run; a stale slot, left
 // by another node, is told apart by its arc not leading to y, so slot is never cleared.
 // O(end - from), one read of slot at a random place per arc.
-inline std::uint64_t mergeNodeArcs(NodeId* target, Weight* weight, std::uint32_t* slot,
+template <typename Weight>
+std::uint64_t mergeNodeArcs(NodeId* target, Weight* weight, std::uint32_t* slot,
                                    std::uint64_t start, std::uint64_t from, std::uint64_t end) {
   std::uint64_t out = start;
   for (std::uint64_t a = from; a < end; ++a) {
@@ -46,8 +47,8 @@ inline std::uint64_t mergeNodeArcs(NodeId* target, Weight* weight, std::uint32_t
 // the arcs and the number of workers. With merge, the arcs of a node that lead to the same
 // neighbour become one, their weights summed. emitted() is called once every arc has been handed over the second time: what forEachArc read can go then.
 // Memory: the result plus 16 bytes per arc, 28 with merge.
-template <typename ForEachArc, typename Emitted>
-CsrGraph assembleArcs(NodeId nodeCount, std::uint64_t arcCount, bool merge,
+template <typename Weight, typename ForEachArc, typename Emitted>
+CsrGraph<Weight> assembleArcs(NodeId nodeCount, std::uint64_t arcCount, bool merge,
                       std::uint64_t directArcs, Workers& workers, const ForEachArc& forEachArc,
                       const Emitted& emitted) {
   struct LooseArc {
@@ -57,7 +58,7 @@ CsrGraph assembleArcs(NodeId nodeCount, std::uint64_t arcCount, bool merge,
   };
   const NodeId n = nodeCount;
   const unsigned teams = workers.size();
-  CsrGraph graph;
+  CsrGraph<Weight> graph;
   graph.nodeCount = n;
   // A scan visits the nodes in no order of their numbers: the arrays of the result are read at
   // random places.

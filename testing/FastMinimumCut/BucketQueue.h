@@ -19,14 +19,16 @@ namespace fastcut {
 // touches the record of another node, where unlinking it from a list would touch two: in a large
 // graph each of those is a cache miss. attach is O(1); popMax is O(1) plus the stale entries and
 // empty keys it skips, which the attaches paid for. Memory: 9 bytes per node, 4 per key and 8 per
-// key change.
+// key change. The cap must be small enough for one stack per key: keys are array indexes.
+template <typename Weight = Weight64>
 class BucketQueue {
  public:
   BucketQueue(NodeId nodeCount, Weight cap)
-      : head_(static_cast<std::size_t>(cap) + 1),
+      : head_(static_cast<std::size_t>(static_cast<std::uint64_t>(cap)) + 1),
         r_(Buffer<Weight>::zeroed(nodeCount, Buffer<Weight>::RANDOM_ACCESS)),
         state_(Buffer<std::uint8_t>::zeroed(nodeCount, Buffer<std::uint8_t>::RANDOM_ACCESS)),
-        cap_(cap) {
+        cap_(cap),
+        capKey_(static_cast<std::size_t>(static_cast<std::uint64_t>(cap))) {
     for (std::size_t k = 0; k < head_.size(); ++k) head_[k] = NONE;
   }
 
@@ -76,9 +78,11 @@ class BucketQueue {
     std::uint32_t next;  // the entry below in its stack, or NONE
   };
 
-  Weight key(Weight r) const { return r < cap_ ? r : cap_; }
+  std::size_t key(const Weight& r) const {
+    return r < cap_ ? static_cast<std::size_t>(static_cast<std::uint64_t>(r)) : capKey_;
+  }
 
-  void push(NodeId v, Weight k) {
+  void push(NodeId v, std::size_t k) {
     if (pool_.size() == NONE) dropStaleEntries();
     pool_.push_back({v, head_[k]});
     head_[k] = static_cast<std::uint32_t>(pool_.size() - 1);
@@ -109,7 +113,8 @@ class BucketQueue {
   Buffer<std::uint8_t> state_;
   std::vector<Entry> pool_;
   Weight cap_;
-  Weight top_ = 0;
+  std::size_t capKey_;
+  std::size_t top_ = 0;
   std::size_t live_ = 0;
 };
 

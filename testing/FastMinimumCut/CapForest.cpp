@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "AddressableHeap.h"
 #include "BucketQueue.h"
@@ -14,8 +15,8 @@ namespace fastcut {
 namespace {
 
 // Bounds with no more keys than this use one list per key.
-Weight bucketLimit(NodeId nodeCount) {
-  return std::max<Weight>(nodeCount, Weight{1} << 16);
+std::uint64_t bucketLimit(NodeId nodeCount) {
+  return std::max<std::uint64_t>(nodeCount, std::uint64_t{1} << 16);
 }
 
 // How many arcs ahead a scan asks for the record of an arc's head: the records lie at random
@@ -32,8 +33,60 @@ std::uint64_t mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
+// The bound every scanner of a round lowers and reads. 64-bit weights are one atomic; a wider
+// one is not lock-free, so it sits behind a mutex, and a counter of its changes (which a scan
+// reads for every node it takes) says when to look again.
+template <typename Weight>
+class SharedBound {
+ public:
+  explicit SharedBound(Weight bound) : value_(bound) {}
+  // into = min(into, the bound), looking only when it changed since `seen`.
+  void refresh(Weight& into, std::uint64_t& seen) const {
+    const std::uint64_t now = changes_.load(std::memory_order_acquire);
+    if (now == seen) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen = changes_.load(std::memory_order_relaxed);
+    if (value_ < into) into = value_;
+  }
+  void lower(const Weight& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (value < value_) {
+      value_ = value;
+      changes_.fetch_add(1, std::memory_order_release);
+    }
+  }
+  Weight get() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return value_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  Weight value_;
+  std::atomic<std::uint64_t> changes_{0};
+};
+
+template <>
+class SharedBound<Weight64> {
+ public:
+  explicit SharedBound(Weight64 bound) : value_(bound) {}
+  void refresh(Weight64& into, std::uint64_t&) const {
+    into = std::min(into, value_.load(std::memory_order_relaxed));
+  }
+  void lower(Weight64 value) {
+    Weight64 seen = value_.load(std::memory_order_relaxed);
+    while (value < seen && !value_.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
+    }
+  }
+  Weight64 get() const { return value_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<Weight64> value_;
+};
+
+template <typename Weight>
 struct Shared {
-  Shared(const CsrGraph& graph, UnionFind& sets, Weight bound)
+  Shared(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound)
       : graph(graph),
         sets(sets),
         cap(bound),
@@ -57,34 +110,29 @@ struct Shared {
     return true;
   }
 
-  const CsrGraph& graph;
+  const CsrGraph<Weight>& graph;
   UnionFind& sets;
   Weight cap;
-  std::atomic<Weight> bound;
+  SharedBound<Weight> bound;
   // One bit per node, set by the scanner that took it: a scan tests it for every arc it
   // follows, and at one bit a node it stays in the cache where the nodes' records do not.
   std::size_t words;
   std::unique_ptr<std::atomic<std::uint64_t>[]> taken;
 };
 
-void lowerBound(std::atomic<Weight>& bound, Weight value) {
-  Weight seen = bound.load(std::memory_order_relaxed);
-  while (value < seen && !bound.compare_exchange_weak(seen, value, std::memory_order_relaxed)) {
-  }
-}
-
 // gate: null, or the gate to poll (on the calling thread) or to watch (on another one).
-template <typename Queue, bool SHARED>
-void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out, ProgressGate* gate,
-          bool polls) {
-  const CsrGraph& graph = shared.graph;
+template <typename Weight, typename Queue, bool SHARED>
+void scan(Shared<Weight>& shared, Queue& queue, NodeId start, ScanCut<Weight>& out,
+          ProgressGate* gate, bool polls) {
+  const CsrGraph<Weight>& graph = shared.graph;
   const NodeId n = graph.nodeCount;
   const Weight cap = shared.cap;
   const std::uint64_t* begin = graph.begin.data();
   const NodeId* target = graph.target.data();
   const Weight* weight = graph.weight.data();
   Weight cut = 0;
-  Weight bound = shared.bound.load(std::memory_order_relaxed);
+  Weight bound = shared.bound.get();
+  std::uint64_t boundSeen = 0;
   NodeId cursor = start;
   NodeId probed = 0;
   for (;;) {
@@ -108,15 +156,12 @@ void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out, ProgressGate
 
     const Weight rx = queue.attachment(x);
     cut = (cut - rx) + (graph.degree[x] - rx);
-    if (SHARED) bound = std::min(bound, shared.bound.load(std::memory_order_relaxed));
+    if (SHARED) shared.bound.refresh(bound, boundSeen);
     if (cut < bound && out.order.size() < n) {
       bound = cut;
       out.weight = cut;
       out.prefix = out.order.size();
-      if (SHARED)
-        lowerBound(shared.bound, cut);
-      else
-        shared.bound.store(cut, std::memory_order_relaxed);
+      shared.bound.lower(cut);
     }
 
     const std::uint64_t end = begin[x + 1];
@@ -139,42 +184,51 @@ void scan(Shared& shared, Queue& queue, NodeId start, ScanCut& out, ProgressGate
   }
 }
 
-template <bool SHARED>
-void scanWithQueue(Shared& shared, NodeId start, ScanCut& out, ProgressGate* gate, bool polls) {
+template <typename Weight, bool SHARED>
+void scanWithQueue(Shared<Weight>& shared, NodeId start, ScanCut<Weight>& out,
+                   ProgressGate* gate, bool polls) {
   const NodeId n = shared.graph.nodeCount;
-  if (shared.cap <= bucketLimit(n)) {
-    BucketQueue queue(n, shared.cap);
-    scan<BucketQueue, SHARED>(shared, queue, start, out, gate, polls);
+  if (shared.cap <= Weight(bucketLimit(n))) {
+    BucketQueue<Weight> queue(n, shared.cap);
+    scan<Weight, BucketQueue<Weight>, SHARED>(shared, queue, start, out, gate, polls);
   } else {
-    AddressableHeap queue(n, shared.cap);
-    scan<AddressableHeap, SHARED>(shared, queue, start, out, gate, polls);
+    AddressableHeap<Weight> queue(n, shared.cap);
+    scan<Weight, AddressableHeap<Weight>, SHARED>(shared, queue, start, out, gate, polls);
   }
 }
 
 }  // namespace
 
-ScanCut capForestRound(const CsrGraph& graph, UnionFind& sets, Weight bound, std::uint64_t seed,
-                       unsigned scanners, Workers& workers, ProgressGate* gate) {
+template <typename Weight>
+ScanCut<Weight> capForestRound(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound,
+                               std::uint64_t seed, unsigned scanners, Workers& workers,
+                               ProgressGate* gate) {
   if (gate != nullptr && !gate->watched()) gate = nullptr;
   const NodeId n = graph.nodeCount;
   scanners = std::max(1u, std::min({scanners, workers.size(), n}));
-  Shared shared(graph, sets, bound);
-  std::vector<ScanCut> cuts(scanners);
+  Shared<Weight> shared(graph, sets, bound);
+  std::vector<ScanCut<Weight>> cuts(scanners);
   if (scanners == 1) {
     cuts[0].order.reserve(n);
-    scanWithQueue<false>(shared, static_cast<NodeId>(mix(seed) % n), cuts[0], gate, true);
+    scanWithQueue<Weight, false>(shared, static_cast<NodeId>(mix(seed) % n), cuts[0], gate, true);
   } else {
     workers.run([&](unsigned w) {
       if (w >= scanners) return;
       cuts[w].order.reserve(n / scanners + 1);
-      scanWithQueue<true>(shared, static_cast<NodeId>(mix(seed + w) % n), cuts[w], gate, w == 0);
+      scanWithQueue<Weight, true>(shared, static_cast<NodeId>(mix(seed + w) % n), cuts[w], gate, w == 0);
     });
   }
-  ScanCut* best = nullptr;
-  for (ScanCut& cut : cuts) {
+  ScanCut<Weight>* best = nullptr;
+  for (ScanCut<Weight>& cut : cuts) {
     if (cut.prefix > 0 && (best == nullptr || cut.weight < best->weight)) best = &cut;
   }
-  return best == nullptr ? ScanCut{} : std::move(*best);
+  return best == nullptr ? ScanCut<Weight>{} : std::move(*best);
 }
+
+#define FASTCUT_INSTANTIATE(W)                                                                \
+  template ScanCut<W> capForestRound<W>(const CsrGraph<W>&, UnionFind&, W, std::uint64_t,       \
+                                        unsigned, Workers&, ProgressGate*);
+FASTCUT_FOR_EACH_WEIGHT(FASTCUT_INSTANTIATE)
+#undef FASTCUT_INSTANTIATE
 
 }  // namespace fastcut

@@ -14,6 +14,7 @@ class UnionFind;
 class Workers;
 
 // The lightest cut one round saw among the node sets its scans had taken.
+template <typename Weight = Weight64>
 struct ScanCut {
   Weight weight = 0;
   // The first `prefix` nodes of order form one side; prefix 0 means no cut lighter than the
@@ -47,8 +48,10 @@ struct ScanCut {
 //
 // With a gate, the calling thread's scan polls it every few thousand nodes taken (and throws
 // SolveStopped through it); the other scanners then see the stop and end their scans.
-ScanCut capForestRound(const CsrGraph& graph, UnionFind& sets, Weight bound, std::uint64_t seed,
-                       unsigned scanners, Workers& workers, ProgressGate* gate = nullptr);
+template <typename Weight>
+ScanCut<Weight> capForestRound(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound,
+                               std::uint64_t seed, unsigned scanners, Workers& workers,
+                               ProgressGate* gate = nullptr);
 
 }  // namespace fastcut
 

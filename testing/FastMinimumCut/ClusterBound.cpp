@@ -8,9 +8,10 @@
 
 namespace fastcut {
 
-ClusterCut lightestCluster(const EdgeArrays& edges, Weight bound, std::uint64_t seed,
-                           Workers& workers) {
-  ClusterCut out;
+template <typename Weight>
+ClusterCut<Weight> lightestCluster(const EdgeArrays& edges, Weight bound, std::uint64_t seed,
+                                   Workers& workers) {
+  ClusterCut<Weight> out;
   const NodeId n = edges.nodeCount;
   const std::size_t m = edges.edgeCount;
   if (n < 2 || m == 0) return out;
@@ -42,10 +43,10 @@ ClusterCut lightestCluster(const EdgeArrays& edges, Weight bound, std::uint64_t 
       const NodeId ru = sets.find(edges.source[i]);
       const NodeId rv = sets.find(edges.target[i]);
       if (ru == rv) continue;
-      const Weight c = edges.scale(edges.weight[i]);
+      const Weight c = edges.scale.scaled<Weight>(edges.weight[i]);
       if (teams > 1) {
-        __atomic_fetch_add(&sum[ru], c, __ATOMIC_RELAXED);
-        __atomic_fetch_add(&sum[rv], c, __ATOMIC_RELAXED);
+        atomicAdd(sum[ru], c);
+        atomicAdd(sum[rv], c);
       } else {
         sum[ru] += c;
         sum[rv] += c;
@@ -66,5 +67,10 @@ ClusterCut lightestCluster(const EdgeArrays& edges, Weight bound, std::uint64_t 
   for (NodeId v = 0; v < n; ++v) out.side[v] = sets.find(v) == best ? 1 : 0;
   return out;
 }
+
+#define FASTCUT_INSTANTIATE(W) \
+  template ClusterCut<W> lightestCluster<W>(const EdgeArrays&, W, std::uint64_t, Workers&);
+FASTCUT_FOR_EACH_WEIGHT(FASTCUT_INSTANTIATE)
+#undef FASTCUT_INSTANTIATE
 
 }  // namespace fastcut

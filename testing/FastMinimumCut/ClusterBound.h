@@ -23,14 +23,16 @@ class Workers;
 //
 // O(nodes + edges), shared by the workers; the same sets and the same cut for any number of
 // them. 4 bytes per node for the sets and 8 for the cuts.
+template <typename Weight = Weight64>
 struct ClusterCut {
   bool found = false;  // whether some set's cut is lighter than bound (and not all nodes)
   Weight weight = 0;
   std::vector<std::uint8_t> side;  // side[v]: 1 for the nodes of that set
 };
 
-ClusterCut lightestCluster(const EdgeArrays& edges, Weight bound, std::uint64_t seed,
-                           Workers& workers);
+template <typename Weight>
+ClusterCut<Weight> lightestCluster(const EdgeArrays& edges, Weight bound, std::uint64_t seed,
+                                   Workers& workers);
 
 }  // namespace fastcut
 

@@ -37,13 +37,17 @@ NodeId labelSets(UnionFind& sets, Buffer<NodeId>& labels, Workers& workers) {
     for (std::size_t u = from; u < to; ++u)
       if (root[u] == u) label[u] = next++;
   });
+  // Roots took their numbers above; only the other nodes are written here, so no worker writes
+  // the label of a root that another one reads.
   workers.run([&](unsigned w) {
     const auto [from, to] = Workers::share(n, w, teams);
-    for (std::size_t u = from; u < to; ++u) label[u] = label[root[u]];
+    for (std::size_t u = from; u < to; ++u)
+      if (root[u] != u) label[u] = label[root[u]];
   });
   return first[teams];
 }
 
+template <typename Weight>
 struct Survivor {
   NodeId from;
   NodeId to;
@@ -51,14 +55,16 @@ struct Survivor {
 };
 
 // The survivors of each worker, as both arcs of each edge, assembled with merging.
-CsrGraph assembleSurvivors(NodeId nodes, std::vector<std::vector<Survivor>>& survivors,
-                           bool bothArcs, std::uint64_t directArcs, Workers& workers) {
+template <typename Weight>
+CsrGraph<Weight> assembleSurvivors(NodeId nodes,
+                                   std::vector<std::vector<Survivor<Weight>>>& survivors,
+                                   bool bothArcs, std::uint64_t directArcs, Workers& workers) {
   std::size_t kept = 0;
-  for (const std::vector<Survivor>& part : survivors) kept += part.size();
-  return assembleArcs(
+  for (const std::vector<Survivor<Weight>>& part : survivors) kept += part.size();
+  return assembleArcs<Weight>(
       nodes, bothArcs ? 2 * std::uint64_t{kept} : kept, true, directArcs, workers,
       [&](unsigned w, const auto& emit) {
-        for (const Survivor& arc : survivors[w]) {
+        for (const Survivor<Weight>& arc : survivors[w]) {
           emit(arc.from, arc.to, arc.weight);
           if (bothArcs) emit(arc.to, arc.from, arc.weight);
         }
@@ -68,20 +74,21 @@ CsrGraph assembleSurvivors(NodeId nodes, std::vector<std::vector<Survivor>>& sur
 
 }  // namespace
 
-Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
-                    std::uint64_t directArcs) {
+template <typename Weight>
+Contracted<Weight> contract(const CsrGraph<Weight>& graph, UnionFind& sets, Workers& workers,
+                            std::uint64_t directArcs) {
   const NodeId n = graph.nodeCount;
   const unsigned teams = workers.size();
-  Contracted out;
+  Contracted<Weight> out;
   const NodeId count = labelSets(sets, out.label, workers);
   const NodeId* label = out.label.data();
 
   // One pass over the old arcs, at random places of the labels, keeps those between two sets;
   // they are usually few, and assembling them reads only them.
-  std::vector<std::vector<Survivor>> survivors(teams);
+  std::vector<std::vector<Survivor<Weight>>> survivors(teams);
   workers.run([&](unsigned w) {
     const auto [from, to] = Workers::share(n, w, teams);
-    std::vector<Survivor>& kept = survivors[w];
+    std::vector<Survivor<Weight>>& kept = survivors[w];
     for (std::size_t u = from; u < to; ++u) {
       const NodeId x = label[u];
       for (std::uint64_t a = graph.begin[u]; a < graph.begin[u + 1]; ++a) {
@@ -94,24 +101,31 @@ Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
   return out;
 }
 
-Contracted contractEdges(const EdgeArrays& edges, UnionFind& sets, Workers& workers,
-                         std::uint64_t directArcs) {
+template <typename Weight>
+Contracted<Weight> contractEdges(const EdgeArrays& edges, UnionFind& sets, Workers& workers,
+                                 std::uint64_t directArcs) {
   const unsigned teams = workers.size();
-  Contracted out;
+  Contracted<Weight> out;
   const NodeId count = labelSets(sets, out.label, workers);
   const NodeId* label = out.label.data();
-  std::vector<std::vector<Survivor>> survivors(teams);
+  std::vector<std::vector<Survivor<Weight>>> survivors(teams);
   workers.run([&](unsigned w) {
     const auto [first, last] = Workers::share(edges.edgeCount, w, teams);
-    std::vector<Survivor>& kept = survivors[w];
+    std::vector<Survivor<Weight>>& kept = survivors[w];
     for (std::size_t i = first; i < last; ++i) {
       const NodeId x = label[edges.source[i]];
       const NodeId y = label[edges.target[i]];
-      if (x != y) kept.push_back({x, y, edges.scale(edges.weight[i])});
+      if (x != y) kept.push_back({x, y, edges.scale.scaled<Weight>(edges.weight[i])});
     }
   });
   out.graph = assembleSurvivors(count, survivors, true, directArcs, workers);
   return out;
 }
+
+#define FASTCUT_INSTANTIATE(W)                                                            \
+  template Contracted<W> contract<W>(const CsrGraph<W>&, UnionFind&, Workers&, std::uint64_t); \
+  template Contracted<W> contractEdges<W>(const EdgeArrays&, UnionFind&, Workers&, std::uint64_t);
+FASTCUT_FOR_EACH_WEIGHT(FASTCUT_INSTANTIATE)
+#undef FASTCUT_INSTANTIATE
 
 }  // namespace fastcut

@@ -10,8 +10,9 @@ class UnionFind;
 class Workers;
 
 // A graph with every set of sets merged into one node.
+template <typename Weight = Weight64>
 struct Contracted {
-  CsrGraph graph;
+  CsrGraph<Weight> graph;
   // label[u]: the new node of old node u. New nodes are numbered in the order of their smallest
   // old node.
   Buffer<NodeId> label;
@@ -22,15 +23,17 @@ struct Contracted {
 // (see assembleArcs). O(nodes + arcs) work, shared by the workers; peak memory the two graphs,
 // 44 bytes per arc that survives and a few words per node. graph is left as it was; the result is
 // the same for the same sets and the same number of workers.
-Contracted contract(const CsrGraph& graph, UnionFind& sets, Workers& workers,
-                    std::uint64_t directArcs = DIRECT_ARCS);
+template <typename Weight>
+Contracted<Weight> contract(const CsrGraph<Weight>& graph, UnionFind& sets, Workers& workers,
+                            std::uint64_t directArcs = DIRECT_ARCS);
 
 // The graph of edges (see CsrGraph.h) with every set of sets merged into one node, as contract
 // makes it, without the adjacency arrays of edges themselves: when the tests on the edges join
 // most nodes, those arrays would cost more than everything after. O(nodes + edges); memory 16
 // bytes per surviving edge and the result.
-Contracted contractEdges(const EdgeArrays& edges, UnionFind& sets, Workers& workers,
-                         std::uint64_t directArcs = DIRECT_ARCS);
+template <typename Weight = Weight64>
+Contracted<Weight> contractEdges(const EdgeArrays& edges, UnionFind& sets, Workers& workers,
+                                 std::uint64_t directArcs = DIRECT_ARCS);
 
 }  // namespace fastcut
 

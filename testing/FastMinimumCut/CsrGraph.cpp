@@ -5,15 +5,16 @@
 
 namespace fastcut {
 
-CsrGraph buildCsr(EdgeArrays& edges, Workers& workers, std::uint64_t directArcs) {
+template <typename Weight>
+CsrGraph<Weight> buildCsr(EdgeArrays& edges, Workers& workers, std::uint64_t directArcs) {
   const std::size_t m = edges.edgeCount;
   const unsigned teams = workers.size();
-  CsrGraph graph = assembleArcs(
+  CsrGraph<Weight> graph = assembleArcs<Weight>(
       edges.nodeCount, 2 * std::uint64_t{m}, false, directArcs, workers,
       [&](unsigned w, const auto& emit) {
         const auto [first, last] = Workers::share(m, w, teams);
         for (std::size_t i = first; i < last; ++i) {
-          const Weight w = edges.scale(edges.weight[i]);
+          const Weight w = edges.scale.scaled<Weight>(edges.weight[i]);
           emit(edges.source[i], edges.target[i], w);
           emit(edges.target[i], edges.source[i], w);
         }
@@ -22,7 +23,8 @@ CsrGraph buildCsr(EdgeArrays& edges, Workers& workers, std::uint64_t directArcs)
   return graph;
 }
 
-bool isConnected(const CsrGraph& graph) {
+template <typename Weight>
+bool isConnected(const CsrGraph<Weight>& graph) {
   const NodeId n = graph.nodeCount;
   if (n < 2) return true;
   Buffer<std::uint8_t> seen = Buffer<std::uint8_t>::zeroed(n);
@@ -43,5 +45,11 @@ bool isConnected(const CsrGraph& graph) {
   }
   return tail == n;
 }
+
+#define FASTCUT_INSTANTIATE(W)                                                  \
+  template CsrGraph<W> buildCsr<W>(EdgeArrays&, Workers&, std::uint64_t); \
+  template bool isConnected<W>(const CsrGraph<W>&);
+FASTCUT_FOR_EACH_WEIGHT(FASTCUT_INSTANTIATE)
+#undef FASTCUT_INSTANTIATE
 
 }  // namespace fastcut

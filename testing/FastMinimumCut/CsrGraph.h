@@ -18,7 +18,8 @@ using NodeId = std::uint32_t;
 // self-loops. A graph built from edges has an arc per edge, parallel ones included; a contracted
 // graph has at most one arc between two nodes (their weights summed). degree[u] is u's weighted
 // degree. Immutable once built: a round reads it from every thread without locks, and
-// contraction builds a new one.
+// contraction builds a new one. Weight is the engine's whole-number type (IntegerWeights.h).
+template <typename Weight = Weight64>
 struct CsrGraph {
   NodeId nodeCount = 0;
   Buffer<std::uint64_t> begin;  // nodeCount + 1 entries
@@ -30,7 +31,7 @@ struct CsrGraph {
 };
 
 // The edges of a graph on nodes 0..nodeCount-1, self-loops already left out, as parallel arrays;
-// weight[i] becomes a whole number through scale (see IntegerWeights.h).
+// weight[i] becomes a whole number through scale (see IntegerWeights.h), of the width it names.
 struct EdgeArrays {
   NodeId nodeCount = 0;
   Buffer<NodeId> source;
@@ -47,10 +48,13 @@ constexpr std::uint64_t DIRECT_ARCS = std::uint64_t{1} << 19;
 // workers above directArcs arcs). The arcs of a node keep the order of the edges, so the graph
 // is the same for the same edges and the same number of workers. Peak memory: the result plus
 // 16 bytes per arc; edges.weight is released on the way.
-CsrGraph buildCsr(EdgeArrays& edges, Workers& workers, std::uint64_t directArcs = DIRECT_ARCS);
+template <typename Weight = Weight64>
+CsrGraph<Weight> buildCsr(EdgeArrays& edges, Workers& workers,
+                          std::uint64_t directArcs = DIRECT_ARCS);
 
 // Whether every node reaches every other one; true below two nodes. One breadth-first pass.
-bool isConnected(const CsrGraph& graph);
+template <typename Weight>
+bool isConnected(const CsrGraph<Weight>& graph);
 
 }  // namespace fastcut
 

@@ -23,13 +23,14 @@ constexpr std::size_t CLUSTER_DENSITY = 16;
 // 4096 edges spread over the list: each edge that passes joins at most one pair, so too few
 // passing ones mean the pass would be thrown away (on unit weights it would cost a tenth of the
 // solve). A wrong guess costs time only: the first round tests every edge again.
-bool testsLikelyJoinAnEighth(const EdgeArrays& edges, const Weight* degree, Weight bound) {
+template <typename Weight>
+bool testsLikelyJoinAnEighth(const EdgeArrays& edges, const Weight* degree, const Weight& bound) {
   const std::size_t m = edges.edgeCount;
   const std::size_t stride = std::max<std::size_t>(1, m / 4096);
   std::size_t sampled = 0;
   std::size_t passing = 0;
   for (std::size_t i = 0; i < m; i += stride, ++sampled) {
-    const Weight c = edges.scale(edges.weight[i]);
+    const Weight c = edges.scale.scaled<Weight>(edges.weight[i]);
     const Weight du = degree[edges.source[i]];
     const Weight dv = degree[edges.target[i]];
     if (c >= bound || c >= du - c || c >= dv - c) ++passing;
@@ -39,7 +40,9 @@ bool testsLikelyJoinAnEighth(const EdgeArrays& edges, const Weight* degree, Weig
 }
 
 // The state of one solve between its steps: the current graph, where each input node is in it,
-// the lightest cut known (as sides of the input nodes) and how the last round went.
+// the lightest cut known (as sides of the input nodes) and how the last round went, in whole
+// weights of the width edges.scale names.
+template <typename Weight>
 class Solve {
  public:
   Solve(EdgeArrays& edges, Workers& workers, const SolverOptions& options, ProgressGate& gate)
@@ -61,7 +64,7 @@ class Solve {
   // memory of a solve).
   void firstGraph() {
     const NodeId n = edges_.nodeCount;
-    const Buffer<Weight> degree = edgeDegrees(edges_, workers_);
+    const Buffer<Weight> degree = edgeDegrees<Weight>(edges_, workers_);
     NodeId lightest = 0;
     for (NodeId v = 1; v < n; ++v)
       if (degree[v] < degree[lightest]) lightest = v;
@@ -72,7 +75,7 @@ class Solve {
     // few edges: one of them is a far lighter cut, at whose weight the tests join the clusters.
     if (best_ > 0 && edges_.edgeCount >= CLUSTER_DENSITY * std::size_t{n} &&
         !testsLikelyJoinAnEighth(edges_, degree.data(), best_)) {
-      ClusterCut cluster = lightestCluster(edges_, best_, seed_, workers_);
+      ClusterCut<Weight> cluster = lightestCluster(edges_, best_, seed_, workers_);
       if (cluster.found) {
         best_ = cluster.weight;
         side_ = std::move(cluster.side);
@@ -84,14 +87,15 @@ class Solve {
                               : padbergRinaldiEdges(edges_, degree.data(), sets, best_, workers_);
     gate_.poll();
     if (joined > 0 && joined >= n / 8) {
-      Contracted contracted = contractEdges(edges_, sets, workers_, options_.directArcs);
+      Contracted<Weight> contracted =
+          contractEdges<Weight>(edges_, sets, workers_, options_.directArcs);
       edges_.weight.release();
       map_.follow(std::move(contracted.label), workers_);
       graph_ = std::move(contracted.graph);
       ++rounds_;
     } else {
       // Too few joined to pay for a contraction: the first round tests them again.
-      graph_ = buildCsr(edges_, workers_, options_.directArcs);
+      graph_ = buildCsr<Weight>(edges_, workers_, options_.directArcs);
     }
     offerLightestNode();
     gate_.state().bestKnown = true;
@@ -110,7 +114,7 @@ class Solve {
   void scanRound(UnionFind& sets) {
     const NodeId n = graph_.nodeCount;
     if (stalled_ && n <= flowsAgainAt_) {
-      LocalFlowRound flows = localFlowRound(graph_, sets, best_, seed_++, watchedGate());
+      LocalFlowRound<Weight> flows = localFlowRound(graph_, sets, best_, seed_++, watchedGate());
       offer(flows.cut);
       gate_.poll();
       if (flows.joined >= n / 16) return;
@@ -126,7 +130,7 @@ class Solve {
 
   void contractRound(UnionFind& sets) {
     const NodeId before = graph_.nodeCount;
-    Contracted contracted = contract(graph_, sets, team(), options_.directArcs);
+    Contracted<Weight> contracted = contract(graph_, sets, team(), options_.directArcs);
     map_.follow(std::move(contracted.label), workers_);
     graph_ = std::move(contracted.graph);
     // Concurrent scans may all run dry without a certificate; a sequential round always has one.
@@ -145,7 +149,7 @@ class Solve {
     solution.rounds = rounds_;
     if (edges_.nodeCount < 2) return solution;
     solution.connected = graph_.nodeCount == 1 || best_ > 0 || isConnected(graph_);
-    solution.weight = best_;
+    solution.weight = edges_.scale.unscaled(best_);
     if (solution.connected) solution.side = std::move(side_);
     return solution;
   }
@@ -157,13 +161,13 @@ class Solve {
 
   // A set of current nodes that is the lightest cut so far is turned into sides of the input
   // nodes at once, so the answer never depends on merged edges.
-  void offer(const ScanCut& cut) {
+  void offer(const ScanCut<Weight>& cut) {
     if (cut.prefix == 0 || cut.weight >= best_) return;
     best_ = cut.weight;
     std::vector<std::uint8_t> inSide(graph_.nodeCount, 0);
     for (std::size_t i = 0; i < cut.prefix; ++i) inSide[cut.order[i]] = 1;
     map_.sides(std::move(inSide), side_, workers_);
-    gate_.state().best = best_;
+    gate_.state().best = edges_.scale.unscaled(best_);
   }
 
   // Every node of a contracted graph is a candidate side: the lightest one's cut may beat best.
@@ -172,7 +176,7 @@ class Solve {
     NodeId at = 0;
     for (NodeId u = 1; u < graph_.nodeCount; ++u)
       if (graph_.degree[u] < graph_.degree[at]) at = u;
-    ScanCut node;
+    ScanCut<Weight> node;
     node.weight = graph_.degree[at];
     node.order.push_back(at);
     node.prefix = 1;
@@ -183,7 +187,7 @@ class Solve {
     SolveState& state = gate_.state();
     state.rounds = rounds_;
     state.nodesLeft = graph_.nodeCount;
-    state.best = best_;
+    state.best = edges_.scale.unscaled(best_);
     gate_.poll();
   }
 
@@ -193,7 +197,7 @@ class Solve {
   const SolverOptions& options_;
   ProgressGate& gate_;
   InputMap map_;
-  CsrGraph graph_;
+  CsrGraph<Weight> graph_;
   Weight best_ = 0;
   std::vector<std::uint8_t> side_;
   unsigned rounds_ = 0;
@@ -204,9 +208,10 @@ class Solve {
 
 // Rounds, until one node is left or a cut of weight 0 is known: tests, certificates when the
 // tests join little, contraction of what they joined.
+template <typename Weight>
 CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOptions& options,
                          ProgressGate& gate) {
-  Solve solve(edges, workers, options, gate);
+  Solve<Weight> solve(edges, workers, options, gate);
   if (edges.nodeCount < 2) return solve.finish();
   solve.firstGraph();
   while (!solve.done()) {
@@ -226,7 +231,17 @@ CutSolution solveWatched(EdgeArrays& edges, Workers& workers, const SolverOption
 CutSolution solveMinimumCut(EdgeArrays& edges, Workers& workers, const SolverOptions& options) {
   ProgressGate gate(options.progress, options.progressInterval);
   try {
-    return solveWatched(edges, workers, options, gate);
+    switch (edges.scale.width()) {
+      case WeightWidth::BITS_64:
+        return solveWatched<Weight64>(edges, workers, options, gate);
+      case WeightWidth::BITS_128:
+        return solveWatched<Weight128>(edges, workers, options, gate);
+      case WeightWidth::BITS_256:
+        return solveWatched<Weight256>(edges, workers, options, gate);
+      case WeightWidth::BITS_FULL:
+        break;
+    }
+    return solveWatched<WeightFull>(edges, workers, options, gate);
   } catch (const SolveStopped&) {
     CutSolution stopped;
     stopped.stopped = true;

@@ -31,9 +31,10 @@ struct SolverOptions {
 
 struct CutSolution {
   bool connected = false;
-  // With connected: the weight of a lightest cut and its sides, side[v] for every node v of the
-  // input (both sides are non-empty).
-  Weight weight = 0;
+  // With connected: the weight of a lightest cut, the exact sum rounded once to a double (in the
+  // input's units, as edges.scale gives them back), and its sides, side[v] for every node v of
+  // the input (both sides are non-empty).
+  double weight = 0;
   std::vector<std::uint8_t> side;
   // Rounds of tests and contraction run: each costs O(arcs) of the graph it starts on.
   unsigned rounds = 0;
@@ -41,9 +42,10 @@ struct CutSolution {
   bool stopped = false;
 };
 
-// A global minimum cut of the graph of edges (self-loops left out by the caller), exact for its
-// whole weights, worked out by the workers. Rounds, until one node is left or a cut of weight 0
-// is known:
+// A global minimum cut of the graph of edges (self-loops left out by the caller), worked out by
+// the workers in whole numbers of the width edges.scale names (IntegerWeights.h), so that every
+// sum is exact: the cut is a lightest one of the exact sums of the weights, whatever the number
+// of workers. Rounds, until one node is left or a cut of weight 0 is known:
 //   1. the bound is the lightest cut known, at first the lightest degree;
 //   2. Padberg-Rinaldi tests unite pairs of nodes that no minimum cut lighter than the bound
 //      separates; unless they joined an eighth of the nodes or more, a CAPFOREST round unites

@@ -78,7 +78,7 @@ bool FastMinimumCut::run() {
   fastcut::SolverOptions options;
   std::unique_ptr<fastcut::HostProgress> sink;
   if (pluginProgress != nullptr) {
-    sink = std::make_unique<fastcut::HostProgress>(*pluginProgress, edges.scale);
+    sink = std::make_unique<fastcut::HostProgress>(*pluginProgress);
     options.progress = sink.get();
   }
   const fastcut::CutSolution cut = fastcut::solveMinimumCut(edges, workers, options);

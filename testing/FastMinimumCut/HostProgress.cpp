@@ -11,7 +11,7 @@ bool HostProgress::report(const SolveState& state) {
   char text[160];
   if (state.bestKnown) {
     std::snprintf(text, sizeof text, "round %u, %u nodes left, lightest cut so far %.15g",
-                  state.rounds, state.nodesLeft, scale_.unscaled(state.best));
+                  state.rounds, state.nodesLeft, state.best);
   } else {
     std::snprintf(text, sizeof text, "building the graph of %u nodes", state.inputNodes);
   }

@@ -1,7 +1,6 @@
 #ifndef KESTRIN_TESTING_FAST_MINIMUM_CUT_HOST_PROGRESS_H
 #define KESTRIN_TESTING_FAST_MINIMUM_CUT_HOST_PROGRESS_H
 
-#include "IntegerWeights.h"
 #include "Progress.h"
 
 namespace ksn {
@@ -16,12 +15,11 @@ namespace fastcut {
 // host's answer to progress() is the engine's: false stops the solve.
 class HostProgress : public ProgressSink {
  public:
-  HostProgress(ksn::PluginProgress& host, const WeightScale& scale) : host_(host), scale_(scale) {}
+  explicit HostProgress(ksn::PluginProgress& host) : host_(host) {}
   bool report(const SolveState& state) override;
 
  private:
   ksn::PluginProgress& host_;
-  WeightScale scale_;
 };
 
 }  // namespace fastcut

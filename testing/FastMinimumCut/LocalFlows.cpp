@@ -24,9 +24,10 @@ constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
 
 // The flow of the current search on each arc, with each arc's partner at the other end. Only the
 // arcs a search touched are cleared after it, so a search costs what it reads.
+template <typename Weight>
 class Residual {
  public:
-  explicit Residual(const CsrGraph& graph)
+  explicit Residual(const CsrGraph<Weight>& graph)
       : graph_(graph),
         reverse_(graph.arcCount(), Buffer<std::uint32_t>::RANDOM_ACCESS),
         flow_(Buffer<Weight>::zeroed(graph.arcCount(), Buffer<Weight>::RANDOM_ACCESS)) {
@@ -94,15 +95,16 @@ class Residual {
     }
   }
 
-  const CsrGraph& graph_;
+  const CsrGraph<Weight>& graph_;
   Buffer<std::uint32_t> reverse_;
   Buffer<Weight> flow_;
   std::vector<std::uint32_t> touched_;
 };
 
+template <typename Weight>
 class Searches {
  public:
-  Searches(const CsrGraph& graph, UnionFind& sets)
+  Searches(const CsrGraph<Weight>& graph, UnionFind& sets)
       : graph_(graph),
         sets_(sets),
         residual_(graph),
@@ -178,9 +180,9 @@ class Searches {
     return NONE;
   }
 
-  const CsrGraph& graph_;
+  const CsrGraph<Weight>& graph_;
   UnionFind& sets_;
-  Residual residual_;
+  Residual<Weight> residual_;
   Buffer<std::uint32_t> stamp_;
   Buffer<std::uint32_t> parentArc_;
   std::uint32_t now_ = 0;
@@ -197,9 +199,10 @@ std::uint64_t mixSeed(std::uint64_t x) {
 }
 
 // The round's state: the searches, the arcs they may still follow, and what they found.
+template <typename Weight>
 class Round {
  public:
-  Round(const CsrGraph& graph, UnionFind& sets, Weight bound, ProgressGate* gate)
+  Round(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound, ProgressGate* gate)
       : graph_(graph), sets_(sets), searches_(graph, sets), bound_(bound), gate_(gate) {}
 
   bool exhausted() const { return spent_ >= work_ || bound_ == 0; }
@@ -212,10 +215,10 @@ class Round {
   // unites them when it reaches the bound. Answers whether it did.
   bool offer(NodeId t, NodeId sink, std::uint64_t limit) {
     limit = std::min(limit, work_ - spent_);
-    const Searches::Outcome outcome = searches_.run(t, sink, bound_, limit);
+    const typename Searches<Weight>::Outcome outcome = searches_.run(t, sink, bound_, limit);
     spent_ += searches_.spent();
-    if (outcome == Searches::GAVE_UP) return false;
-    if (outcome == Searches::CUT) {
+    if (outcome == Searches<Weight>::GAVE_UP) return false;
+    if (outcome == Searches<Weight>::CUT) {
       const Weight cut = searches_.reachedCut();
       if (cut < bound_) {
         bound_ = cut;
@@ -240,23 +243,24 @@ class Round {
     return std::min(ARCS_PER_SEARCH, std::max(MIN_ARCS_PER_SEARCH, 4 * certifiedArcs_ / certified_));
   }
 
-  LocalFlowRound& result() { return result_; }
+  LocalFlowRound<Weight>& result() { return result_; }
 
  private:
-  const CsrGraph& graph_;
+  const CsrGraph<Weight>& graph_;
   UnionFind& sets_;
-  Searches searches_;
+  Searches<Weight> searches_;
   Weight bound_;
   ProgressGate* gate_;
   std::uint64_t work_ = 0;
   std::uint64_t spent_ = 0;
   std::uint64_t certified_ = 0;
   std::uint64_t certifiedArcs_ = 0;
-  LocalFlowRound result_;
+  LocalFlowRound<Weight> result_;
 };
 
 // Breadth-first order from start: order[0] = start, each node once (those start reaches).
-std::size_t breadthFirst(const CsrGraph& graph, NodeId start, Buffer<NodeId>& order,
+template <typename Weight>
+std::size_t breadthFirst(const CsrGraph<Weight>& graph, NodeId start, Buffer<NodeId>& order,
                          Buffer<std::uint8_t>& seen) {
   std::size_t tail = 0;
   order[tail++] = start;
@@ -275,8 +279,9 @@ std::size_t breadthFirst(const CsrGraph& graph, NodeId start, Buffer<NodeId>& or
 
 // Each node, in breadth-first order, against the sets of its neighbours tested before it, until
 // one certifies.
-void neighbourSets(const CsrGraph& graph, UnionFind& sets, const Buffer<NodeId>& order,
-                   std::size_t count, Round& round) {
+template <typename Weight>
+void neighbourSets(const CsrGraph<Weight>& graph, UnionFind& sets, const Buffer<NodeId>& order,
+                   std::size_t count, Round<Weight>& round) {
   Buffer<std::uint8_t> tested = Buffer<std::uint8_t>::zeroed(graph.nodeCount);
   std::vector<NodeId> tried;
   for (std::size_t k = 0; k < count && !round.exhausted(); ++k) {
@@ -300,8 +305,9 @@ void neighbourSets(const CsrGraph& graph, UnionFind& sets, const Buffer<NodeId>&
 // allowed SWEEP_ARCS times the arcs of the graph over the nodes of the set: where paths between
 // a node and the set are long but many (a random regular graph), the searches cost about
 // SWEEP_ARCS * arcs * ln(nodes) together.
-void growOneSet(const CsrGraph& graph, UnionFind& sets, const Buffer<NodeId>& order,
-                std::size_t count, Round& round) {
+template <typename Weight>
+void growOneSet(const CsrGraph<Weight>& graph, UnionFind& sets, const Buffer<NodeId>& order,
+                std::size_t count, Round<Weight>& round) {
   const NodeId n = graph.nodeCount;
   // Nodes per set, as the sets were at the start, then the grown set's.
   Buffer<NodeId> size = Buffer<NodeId>::zeroed(n);
@@ -322,12 +328,13 @@ void growOneSet(const CsrGraph& graph, UnionFind& sets, const Buffer<NodeId>& or
 
 }  // namespace
 
-LocalFlowRound localFlowRound(const CsrGraph& graph, UnionFind& sets, Weight bound,
-                              std::uint64_t seed, ProgressGate* gate) {
+template <typename Weight>
+LocalFlowRound<Weight> localFlowRound(const CsrGraph<Weight>& graph, UnionFind& sets,
+                                      Weight bound, std::uint64_t seed, ProgressGate* gate) {
   const NodeId n = graph.nodeCount;
   // Arcs are numbered in 32 bits here; a graph that needs more is left to the scans.
-  if (n < 2 || bound == 0 || graph.arcCount() >= NONE) return LocalFlowRound{};
-  Round round(graph, sets, bound, gate);
+  if (n < 2 || bound == 0 || graph.arcCount() >= NONE) return LocalFlowRound<Weight>{};
+  Round<Weight> round(graph, sets, bound, gate);
   Buffer<NodeId> order(n);
   Buffer<std::uint8_t> seen = Buffer<std::uint8_t>::zeroed(n);
   const std::size_t count = breadthFirst(graph, static_cast<NodeId>(mixSeed(seed) % n), order, seen);
@@ -341,5 +348,11 @@ LocalFlowRound localFlowRound(const CsrGraph& graph, UnionFind& sets, Weight bou
   }
   return std::move(round.result());
 }
+
+#define FASTCUT_INSTANTIATE(W)                                                              \
+  template LocalFlowRound<W> localFlowRound<W>(const CsrGraph<W>&, UnionFind&, W, std::uint64_t, \
+                                               ProgressGate*);
+FASTCUT_FOR_EACH_WEIGHT(FASTCUT_INSTANTIATE)
+#undef FASTCUT_INSTANTIATE
 
 }  // namespace fastcut

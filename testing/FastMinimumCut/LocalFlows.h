@@ -36,13 +36,16 @@ class UnionFind;
 // of the graph. Sequential, deterministic for a given seed. Memory: 12 bytes per arc and
 // 16 per node, besides the graph. Polls the gate (and throws SolveStopped through it) every few
 // thousand nodes.
+template <typename Weight = Weight64>
 struct LocalFlowRound {
-  ScanCut cut;        // prefix 0: no cut lighter than the bound was found
-  NodeId joined = 0;  // unions that joined two different sets
+  ScanCut<Weight> cut;  // prefix 0: no cut lighter than the bound was found
+  NodeId joined = 0;    // unions that joined two different sets
 };
 
-LocalFlowRound localFlowRound(const CsrGraph& graph, UnionFind& sets, Weight bound,
-                              std::uint64_t seed, ProgressGate* gate = nullptr);
+template <typename Weight>
+LocalFlowRound<Weight> localFlowRound(const CsrGraph<Weight>& graph, UnionFind& sets,
+                                      Weight bound, std::uint64_t seed,
+                                      ProgressGate* gate = nullptr);
 
 // Arcs one search may follow before it gives up on its node.
 constexpr std::uint64_t ARCS_PER_SEARCH = 4096;

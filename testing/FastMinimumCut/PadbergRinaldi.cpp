@@ -50,7 +50,9 @@ NodeId sumOf(const std::vector<NodeId>& counts) {
 
 }  // namespace
 
-NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Workers& workers) {
+template <typename Weight>
+NodeId padbergRinaldi(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound,
+                      Workers& workers) {
   const NodeId n = graph.nodeCount;
   const std::uint64_t* begin = graph.begin.data();
   const NodeId* target = graph.target.data();
@@ -81,6 +83,7 @@ NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Work
   return sumOf(joined);
 }
 
+template <typename Weight>
 Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers) {
   Buffer<Weight> degree = Buffer<Weight>::zeroed(edges.nodeCount, Buffer<Weight>::RANDOM_ACCESS);
   Weight* d = degree.data();
@@ -88,11 +91,11 @@ Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers) {
   workers.run([&](unsigned w) {
     const auto [first, last] = Workers::share(edges.edgeCount, w, teams);
     for (std::size_t i = first; i < last; ++i) {
-      const Weight c = edges.scale(edges.weight[i]);
+      const Weight c = edges.scale.scaled<Weight>(edges.weight[i]);
       // Several workers add to one node's degree; one alone needs no atomic.
       if (teams > 1) {
-        __atomic_fetch_add(&d[edges.source[i]], c, __ATOMIC_RELAXED);
-        __atomic_fetch_add(&d[edges.target[i]], c, __ATOMIC_RELAXED);
+        atomicAdd(d[edges.source[i]], c);
+        atomicAdd(d[edges.target[i]], c);
       } else {
         d[edges.source[i]] += c;
         d[edges.target[i]] += c;
@@ -102,6 +105,7 @@ Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers) {
   return degree;
 }
 
+template <typename Weight>
 NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionFind& sets,
                            Weight bound, Workers& workers) {
   const NodeId n = edges.nodeCount;
@@ -113,7 +117,7 @@ NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionF
     for (std::size_t i = first; i < last; ++i) {
       const NodeId u = edges.source[i];
       const NodeId v = edges.target[i];
-      const Weight c = edges.scale(edges.weight[i]);
+      const Weight c = edges.scale.scaled<Weight>(edges.weight[i]);
       const Weight du = degree[u];
       const Weight dv = degree[v];
       // c <= du and c <= dv, so no difference wraps.
@@ -127,5 +131,12 @@ NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionF
   });
   return sumOf(joined);
 }
+
+#define FASTCUT_INSTANTIATE(W)                                                        \
+  template NodeId padbergRinaldi<W>(const CsrGraph<W>&, UnionFind&, W, Workers&);        \
+  template Buffer<W> edgeDegrees<W>(const EdgeArrays&, Workers&);                       \
+  template NodeId padbergRinaldiEdges<W>(const EdgeArrays&, const W*, UnionFind&, W, Workers&);
+FASTCUT_FOR_EACH_WEIGHT(FASTCUT_INSTANTIATE)
+#undef FASTCUT_INSTANTIATE
 
 }  // namespace fastcut

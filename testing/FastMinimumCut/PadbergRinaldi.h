@@ -28,14 +28,18 @@ class Workers;
 // O(nodes + arcs), shared by the workers; the matching is claimed node by node with atomics, so
 // with several workers it may come out smaller, never wrong. With one worker the unions are the
 // same on every run. Answers how many unions joined two different sets.
-NodeId padbergRinaldi(const CsrGraph& graph, UnionFind& sets, Weight bound, Workers& workers);
+template <typename Weight>
+NodeId padbergRinaldi(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound,
+                      Workers& workers);
 
 // The weighted degree of every node of edges (scaled weights), by the workers.
+template <typename Weight = Weight64>
 Buffer<Weight> edgeDegrees(const EdgeArrays& edges, Workers& workers);
 
 // The same tests on the edges themselves, degree from edgeDegrees and bound at most every
 // degree: before any adjacency arrays exist, so that a graph the tests shrink to a few nodes
 // never has them built. Answers how many unions joined two different sets.
+template <typename Weight>
 NodeId padbergRinaldiEdges(const EdgeArrays& edges, const Weight* degree, UnionFind& sets,
                            Weight bound, Workers& workers);
 

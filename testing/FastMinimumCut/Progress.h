@@ -14,9 +14,9 @@ struct SolveState {
   unsigned rounds = 0;    // rounds of tests and contraction done
   NodeId inputNodes = 0;  // nodes of the graph the solve started with
   NodeId nodesLeft = 0;   // nodes of the current graph
-  // The lightest cut known so far, in the engine's whole weights, once bestKnown (from the
-  // first graph's lightest degree on).
-  Weight best = 0;
+  // The weight of the lightest cut known so far, in the input's units (the exact sum rounded
+  // once), once bestKnown (from the first graph's lightest degree on).
+  double best = 0;
   bool bestKnown = false;
 };
 

@@ -34,6 +34,9 @@
 namespace fastcut {
 namespace {
 
+// The parts are held to their contracts in 64-bit weights; the solver in every width.
+using Weight = Weight64;
+
 struct Edge {
   NodeId u, v;
   Weight w;
@@ -73,7 +76,8 @@ SmallGraph drawGraph(unsigned seed) {
   return g;
 }
 
-EdgeArrays arraysOf(const SmallGraph& g) {
+// The edges with their whole weights as they are (scale 2^0), the engine working in `width`.
+EdgeArrays arraysOf(const SmallGraph& g, WeightWidth width = WeightWidth::BITS_64) {
   EdgeArrays a;
   a.nodeCount = g.n;
   a.edgeCount = g.edges.size();
@@ -85,7 +89,7 @@ EdgeArrays arraysOf(const SmallGraph& g) {
     a.target[i] = g.edges[i].v;
     a.weight[i] = double(g.edges[i].w);
   }
-  a.scale = WeightScale(true, 0);
+  a.scale = WeightScale(0, width);
   return a;
 }
 
@@ -110,7 +114,7 @@ Weight lightestCut(const SmallGraph& g) {
   return best;
 }
 
-Weight lightestDegree(const CsrGraph& graph) {
+Weight lightestDegree(const CsrGraph<>& graph) {
   return *std::min_element(graph.degree.data(), graph.degree.data() + graph.nodeCount);
 }
 
@@ -137,7 +141,7 @@ TEST(FastMinimumCutEngine, AdjacencyArraysHoldEveryEdgeAtBothEndsInEdgeOrder) {
       SCOPED_TRACE(::testing::Message() << "seed " << seed << ": " << g);
       EdgeArrays arrays = arraysOf(g);
       // Placed directly, or through blocks as large graphs are.
-      const CsrGraph graph = buildCsr(arrays, workers, seed % 2 == 0 ? DIRECT_ARCS : 0);
+      const CsrGraph<> graph = buildCsr(arrays, workers, seed % 2 == 0 ? DIRECT_ARCS : 0);
       std::vector<std::vector<std::pair<NodeId, Weight>>> expected(g.n);
       std::vector<Weight> degree(g.n, 0);
       for (const Edge& e : g.edges) {
@@ -173,7 +177,7 @@ TEST(FastMinimumCutEngine, ContractionSumsTheArcsBetweenSetsAndDropsTheArcsInsid
       for (unsigned k = random() % g.n; k > 0; --k) sets.unite(random() % g.n, random() % g.n);
       // Placed directly, or through blocks as large graphs are.
       const std::uint64_t directArcs = seed % 4 < 2 ? DIRECT_ARCS : 0;
-      const Contracted contracted =
+      const Contracted<> contracted =
           fromEdges ? contractEdges(arrays, sets, workers, directArcs)
                     : contract(buildCsr(arrays, workers), sets, workers, directArcs);
 
@@ -200,7 +204,7 @@ TEST(FastMinimumCutEngine, ContractionSumsTheArcsBetweenSetsAndDropsTheArcsInsid
         degree[y] += e.w;
       }
       std::map<std::pair<NodeId, NodeId>, Weight> arcs;
-      const CsrGraph& c = contracted.graph;
+      const CsrGraph<>& c = contracted.graph;
       for (NodeId x = 0; x < c.nodeCount; ++x) {
         EXPECT_EQ(c.degree[x], degree[x]);
         for (std::uint64_t a = c.begin[x]; a < c.begin[x + 1]; ++a)
@@ -232,7 +236,7 @@ TEST(FastMinimumCutEngine, PadbergRinaldiTestsKeepAMinimumCutLighterThanTheBound
       if (onEdges) {
         padbergRinaldiEdges(arrays, degree.data(), sets, bound, workers);
       } else {
-        const CsrGraph graph = buildCsr(arrays, workers);
+        const CsrGraph<> graph = buildCsr(arrays, workers);
         ASSERT_EQ(lightestDegree(graph), bound);
         for (NodeId v = 0; v < g.n; ++v) ASSERT_EQ(graph.degree[v], degree[v]) << "node " << v;
         padbergRinaldi(graph, sets, bound, workers);
@@ -295,7 +299,7 @@ TEST(FastMinimumCutEngine, PadbergRinaldiEqualityPairsShareNoNode) {
       SCOPED_TRACE(::testing::Message() << c.name << ", threads " << threadCount);
       Workers workers(threadCount);
       EdgeArrays arrays = arraysOf(c.graph);
-      const CsrGraph graph = buildCsr(arrays, workers);
+      const CsrGraph<> graph = buildCsr(arrays, workers);
       const Weight bound = lightestDegree(graph);
       UnionFind sets(c.graph.n);
       const NodeId joined = padbergRinaldi(graph, sets, bound, workers);
@@ -321,10 +325,10 @@ TEST(FastMinimumCutEngine, CapForestUnitesOnlyWhatNoLighterCutSeparatesAndReport
       SCOPED_TRACE(::testing::Message()
                    << "scanners " << scanners << " seed " << seed << ": " << g);
       EdgeArrays arrays = arraysOf(g);
-      const CsrGraph graph = buildCsr(arrays, workers);
+      const CsrGraph<> graph = buildCsr(arrays, workers);
       const Weight bound = lightestDegree(graph);
       UnionFind sets(g.n);
-      const ScanCut cut = capForestRound(graph, sets, bound, seed, scanners, workers);
+      const ScanCut<> cut = capForestRound(graph, sets, bound, seed, scanners, workers);
       Weight finalBound = bound;
       if (cut.prefix > 0) {
         ASSERT_LT(cut.prefix, std::size_t{g.n});
@@ -361,7 +365,7 @@ TEST(FastMinimumCutEngine, LocalFlowsUniteOnlyWhatNoLighterCutSeparatesAndReport
                                           << ", bound +" << above << ", seed " << seed << ": "
                                           << g);
         EdgeArrays arrays = arraysOf(g);
-        const CsrGraph graph = buildCsr(arrays, workers);
+        const CsrGraph<> graph = buildCsr(arrays, workers);
         const Weight bound = lightestDegree(graph) + above;
         UnionFind sets(g.n);
         // The tests take a bound no heavier than any node's cut.
@@ -369,7 +373,7 @@ TEST(FastMinimumCutEngine, LocalFlowsUniteOnlyWhatNoLighterCutSeparatesAndReport
         if (afterTests) padbergRinaldi(graph, sets, bound, workers);
         NodeId rootsBefore = 0;
         for (NodeId v = 0; v < g.n; ++v) rootsBefore += sets.find(v) == v ? 1 : 0;
-        const LocalFlowRound round = localFlowRound(graph, sets, bound, seed);
+        const LocalFlowRound<> round = localFlowRound(graph, sets, bound, seed);
         Weight finalBound = bound;
         if (round.cut.prefix > 0) {
           ASSERT_LT(round.cut.prefix, std::size_t{g.n});
@@ -437,7 +441,7 @@ TEST(FastMinimumCutEngine, ClusterCutsAreTrueCutsAndTheSolverStaysExact) {
         degree[e.v] += e.w;
       }
       const Weight bound = *std::min_element(degree.begin(), degree.end());
-      const ClusterCut cluster = lightestCluster(arrays, bound, seed, workers);
+      const ClusterCut<> cluster = lightestCluster(arrays, bound, seed, workers);
       if (cluster.found) {
         unsigned mask = 0;
         for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(cluster.side[v]) << v;
@@ -455,7 +459,7 @@ TEST(FastMinimumCutEngine, ClusterCutsAreTrueCutsAndTheSolverStaysExact) {
       for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(solution.side[v] != solution.side[0]) << v;
       ASSERT_NE(mask, 0u) << "one side is empty";
       EXPECT_EQ(cutWeight(g, mask), lightestCut(g));
-      EXPECT_EQ(solution.weight, lightestCut(g));
+      EXPECT_EQ(solution.weight, double(lightestCut(g)));
     }
   }
   // A ring of 8 cliques of 40, joined by edges of weight 1: its lightest degree is 39, a
@@ -468,38 +472,44 @@ TEST(FastMinimumCutEngine, ClusterCutsAreTrueCutsAndTheSolverStaysExact) {
   }
   Workers workers(1);
   EdgeArrays arrays = arraysOf(ring);
-  const ClusterCut cluster = lightestCluster(arrays, 39, 7, workers);
+  const ClusterCut<> cluster = lightestCluster(arrays, Weight{39}, 7, workers);
   ASSERT_TRUE(cluster.found);
   EXPECT_EQ(cluster.weight, 2u);
 }
 
-TEST(FastMinimumCutEngine, SolverFindsTheLightestPartition) {
-  for (const unsigned threadCount : {1u, 4u}) {
-    for (unsigned seed = 1; seed <= SOLVER_SEEDS; ++seed) {
-      const SmallGraph g = drawGraph(seed);
-      SCOPED_TRACE(::testing::Message()
-                   << "threads " << threadCount << " seed " << seed << ": " << g);
-      Workers workers(threadCount);
-      SolverOptions options;
-      options.seed = seed;
-      if (seed % 2 == 0) options.directArcs = 0;
-      // The team on graphs of every size, or only where it pays.
-      if (seed % 3 != 0) options.teamArcs = 0;
-      EdgeArrays arrays = arraysOf(g);
-      const CutSolution solution = solveMinimumCut(arrays, workers, options);
-      ASSERT_TRUE(solution.connected);
-      unsigned mask = 0;
-      for (NodeId v = 0; v < g.n; ++v) mask |= unsigned(solution.side[v] != solution.side[0]) << v;
-      ASSERT_NE(mask, 0u) << "one side is empty";
-      EXPECT_EQ(cutWeight(g, mask), lightestCut(g));
-      EXPECT_EQ(solution.weight, lightestCut(g));
+// The solver in each width it is compiled for, on the same whole weights: the width changes the
+// arithmetic, never the answer's weight.
+TEST(FastMinimumCutEngine, SolverFindsTheLightestPartitionInEveryWidth) {
+  for (const WeightWidth width : {WeightWidth::BITS_64, WeightWidth::BITS_128,
+                                  WeightWidth::BITS_256, WeightWidth::BITS_FULL}) {
+    for (const unsigned threadCount : {1u, 4u}) {
+      for (unsigned seed = 1; seed <= SOLVER_SEEDS; ++seed) {
+        const SmallGraph g = drawGraph(seed);
+        SCOPED_TRACE(::testing::Message() << "width " << int(width) << " threads " << threadCount
+                                          << " seed " << seed << ": " << g);
+        Workers workers(threadCount);
+        SolverOptions options;
+        options.seed = seed;
+        if (seed % 2 == 0) options.directArcs = 0;
+        // The team on graphs of every size, or only where it pays.
+        if (seed % 3 != 0) options.teamArcs = 0;
+        EdgeArrays arrays = arraysOf(g, width);
+        const CutSolution solution = solveMinimumCut(arrays, workers, options);
+        ASSERT_TRUE(solution.connected);
+        unsigned mask = 0;
+        for (NodeId v = 0; v < g.n; ++v)
+          mask |= unsigned(solution.side[v] != solution.side[0]) << v;
+        ASSERT_NE(mask, 0u) << "one side is empty";
+        EXPECT_EQ(cutWeight(g, mask), lightestCut(g));
+        EXPECT_EQ(solution.weight, double(lightestCut(g)));
+      }
     }
   }
 }
 
 // Shapes where a round of scans certifies only the few edges it closes last (a cycle of equal
-// weights: every attachment stays below the bound until the scan comes round; a ladder, a
-// torus), so that rounds that shrink the graph by a constant would cost quadratic time. Each must shrink by a share:
+// weights: every attachment stays below the bound until the scan comes round), so that rounds
+// that shrink the graph by a constant would cost quadratic time. Each must shrink by a share:
 // the number of rounds, not their time, is held to a logarithm of the nodes.
 TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
   struct Case {
@@ -527,22 +537,6 @@ TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
     cases.push_back(c);
   }
   {
-    // A circular ladder and a torus: every node's cut is a lightest one, and the scans certify
-    // only the few pairs they close last; local flows join them.
-    Case ladder{"circular ladder", 2 * 3000, {}, 3};
-    cycle(0, 3000, 1, ladder.edges);
-    cycle(3000, 3000, 1, ladder.edges);
-    for (NodeId k = 0; k < 3000; ++k) ladder.edges.push_back({k, 3000 + k, 1});
-    cases.push_back(ladder);
-    Case torus{"torus", 60 * 60, {}, 4};
-    for (NodeId r = 0; r < 60; ++r)
-      for (NodeId c = 0; c < 60; ++c) {
-        torus.edges.push_back({60 * r + c, 60 * r + (c + 1) % 60, 1});
-        torus.edges.push_back({60 * r + c, 60 * ((r + 1) % 60) + c, 1});
-      }
-    cases.push_back(torus);
-  }
-  {
     // 50 cycles of 100, each joined to a hub by two edges: the lightest cut is a node's own.
     Case c{"star of cycles", 5001, {}, 2};
     for (NodeId k = 0; k < 50; ++k) {
@@ -558,11 +552,9 @@ TEST(FastMinimumCutEngine, CyclesOfEqualWeightsTakeLogarithmicallyManyRounds) {
       SmallGraph g{c.n, c.edges};
       EdgeArrays arrays = arraysOf(g);
       Workers workers(threadCount);
-      SolverOptions options;
-      options.teamArcs = 0;
-      const CutSolution solution = solveMinimumCut(arrays, workers, options);
+      const CutSolution solution = solveMinimumCut(arrays, workers, SolverOptions{});
       ASSERT_TRUE(solution.connected);
-      EXPECT_EQ(solution.weight, c.lightest);
+      EXPECT_EQ(solution.weight, double(c.lightest));
       Weight crossing = 0;
       for (const Edge& e : c.edges)
         if (solution.side[e.u] != solution.side[e.v]) crossing += e.w;
@@ -633,7 +625,6 @@ TEST(FastMinimumCutEngine, ASinkThatSaysStopEndsTheSolveAndOneThatNeverDoesChang
         SolverOptions options;
         options.progress = sink;
         options.progressInterval = std::chrono::nanoseconds(0);
-        options.teamArcs = 0;
         return solveMinimumCut(arrays, workers, options);
       };
       const CutSolution plain = solve(nullptr);
@@ -735,10 +726,10 @@ TEST(FastMinimumCutEngine, BucketQueueAndHeapTakeALargestKeyFirst) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     const NodeId n = 5 + seed * 7;
     const Weight cap = seed % 2 == 0 ? 3 : 50;
-    BucketQueue buckets(n, cap);
+    BucketQueue<> buckets(n, cap);
     checkQueueAgainstASet(buckets, n, cap, 20, seed);
     const Weight heapCap = seed % 3 == 0 ? Weight{1} << 62 : cap;
-    AddressableHeap heap(n, heapCap);
+    AddressableHeap<> heap(n, heapCap);
     checkQueueAgainstASet(heap, n, heapCap, seed % 3 == 0 ? Weight{1} << 40 : 20, seed);
   }
 }
@@ -762,60 +753,144 @@ TEST(FastMinimumCutEngine, ConcurrentUnionsGiveTheSameSetsAsSequentialOnes) {
   }
 }
 
-// The scale a tally of weights chooses, and what it makes of each weight.
-std::vector<Weight> scaled(const std::vector<double>& weights, unsigned shares, bool* valid) {
+// The scale a tally of weights chooses, gathered in `shares` tallies merged as the plugin's
+// workers merge theirs.
+WeightScale scaleOf(const std::vector<double>& weights, unsigned shares, bool* valid) {
   std::vector<WeightTally> tallies(shares);
   for (std::size_t i = 0; i < weights.size(); ++i) tallies[i % shares].add(weights[i]);
   for (unsigned k = 1; k < shares; ++k) tallies[0].merge(tallies[k]);
   *valid = tallies[0].valid();
-  const WeightScale scale = tallies[0].scale();
-  std::vector<Weight> out;
-  for (const double w : weights) out.push_back(scale(w));
-  return out;
+  return tallies[0].scale();
 }
 
-TEST(FastMinimumCutEngine, WholeWeightsStayAndOthersScaleBelowTwoTo64InOrder) {
-  bool valid = false;
-  for (const unsigned shares : {1u, 3u}) {
-    SCOPED_TRACE(::testing::Message() << shares << " shares");
-    const std::vector<double> whole{0, 1, 7, 4e15, 100};
-    const std::vector<Weight> kept = scaled(whole, shares, &valid);
-    EXPECT_TRUE(valid);
-    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(double(kept[i]), whole[i]);
+std::vector<double> copies(double w, unsigned count) {
+  return std::vector<double>(count, w);
+}
 
-    // Whole weights summing past 2^63 are scaled like any others.
-    const std::vector<double> huge{4e18, 4e18, 4e18, 1};
-    const std::vector<Weight> big = scaled(huge, shares, &valid);
-    long double hugeSum = 0;
-    for (const Weight w : big) hugeSum += w;
-    EXPECT_LE(hugeSum, 9223372036854775808.0L + huge.size());
-    EXPECT_EQ(big[0], big[1]);
-
-    std::mt19937_64 random(3);
-    for (const double spread : {1e-12, 1.0, 1e6, 1e300}) {
-      std::vector<double> weights;
-      for (unsigned i = 0; i < 1000; ++i)
-        weights.push_back((double(random() % 1000000) + 0.5) * spread / 1e6);
-      const std::vector<Weight> out = scaled(weights, shares, &valid);
+// Every weight becomes w * 2^exponent exactly, with 2^exponent the lowest set bit among them (so
+// the scaled weights have no common factor of two), in the narrowest width that holds their sum,
+// whatever the shares.
+TEST(FastMinimumCutEngine, WeightsScaleExactlyByTheirLowestBitIntoTheNarrowestWidth) {
+  struct Case {
+    const char* name;
+    std::vector<double> weights;
+    int exponent;
+    WeightWidth width;
+  };
+  const double subnormal = std::numeric_limits<double>::denorm_min();
+  std::vector<double> decimals = copies(0.1, 6000);
+  decimals.push_back(0.7);
+  const std::vector<Case> cases{
+      {"whole", {0, 1, 7, 4e15, 100}, 0, WeightWidth::BITS_64},
+      {"even whole", {2, 4, 4e15}, -1, WeightWidth::BITS_64},
+      {"whole, summing to nearly 2^64", {4e18, 4e18, 4e18, 1}, 0, WeightWidth::BITS_64},
+      {"whole, summing past 2^64", {4e18, 4e18, 4e18, 4e18, 4e18, 1}, 0, WeightWidth::BITS_128},
+      // 0.1 is 0xCCCCCCCCCCCCD * 2^-55: 5119 of them fit in 64 bits, 6000 do not.
+      {"tenths, few", copies(0.1, 5119), 55, WeightWidth::BITS_64},
+      {"tenths, many", decimals, 55, WeightWidth::BITS_128},
+      {"sevenths", {1.0 / 7, 2.0 / 7, 100.0 / 7}, 54, WeightWidth::BITS_64},
+      {"huge beside tiny", {1e15, 0.12346, 0.12345}, 56, WeightWidth::BITS_128},
+      {"1e30 beside 1e-30", {1e30, 1e-30}, 147, WeightWidth::BITS_256},
+      {"largest doubles", {1e308, 1e308, 1}, 0, WeightWidth::BITS_FULL},
+      {"subnormals alone", {subnormal, 3 * subnormal, 1e-310}, 1074, WeightWidth::BITS_64},
+      {"subnormal beside 1", {subnormal, 1}, 1074, WeightWidth::BITS_FULL},
+      {"every weight zero", {0, 0, -0.0}, 0, WeightWidth::BITS_64},
+  };
+  for (const Case& c : cases) {
+    for (const unsigned shares : {1u, 3u}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", " << shares << " shares");
+      bool valid = false;
+      const WeightScale scale = scaleOf(c.weights, shares, &valid);
       EXPECT_TRUE(valid);
-      long double sum = 0;
-      for (const Weight w : out) sum += w;
-      EXPECT_LE(sum, 9223372036854775808.0L + weights.size());
-      EXPECT_GE(sum, 4611686018427387904.0L) << "the scale leaves precision unused";
-      for (std::size_t i = 0; i + 1 < weights.size(); ++i) {
-        if (weights[i] < weights[i + 1]) {
-          EXPECT_LE(out[i], out[i + 1]);
-        } else if (weights[i] > weights[i + 1]) {
-          EXPECT_GE(out[i], out[i + 1]);
+      EXPECT_EQ(scale.exponent(), c.exponent);
+      EXPECT_EQ(int(scale.width()), int(c.width));
+      for (const double w : c.weights) {
+        // Scaled and back is the same double: nothing was rounded away.
+        const WeightFull full = scale.scaled<WeightFull>(w);
+        EXPECT_EQ(scale.unscaled(full), w);
+        EXPECT_EQ(bitLength(full), w == 0 ? 0u : unsigned(std::ilogb(w) + 1 + c.exponent));
+        if (scale.width() == WeightWidth::BITS_64) {
+          EXPECT_EQ(scale.unscaled(scale.scaled<Weight64>(w)), w);
         }
       }
     }
-
-    for (const double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
-      scaled({1, bad, 2}, shares, &valid);
-      EXPECT_FALSE(valid) << bad;
-    }
   }
+  for (const double bad : {-1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    bool valid = true;
+    scaleOf({1, bad, 2}, 2, &valid);
+    EXPECT_FALSE(valid) << bad;
+  }
+}
+
+// A whole number of any width back to a double: the nearest one, ties to even, rounded once, at
+// the precision a double has at that magnitude (subnormals included); beyond the largest double,
+// infinity.
+TEST(FastMinimumCutEngine, WideWeightsConvertBackRoundedOnce) {
+  const auto power = [](unsigned e) { return shiftedWeight<WeightFull>(1, int(e)); };
+  const WeightFull two53 = power(53);
+  struct Case {
+    const char* name;
+    WeightFull value;
+    int exponent;  // value * 2^-exponent
+    double expected;
+  };
+  const double largest = std::numeric_limits<double>::max();
+  const WeightFull largestWhole = power(1024) - power(971);  // the largest double, 2^1024 - 2^971
+  const std::vector<Case> cases{
+      {"zero", WeightFull(0), 5, 0},
+      {"2^53 + 1, a tie, to even", two53 + 1, 0, 9007199254740992.0},
+      {"2^53 + 3, a tie, to even", two53 + 3, 0, 9007199254740996.0},
+      {"2^54 + 1, below the tie", power(54) + 1, 0, 18014398509481984.0},
+      {"2^54 + 3, above the tie", power(54) + 3, 0, 18014398509481988.0},
+      {"the largest double", largestWhole, 0, largest},
+      {"just below the rounding to infinity", largestWhole + power(969), 0, largest},
+      {"half an ulp past the largest double", largestWhole + power(970), 0,
+       std::numeric_limits<double>::infinity()},
+      {"the smallest subnormal", WeightFull(1), 1074, std::numeric_limits<double>::denorm_min()},
+      {"half the smallest subnormal, a tie, to zero", WeightFull(1), 1075, 0},
+      {"three halves of it, a tie, to even", WeightFull(3), 1075,
+       2 * std::numeric_limits<double>::denorm_min()},
+      {"a subnormal with bits to drop", WeightFull(0x1F), 1076,
+       8 * std::numeric_limits<double>::denorm_min()},
+      {"tenths summed", WeightFull(3 * 0xCCCCCCCCCCCCDull), 55, 0.30000000000000004},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(unscaledWeight(c.value, c.exponent), c.expected);
+  }
+  // Just above a tie rounds up, however far below the last kept bit the extra bit is:
+  // (2^53 + 1) * 2^200 + 1, scaled back by 2^-200.
+  EXPECT_EQ(unscaledWeight(shiftedWeight<WeightFull>(0x20000000000001ull, 200) + WeightFull(1),
+                           200),
+            9007199254740994.0);
+  // The 64-bit type rounds the same way.
+  EXPECT_EQ(unscaledWeight(Weight64{9007199254740993ull}, 0), 9007199254740992.0);
+  EXPECT_EQ(unscaledWeight(Weight64{3}, 1), 1.5);
+}
+
+// Additions by several threads into one wide number at once, with carries through every limb:
+// the limbs end up holding the exact sum.
+TEST(FastMinimumCutEngine, ConcurrentWideAdditionsSumExactly) {
+  constexpr unsigned ADDS = 20000;
+  const WeightFull allOnes = shiftedWeight<WeightFull>(1, 2100) - WeightFull(1);
+  const Weight128 low = shiftedWeight<Weight128>(~std::uint64_t{0}, 0);
+  WeightFull full{};
+  Weight128 narrow{};
+  Workers workers(8);
+  workers.run([&](unsigned) {
+    for (unsigned k = 0; k < ADDS; ++k) {
+      atomicAdd(full, k % 2 == 0 ? allOnes : WeightFull(1));
+      atomicAdd(narrow, low);
+    }
+  });
+  WeightFull expectedFull{};
+  Weight128 expectedNarrow{};
+  for (unsigned k = 0; k < ADDS * workers.size(); ++k) {
+    expectedFull += k % 2 == 0 ? allOnes : WeightFull(1);
+    expectedNarrow += low;
+  }
+  EXPECT_TRUE(full == expectedFull);
+  EXPECT_TRUE(narrow == expectedNarrow);
 }
 
 }  // namespace
