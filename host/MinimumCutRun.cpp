@@ -21,9 +21,10 @@ double secondsSince(Clock::time_point start) {
 
 }  // namespace
 
-std::vector<std::string> cutWarnings(const CutWeights& weights) {
+std::vector<std::string> cutWarnings(const std::string& plugin, const CutWeights& weights) {
   std::vector<std::string> warnings;
-  if (weights.values != nullptr && sumsMayLoseEdges(*weights.values))
+  if (weights.values != nullptr && !sumsWeightsExactly(plugin) &&
+      sumsMayLoseEdges(*weights.values))
     warnings.push_back(
         "the weights" + (weights.name.empty() ? std::string() : " of '" + weights.name + "'") +
         " add up to 2^53 times their smallest non-zero value or more, where sums of doubles drop "
@@ -63,6 +64,10 @@ bool findsMinimumCuts(const std::string& plugin) {
   return plugin == MINIMUM_CUT || plugin == FAST_MINIMUM_CUT;
 }
 
+bool sumsWeightsExactly(const std::string& plugin) {
+  return plugin == FAST_MINIMUM_CUT || plugin == "All Minimum Cuts";
+}
+
 MinimumCutPlan planMinimumCut(const std::string& plugin, std::optional<unsigned> threads,
                               ThreadsWithoutParameter rule) {
   MinimumCutPlan plan;
@@ -82,8 +87,9 @@ MinimumCutPlan planMinimumCut(const std::string& plugin, std::optional<unsigned>
   return plan;
 }
 
-std::vector<std::string> minimumCutWarnings(const MinimumCutInput& input) {
-  return cutWarnings(input.weights);
+std::vector<std::string> minimumCutWarnings(const MinimumCutPlan& plan,
+                                            const MinimumCutInput& input) {
+  return cutWarnings(plan.plugin, input.weights);
 }
 
 CutAnswer runMinimumCut(const MinimumCutPlan& plan, const MinimumCutInput& input,

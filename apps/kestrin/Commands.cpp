@@ -267,9 +267,8 @@ int reportAllCuts(const CommonOptions& common, LoadedGraph& loaded, const io::We
                   const MinimumCutInput& cutInput, const CutPluginOptions& choice,
                   const OutputOptions& output, OutputFiles& files, std::ostream& out) {
   io::GraphData& data = loaded.data;
-  for (const std::string& warning : minimumCutWarnings(cutInput))
-    if (warning.find("2^53") == std::string::npos)  // All Minimum Cuts sums exactly
-      diagnose(data.fileName + ": warning: " + warning);
+  for (const std::string& warning : cutWarnings(ALL_MINIMUM_CUTS, cutInput.weights))
+    diagnose(data.fileName + ": warning: " + warning);
   files.checkRoomForTheAnswer(data, weights.attribute);
   AllCutsAnswer answer;
   try {
@@ -481,7 +480,7 @@ int runSelection(const CommonOptions& common, const std::string& plugin, const I
   std::deque<std::vector<double>> copies;
   const SelectionInput selection = selectionInputOf(loaded.data, weights, copies);
   return selectAndReport(
-      common, plugin, loaded, weights, cutWarnings(cutWeights),
+      common, plugin, loaded, weights, cutWarnings(plugin, cutWeights),
       [&](ksn::PluginProgress* progress) {
         return runAndCheckCut(
             plugin, selection, cutWeights, params, findsMinimumCuts(plugin),
@@ -555,7 +554,7 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
   if (choice.all)
     return reportAllCuts(common, loaded, weights, cutInput, choice, output, files, out);
   return selectAndReport(
-      common, plan.plugin, loaded, weights, minimumCutWarnings(cutInput),
+      common, plan.plugin, loaded, weights, minimumCutWarnings(plan, cutInput),
       [&](ksn::PluginProgress* progress) {
         return runMinimumCut(
             plan, cutInput, [](const std::function<void()>& run) { run(); }, progress);

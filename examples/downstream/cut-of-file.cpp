@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         kestrin::planMinimumCut("", std::nullopt, kestrin::ThreadsWithoutParameter::Ignore);
     const kestrin::MinimumCutInput input{static_cast<std::uint32_t>(graph.nodeCount()),
                                          &graph.edges, {weights.weights(), weights.attribute}};
-    for (const std::string& warning : kestrin::minimumCutWarnings(input))
+    for (const std::string& warning : kestrin::minimumCutWarnings(plan, input))
       std::cerr << "cut-of-file: warning: " << warning << '\n';
     const kestrin::CutAnswer answer = kestrin::runMinimumCut(
         plan, input, [](const std::function<void()>& run) { run(); });

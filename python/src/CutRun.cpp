@@ -253,7 +253,7 @@ CutOutcome runCut(const CutInput& input, const std::string& plugin, std::optiona
   outcome.plugin = plan.plugin;
   const MinimumCutInput cutInput{input.nodeCount, &input.edges,
                                  CutWeights{input.weighted ? &input.weights : nullptr, weightName}};
-  for (const std::string& warning : minimumCutWarnings(cutInput))
+  for (const std::string& warning : minimumCutWarnings(plan, cutInput))
     if (PyErr_WarnEx(PyExc_RuntimeWarning, warning.c_str(), 2) != 0) throw py::error_already_set();
 
   std::string pluginWarning;

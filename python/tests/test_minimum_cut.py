@@ -466,10 +466,17 @@ def test_a_cut_heavier_than_any_double_is_refused(plugin):
 
 
 def test_weights_whose_sums_drop_edges_are_warned_of(plugin):
-    # 2^53 + 1 is 2^53 in doubles: a weight-1 edge can vanish from a sum.
+    # 2^53 + 1 is 2^53 in doubles: a weight-1 edge can vanish from a sum. Fast Minimum Cut sums
+    # exactly, so its cut is the lightest one and there is nothing to warn of.
     edges = [(0, 1), (0, 1), (1, 2)]
-    with pytest.warns(RuntimeWarning, match="2\\^53 times their smallest non-zero value"):
-        cut = kestrin.minimum_cut(edges, [2.0**53, 1, 2.0**53 + 2], plugin=plugin)
+    if plugin == "Fast Minimum Cut":
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")
+            cut = kestrin.minimum_cut(edges, [2.0**53, 1, 2.0**53 + 2], plugin=plugin)
+        assert sorted(cut.edges) == [0, 1]
+    else:
+        with pytest.warns(RuntimeWarning, match="2\\^53 times their smallest non-zero value"):
+            cut = kestrin.minimum_cut(edges, [2.0**53, 1, 2.0**53 + 2], plugin=plugin)
     assert_is_cut(cut, 3, edges, [2.0**53, 1, 2.0**53 + 2])
     with warnings.catch_warnings():
         warnings.simplefilter("error")

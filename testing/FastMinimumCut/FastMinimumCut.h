@@ -17,12 +17,13 @@ class PluginContext;
 // each, self-loops never; a graph that is not connected, or has fewer than two nodes, gets no true
 // edge. The input graph and its properties are only read.
 //
-// The cut is exact for whole weights summing to at most 2^63; any other weights are rounded to
-// multiples of a power of two, and the cut then weighs less than 1e-9 of the total weight more
-// than a minimum (IntegerWeights.h says why). Which of several equally light cuts is selected
-// follows from the scans' start nodes: the same with "threads" 1 on every run, possibly another
-// one with more threads. "threads" is an upper bound: a graph of fewer than 786432 edges is
-// solved by one thread, a larger one by a thread per 131072 edges at most.
+// The cut is a lightest one by the exact sums of the weights, for every finite weight >= 0
+// (subnormal, or summing past the largest double), with any number of threads: the engine works
+// in whole numbers wide enough for the exact total (IntegerWeights.h says why). Which of several
+// equally light cuts is selected follows from the scans' start nodes: the same with "threads" 1
+// on every run, possibly another one with more threads. "threads" is an upper bound: a graph of
+// fewer than 786432 edges is solved by one thread, a larger one by a thread per 131072 edges at
+// most.
 class FastMinimumCut : public ksn::BooleanAlgorithm {
  public:
   explicit FastMinimumCut(const ksn::PluginContext* context);

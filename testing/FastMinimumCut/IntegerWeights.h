@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace fastcut {
@@ -27,6 +28,10 @@ namespace fastcut {
 
 template <unsigned LIMBS>
 class WideWeight;
+
+// The compiler's own 128-bit integer, for the arithmetic of two limbs (add with carry, compare
+// with borrow): it is the width of every graph with decimal weights.
+__extension__ typedef unsigned __int128 NativeWeight128;
 
 using Weight64 = std::uint64_t;
 using Weight128 = WideWeight<2>;
@@ -61,6 +66,10 @@ class WideWeight {
   explicit operator std::uint64_t() const { return limb_[0]; }
 
   WideWeight& operator+=(const WideWeight& b) {
+    if constexpr (LIMBS == 2) {
+      setNative(native() + b.native());
+      return *this;
+    }
     bool carry = false;
     for (unsigned i = 0; i < LIMBS; ++i) {
       std::uint64_t sum = 0;
@@ -71,6 +80,10 @@ class WideWeight {
     return *this;
   }
   WideWeight& operator-=(const WideWeight& b) {
+    if constexpr (LIMBS == 2) {
+      setNative(native() - b.native());
+      return *this;
+    }
     bool borrow = false;
     for (unsigned i = 0; i < LIMBS; ++i) {
       std::uint64_t difference = 0;
@@ -84,12 +97,14 @@ class WideWeight {
   friend WideWeight operator-(WideWeight a, const WideWeight& b) { return a -= b; }
 
   friend bool operator==(const WideWeight& a, const WideWeight& b) {
+    if constexpr (LIMBS == 2) return a.native() == b.native();
     for (unsigned i = 0; i < LIMBS; ++i)
       if (a.limb_[i] != b.limb_[i]) return false;
     return true;
   }
   friend bool operator!=(const WideWeight& a, const WideWeight& b) { return !(a == b); }
   friend bool operator<(const WideWeight& a, const WideWeight& b) {
+    if constexpr (LIMBS == 2) return a.native() < b.native();
     for (unsigned i = LIMBS; i-- > 0;)
       if (a.limb_[i] != b.limb_[i]) return a.limb_[i] < b.limb_[i];
     return false;
@@ -112,6 +127,15 @@ class WideWeight {
       const std::uint64_t before = __atomic_fetch_add(&to.limb_[i], add, __ATOMIC_RELAXED);
       if (before + add < before) ++carry;
     }
+  }
+
+  // Two limbs as the compiler's 128-bit integer, and back.
+  NativeWeight128 native() const {
+    return (NativeWeight128{limb_[1]} << 64) | NativeWeight128{limb_[0]};
+  }
+  void setNative(NativeWeight128 value) {
+    limb_[0] = static_cast<std::uint64_t>(value);
+    limb_[1] = static_cast<std::uint64_t>(value >> 64);
   }
 
  private:
@@ -187,6 +211,11 @@ unsigned bitLength(const W& w) {
 template <typename W>
 W shiftedWeight(std::uint64_t value, int shift) {
   if (shift < 0) return W(shift > -64 ? value >> -shift : 0);
+  if constexpr (std::is_same_v<W, Weight128>) {
+    W out{};
+    out.setNative(shift < 128 ? NativeWeight128{value} << shift : 0);
+    return out;
+  }
   W out{};
   const unsigned limb = static_cast<unsigned>(shift) / 64;
   const unsigned bit = static_cast<unsigned>(shift) % 64;
@@ -222,7 +251,11 @@ double unscaledWeight(const W& w, int exponent) {
 class WeightScale {
  public:
   WeightScale() = default;
-  WeightScale(int exponent, WeightWidth width) : exponent_(exponent), width_(width) {}
+  WeightScale(int exponent, WeightWidth width)
+      : exponent_(exponent),
+        width_(width),
+        multiplies_(exponent <= 1023),
+        factor_(multiplies_ ? std::ldexp(1.0, exponent) : 0) {}
 
   int exponent() const { return exponent_; }
   WeightWidth width() const { return width_; }
@@ -232,6 +265,12 @@ class WeightScale {
   // passes rather than keeping a second array of them.
   template <typename W>
   W scaled(double w) const {
+    // In 64 bits, a product with 2^exponent is the same number: w * 2^exponent has w's
+    // significand and is a whole number below 2^64, so the product is exact and so is its
+    // conversion. 2^exponent is a double up to 2^1023 (only subnormal weights ask for more).
+    if constexpr (std::is_same_v<W, Weight64>) {
+      if (multiplies_) return static_cast<Weight64>(w * factor_);
+    }
     std::uint64_t bits = 0;
     std::memcpy(&bits, &w, sizeof bits);
     bits &= ~SIGN;  // -0.0
@@ -256,6 +295,8 @@ class WeightScale {
  private:
   int exponent_ = 0;
   WeightWidth width_ = WeightWidth::BITS_64;
+  bool multiplies_ = true;
+  double factor_ = 1;
 };
 
 // What the choice of a WeightScale needs to know of the weights, gathered weight by weight and

@@ -124,11 +124,11 @@ const std::vector<Case>& cases() {
        "^kestrin: 'Thrower' ran out of memory while it ran$"},
 
       // --- weights at the edge of what doubles hold ---
-      // The lightest cut is {c}, 2^53 + 2; the plugin, summing doubles, takes 2^53 + 1 + 1 + 1
+      // The lightest cut is {c}, 2^53 + 2; Minimum Cut, summing doubles, takes 2^53 + 1 + 1 + 1
       // for 2^53 and may choose the a-b edges instead, and the weight shown was then 2^53. Either
       // cut's exact weight is shown now: 2^53 + 2, or 2^53 + 3 rounded to even (2^53 + 4).
       {"LargeWeightsAreSummedExactly",
-       {"mincut", "w.txt", "--output", "json"},
+       {"mincut", "--plugin", "Minimum Cut", "w.txt", "--output", "json"},
        "",
        {{"w.txt", "a b 9007199254740992\na b 1\na b 1\na b 1\nb c 9007199254740994\n"}},
        0,

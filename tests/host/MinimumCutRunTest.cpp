@@ -110,19 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Choices, Plan, testing::ValuesIn(PLANS),
                            return std::string(info.param.name);
                          });
 
+// Only a plugin that sums in doubles is warned of: Fast Minimum Cut's sums are exact.
 TEST(MinimumCutWarnings, NameTheWeightsWhoseSumsMayDropEdges) {
   const Edges edges = twoK4();
   std::vector<double> heavy(edges.size(), 1);
   heavy[0] = 9007199254740992.0;  // 2^53 times the smallest weight
   const std::vector<double> light(edges.size(), 1);
+  const MinimumCutPlan doubles{"Minimum Cut", {}};
   const MinimumCutInput named{8, &edges, {&heavy, "capacity"}};
-  const std::vector<std::string> warnings = minimumCutWarnings(named);
+  const std::vector<std::string> warnings = minimumCutWarnings(doubles, named);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].rfind("the weights of 'capacity' add up to 2^53", 0), 0u) << warnings[0];
   const MinimumCutInput unnamed{8, &edges, {&heavy, ""}};
-  EXPECT_EQ(minimumCutWarnings(unnamed).at(0).rfind("the weights add up to 2^53", 0), 0u);
-  EXPECT_TRUE(minimumCutWarnings(MinimumCutInput{8, &edges, {&light, "w"}}).empty());
-  EXPECT_TRUE(minimumCutWarnings(MinimumCutInput{8, &edges, {}}).empty());
+  EXPECT_EQ(minimumCutWarnings(doubles, unnamed).at(0).rfind("the weights add up to 2^53", 0), 0u);
+  EXPECT_TRUE(minimumCutWarnings(doubles, MinimumCutInput{8, &edges, {&light, "w"}}).empty());
+  EXPECT_TRUE(minimumCutWarnings(doubles, MinimumCutInput{8, &edges, {}}).empty());
+  EXPECT_TRUE(minimumCutWarnings(MinimumCutPlan{"Fast Minimum Cut", {}}, named).empty());
 }
 
 TEST(MinimumCutRun, AnswersTheCheckedCutWithEitherPlugin) {

@@ -32,9 +32,10 @@ struct CutWeights {
   std::string name;
 };
 
-// What to warn a user of before a run with these weights, in words that suit every front end:
-// one text for weights whose sums in doubles may drop whole edges (sumsMayLoseEdges). O(m).
-std::vector<std::string> cutWarnings(const CutWeights& weights);
+// What to warn a user of before plugin runs with these weights, in words that suit every front
+// end: one text for weights whose sums in doubles may drop whole edges (sumsMayLoseEdges), unless
+// the plugin sums exactly (sumsWeightsExactly), which no such weights can mislead. O(m).
+std::vector<std::string> cutWarnings(const std::string& plugin, const CutWeights& weights);
 
 // An answer and the host's judgement of it.
 struct CutAnswer {
@@ -59,6 +60,11 @@ CutAnswer runAndCheckCut(const std::string& pluginName, const SelectionInput& in
 // Whether plugin exists to find minimum cuts, so that an answer of it that is not a cut is its
 // fault rather than an answer: "Minimum Cut" and "Fast Minimum Cut".
 bool findsMinimumCuts(const std::string& plugin);
+
+// Whether plugin compares cuts by exact sums of the weights, so that sums of doubles that drop
+// whole edges cannot make its answer miss a lightest cut: "Fast Minimum Cut" and "All Minimum
+// Cuts".
+bool sumsWeightsExactly(const std::string& plugin);
 
 // What a front end does with a thread count for a plugin that has no parameter 'threads'.
 enum class ThreadsWithoutParameter {
@@ -87,8 +93,10 @@ struct MinimumCutInput {
   CutWeights weights;
 };
 
-// The warnings of cutWarnings for this input: a front end shows them before runMinimumCut.
-std::vector<std::string> minimumCutWarnings(const MinimumCutInput& input);
+// The warnings of cutWarnings for plan's plugin and this input: a front end shows them before
+// runMinimumCut.
+std::vector<std::string> minimumCutWarnings(const MinimumCutPlan& plan,
+                                            const MinimumCutInput& input);
 
 // Runs plan's plugin on input, the weights as its edge property 'metric' (under the weights'
 // name, "weight" when they have none), and checks the answer as runAndCheckCut does with
