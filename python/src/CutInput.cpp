@@ -1,9 +1,11 @@
 #include "CutInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include <pybind11/numpy.h>
 
@@ -333,6 +335,46 @@ std::optional<std::uint64_t> nodeCountOf(py::handle nodes) {
   return static_cast<std::uint64_t>(count);
 }
 
+namespace {
+
+// Whether every edge that is no self-loop is listed as often from u to v as from v to u, as the
+// nonzeros of a symmetric adjacency matrix are (np.argwhere(A), zip(*A.nonzero())). Two O(m)
+// tallies answer no for nearly any other edge list; only a list that passes both is sorted.
+bool everyEdgeListedBothWays(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& edges) {
+  std::size_t forward = 0, backward = 0;
+  std::uint64_t sources = 0, targets = 0;
+  for (const auto& [u, v] : edges) {
+    if (u == v) continue;
+    ++(u < v ? forward : backward);
+    sources += u;
+    targets += v;
+  }
+  if (forward == 0 || forward != backward || sources != targets) return false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ways[2];
+  ways[0].reserve(forward);
+  ways[1].reserve(backward);
+  for (const auto& [u, v] : edges) {
+    if (u < v) ways[0].emplace_back(u, v);
+    if (v < u) ways[1].emplace_back(v, u);
+  }
+  std::sort(ways[0].begin(), ways[0].end());
+  std::sort(ways[1].begin(), ways[1].end());
+  return ways[0] == ways[1];
+}
+
+// A RuntimeWarning when every edge is listed both ways: each then counts twice, so the cut found
+// is the lightest but weighs double what the graph's edges do. GIL held.
+void warnIfListedBothWays(const CutInput& input) {
+  if (!everyEdgeListedBothWays(input.edges)) return;
+  const char* warning =
+      "every edge is listed in both directions, as the nonzeros of a symmetric adjacency matrix "
+      "are: each counts twice, so the cut weighs double; give each edge once, or the matrix "
+      "itself (a scipy sparse matrix is read as its upper triangle)";
+  if (PyErr_WarnEx(PyExc_RuntimeWarning, warning, 2) != 0) throw py::error_already_set();
+}
+
+}  // namespace
+
 CutInput cutInputFrom(py::handle edges, py::handle weights, py::handle nodes) {
   CutInput input;
   const std::optional<std::uint64_t> count = nodeCountOf(nodes);
@@ -346,6 +388,7 @@ CutInput cutInputFrom(py::handle edges, py::handle weights, py::handle nodes) {
     readPairs(edges, nullptr, limit, input);
   }
   if (count) input.nodeCount = static_cast<std::uint32_t>(*count);
+  warnIfListedBothWays(input);
   if (!weights.is_none()) readWeights(weights, input);
   warnIfInexact(input);
   return input;

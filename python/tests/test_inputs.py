@@ -225,6 +225,30 @@ def test_non_symmetric_matrix_is_refused_unless_symmetrised():
         kestrin.minimum_cut(sparse.csr_matrix(np.ones((2, 3))))
 
 
+# A symmetric matrix's nonzeros given as edges count each edge twice: said, not silent.
+BOTH_WAYS = {
+    "argwhere of a symmetric matrix": (lambda A: np.argwhere(A), True),
+    "nonzeros as pairs": (lambda A: list(zip(*A.nonzero())), True),
+    "its upper triangle": (lambda A: np.argwhere(np.triu(A)), False),
+    # As many edges each way, the same sums of ends, other edges: no warning.
+    "balanced but other edges": (lambda A: [(0, 3), (1, 2), (3, 1), (2, 0)], False),
+}
+
+
+@pytest.mark.parametrize("case", list(BOTH_WAYS))
+def test_edges_listed_both_ways_warn(case):
+    make, warned = BOTH_WAYS[case]
+    A = nx.to_numpy_array(nx.tutte_graph())
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        cut = kestrin.minimum_cut(make(A))
+    ours = [w for w in caught if "listed in both directions" in str(w.message)]
+    assert len(ours) == (1 if warned else 0)
+    if warned:
+        assert ours[0].category is RuntimeWarning and ours[0].filename == __file__
+        assert cut.weight == 2 * kestrin.minimum_cut(sparse.csr_matrix(A)).weight
+
+
 # nodes= as an integer array: its values are the labels the edges name.
 @pytest.mark.parametrize("dtype", [np.int8, np.uint16, np.int32, np.int64, np.uint64])
 @pytest.mark.parametrize("edges_as", ["array", "pairs"])
