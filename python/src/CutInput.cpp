@@ -114,7 +114,18 @@ py::dict indexLabels(py::handle nodes, CutInput& input) {
   return index;
 }
 
+// True and False are integers to Python, and NumPy's bools index as 0 and 1; as node ids they
+// are a mistake (a mask given for edges), refused as a bool for threads is.
+bool isBool(py::handle value) {
+  if (PyBool_Check(value.ptr())) return true;
+  const std::string_view type = Py_TYPE(value.ptr())->tp_name;
+  return type == "numpy.bool_" || type == "numpy.bool";
+}
+
 std::uint32_t idOf(py::handle end, std::uint64_t limit, std::size_t edge) {
+  if (isBool(end))
+    throw py::type_error("edge " + std::to_string(edge) + ": node " + reprOf(end) +
+                         " is a bool, not an integer id");
   PyObject* number = PyNumber_Index(end.ptr());
   if (number == nullptr) {
     PyErr_Clear();
@@ -251,7 +262,13 @@ void readWeights(py::handle weights, CutInput& input) {
     if (e == m) break;  // a sequence whose length and iteration disagree
     const double weight = PyFloat_AsDouble(item.ptr());
     if (weight == -1.0 && PyErr_Occurred() != nullptr) {
+      // An integer beyond the doubles (10**400) is a number, only too large for one.
+      const bool tooLarge = PyErr_ExceptionMatches(PyExc_OverflowError) != 0;
       PyErr_Clear();
+      if (tooLarge)
+        throw py::value_error(describeEdge(input, e) + ": weight " + reprOf(item) +
+                              " is too large (weights must be finite doubles, at most about "
+                              "1.8e308)");
       throw py::type_error(describeEdge(input, e) + ": weight " + reprOf(item) +
                            " is not a number");
     }
@@ -384,6 +401,8 @@ CutInput cutInputFrom(py::handle edges, py::handle weights, py::handle nodes) {
     readPairs(edges, &index, MAX_NODES, input);
   } else if (isNativeArrayOf(edges, "iu")) {
     readIdArray(py::reinterpret_borrow<py::array>(edges), limit, input);
+  } else if (isArray(edges) && py::reinterpret_borrow<py::array>(edges).dtype().kind() == 'b') {
+    throw py::type_error("edges: a NumPy array of bool holds no node ids, only true and false");
   } else {
     readPairs(edges, nullptr, limit, input);
   }

@@ -256,6 +256,16 @@ BAD_INPUT = {
     ),
     "float id": ([(0, 1.5)], None, None, TypeError, "node 1.5 is not an integer id"),
     "float array": (np.array([[0.0, 1.0]]), None, None, TypeError, "is not an integer id"),
+    # Bools were read as the ids 0 and 1.
+    "bool array": (
+        np.array([[True, False], [False, True]]),
+        None,
+        None,
+        TypeError,
+        "edges: a NumPy array of bool holds no node ids",
+    ),
+    "bool id": ([(0, 1), (True, 2)], None, None, TypeError, "edge 1: node True is a bool"),
+    "NumPy bool id": ([(np.bool_(False), 1)], None, None, TypeError, "node False is a bool"),
     "label without nodes": ([("a", "b")], None, None, TypeError, "give nodes=..."),
     "not a pair": ([(0, 1), 5], None, None, TypeError, "edge 1: 5 is not a pair of nodes"),
     "a string is not a pair": (["ab"], None, None, TypeError, "'ab' is not a pair of nodes"),
@@ -303,6 +313,21 @@ BAD_INPUT = {
     "NaN weight": ([(0, 1)], [float("nan")], None, ValueError, "weight nan is not a number"),
     "NaN in numpy": ([(0, 1)], np.array([np.nan]), None, ValueError, "weight nan is not a number"),
     "infinite weight": ([(0, 1)], [float("inf")], None, ValueError, "weight inf is infinite"),
+    # It was a TypeError saying the weight is no number.
+    "integer weight beyond the doubles": (
+        [(0, 1)],
+        [10**400],
+        None,
+        ValueError,
+        "0 is too large (weights must be finite doubles",
+    ),
+    "integer beyond the doubles in an object array": (
+        [(0, 1)],
+        np.array([10**400], dtype=object),
+        None,
+        ValueError,
+        "0 is too large",
+    ),
     "negative in int array": ([(0, 1)], np.array([-3]), None, ValueError, "-3.0 is negative"),
     "text weight": (
         [(0, 1)],
