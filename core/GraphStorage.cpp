@@ -39,6 +39,28 @@ class IncidentEdgeIterator final : public Iterator<edge>, public MemoryPool<Inci
   std::size_t position = 0;
 };
 
+}  // namespace
+
+// Walks the alive edges: the ids in order while the graph keeps no list of them, then the list.
+// Like IdListIterator it re-reads the bound at each step.
+class EdgeIdIterator final : public Iterator<edge>, public MemoryPool<EdgeIdIterator> {
+ public:
+  explicit EdgeIdIterator(const GraphStorage& graph) : graph(&graph) {}
+  edge next() override {
+    const std::size_t at = position++;
+    return edge(graph->edgesInIdOrder ? static_cast<unsigned int>(at) : graph->edgeList[at]);
+  }
+  bool hasNext() override {
+    return position < (graph->edgesInIdOrder ? graph->edgeEnds.size() : graph->edgeList.size());
+  }
+
+ private:
+  const GraphStorage* graph;
+  std::size_t position = 0;
+};
+
+namespace {
+
 // The iterator of an invalid node.
 class EmptyEdgeIterator final : public Iterator<edge>, public MemoryPool<EmptyEdgeIterator> {
  public:
@@ -131,20 +153,36 @@ edge GraphStorage::createEdge(const node source, const node target) {
   // Every allocation happens before the first change, so a failure leaves the graph as it was.
   ensureRoom(adjacency[source.id], 1);
   ensureRoom(adjacency[target.id], (source == target ? 2 : 1));
-  ensureRoom(edgeList, 1);
-  ensureRoom(edgePosition, 1);
+  if (!edgesInIdOrder) {
+    ensureRoom(edgeList, 1);
+    ensureRoom(edgePosition, 1);
+  }
   ensureRoom(edgeSlots, 1);
   edgeEnds.push_back(EdgeEnds{{source.id, target.id}});
   edgeSlots.push_back(EdgeSlots{{0, 0}});
-  edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
-  edgeList.push_back(id);
+  if (!edgesInIdOrder) {
+    edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
+    edgeList.push_back(id);
+  }
   attachHalf(2 * id, source.id);
   attachHalf(2 * id + 1, target.id);
   return edge(id);
 }
 
+void GraphStorage::keepEdgeList() {
+  if (!edgesInIdOrder) return;
+  const auto count = static_cast<unsigned int>(edgeEnds.size());
+  std::vector<unsigned int> list(count);
+  for (unsigned int e = 0; e < count; ++e) list[e] = e;
+  std::vector<unsigned int> position(list);
+  edgeList.swap(list);
+  edgePosition.swap(position);
+  edgesInIdOrder = false;
+}
+
 void GraphStorage::removeEdge(const edge e) {
   checkEdge(e, "removeEdge");
+  keepEdgeList();
   detachHalf(2 * e.id);
   detachHalf(2 * e.id + 1);
   dropFromList(edgeList, edgePosition, e.id);
@@ -165,6 +203,7 @@ void GraphStorage::reconnectEdge(const edge e, const node newSource, const node 
 
 void GraphStorage::removeNode(const node n, bool) {
   checkNode(n, "removeNode");
+  if (adjacency[n.id].size() != 0) keepEdgeList();
   const HalfList halves = std::move(adjacency[n.id]);
   for (const unsigned int half : halves) {
     const unsigned int e = half >> 1;
@@ -198,7 +237,7 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
     ++next[source];
     ++next[target];
   }
-  if (edgeList.empty()) return createFirstEdges(ends, count, next);
+  if (edgeCount() == 0) return createFirstEdges(ends, count, next);
   // Every allocation before the first change, so that a failure leaves the graph as it was.
   for (unsigned int v = 0; v < bound; ++v) {
     const std::size_t held = adjacency[v].size();
@@ -206,8 +245,10 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
   }
   ensureRoom(edgeEnds, count);
   ensureRoom(edgeSlots, count);
-  ensureRoom(edgePosition, count);
-  ensureRoom(edgeList, count);
+  if (!edgesInIdOrder) {
+    ensureRoom(edgePosition, count);
+    ensureRoom(edgeList, count);
+  }
   // Writing each half straight into its node's array misses the cache twice per half once the
   // graph outgrows it (the node's vector, then its array). So the halves of a batch of edges are
   // first grouped by blocks of 2^BLOCK_BITS consecutive node ids, whose vectors and arrays fit in
@@ -237,8 +278,10 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
     const unsigned int targetSlot = next[target]++;
     edgeEnds.push_back(EdgeEnds{{source, target}});
     edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
-    edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
-    edgeList.push_back(static_cast<unsigned int>(first + i));
+    if (!edgesInIdOrder) {
+      edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
+      edgeList.push_back(static_cast<unsigned int>(first + i));
+    }
   }
   for (std::size_t from = 0; from < count; from += BATCH) {
     const std::size_t to = std::min(count, from + BATCH);
@@ -270,13 +313,13 @@ edge GraphStorage::createFirstEdges(const std::pair<unsigned int, unsigned int>*
   ensureRoom(bulkHalves, 1);
   ensureRoom(edgeEnds, count);
   ensureRoom(edgeSlots, count);
-  ensureRoom(edgePosition, count);
-  ensureRoom(edgeList, count);
+  if (!edgesInIdOrder) {
+    ensureRoom(edgePosition, count);
+    ensureRoom(edgeList, count);
+  }
   adviseHugePages(halves.get(), 2 * count * sizeof(unsigned int));
   adviseHugePagesForRoom(edgeEnds);
   adviseHugePagesForRoom(edgeSlots);
-  adviseHugePagesForRoom(edgePosition);
-  adviseHugePagesForRoom(edgeList);
   // Per node, the start of its slice and the halves handed out: one cache line for both.
   struct Cursor {
     unsigned int start, used;
@@ -303,8 +346,10 @@ edge GraphStorage::createFirstEdges(const std::pair<unsigned int, unsigned int>*
     const unsigned int targetSlot = cursor[target].used++;
     edgeEnds.push_back(EdgeEnds{{source, target}});
     edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
-    edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
-    edgeList.push_back(first + static_cast<unsigned int>(i));
+    if (!edgesInIdOrder) {
+      edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
+      edgeList.push_back(first + static_cast<unsigned int>(i));
+    }
   }
   // Then the halves, written where the slots say. Straight from the edges that would miss the
   // cache at every half once the graph outgrows it; so a batch of halves is first grouped by
@@ -350,6 +395,7 @@ void GraphStorage::reserveNodes(unsigned int count) {
 void GraphStorage::reserveEdges(unsigned int count) {
   edgeEnds.reserve(edgeEnds.size() + count);
   edgeSlots.reserve(edgeSlots.size() + count);
+  if (edgesInIdOrder) return;
   edgePosition.reserve(edgePosition.size() + count);
   edgeList.reserve(edgeList.size() + count);
 }
@@ -359,7 +405,7 @@ Iterator<node>* GraphStorage::nodeIterator() const {
 }
 
 Iterator<edge>* GraphStorage::edgeIterator() const {
-  return new IdListIterator<edge>(edgeList);
+  return new EdgeIdIterator(*this);
 }
 
 Iterator<edge>* GraphStorage::incidentEdgeIterator(const node n) const {

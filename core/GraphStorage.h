@@ -10,6 +10,8 @@
 
 namespace ksn::detail {
 
+class EdgeIdIterator;
+
 // The halves attached to one node: a slice of a bulk array of the graph (laid out by createEdges
 // for a graph without edges, one allocation for every node), or an array of its own once it needs
 // more room than its slice has. Room is made by reserve (push_back never allocates), as with the
@@ -76,7 +78,10 @@ class HalfList {
 // end); every node keeps the halves attached to it in a contiguous array, and every half knows its
 // position there, so detaching one is a swap with the node's last half: O(1), and iterating a
 // node's edges walks contiguous memory. Alive nodes and edges are also kept in dense lists with
-// the same swap-on-removal rule, for O(1) iteration steps and O(1) removal.
+// the same swap-on-removal rule, for O(1) iteration steps and O(1) removal. The edges' list is
+// kept only from the first removal of an edge on: until then the alive edges are the ids
+// 0..edgeIdBound()-1 in order, which needs no list (8 bytes an edge less for a graph that is
+// built and read, as the host's graphs are).
 class GraphStorage final : public Graph {
  public:
   GraphStorage() = default;
@@ -96,7 +101,9 @@ class GraphStorage final : public Graph {
   Iterator<edge>* incidentEdgeIterator(const node n) const override;
 
   unsigned int nodeCount() const override { return static_cast<unsigned int>(nodeList.size()); }
-  unsigned int edgeCount() const override { return static_cast<unsigned int>(edgeList.size()); }
+  unsigned int edgeCount() const override {
+    return static_cast<unsigned int>(edgesInIdOrder ? edgeEnds.size() : edgeList.size());
+  }
   unsigned int nodeIdBound() const override {
     return static_cast<unsigned int>(nodePosition.size());
   }
@@ -119,6 +126,7 @@ class GraphStorage final : public Graph {
   node oppositeEnd(const edge e, const node n) const override;
 
  private:
+  friend class EdgeIdIterator;
   static constexpr unsigned int ABSENT = ~0u;
 
   // The ends are what queries read, at random, once per visited edge: kept apart from the
@@ -136,6 +144,8 @@ class GraphStorage final : public Graph {
   void detachHalf(unsigned int half);
   void dropFromList(std::vector<unsigned int>& list, std::vector<unsigned int>& position,
                     unsigned int id);
+  // Makes the edges' list and positions, before the first edge is removed. O(m), may throw.
+  void keepEdgeList();
 
   // The edges of a graph without any laid out at once: every node's halves in one array.
   edge createFirstEdges(const std::pair<unsigned int, unsigned int>* ends, std::size_t count,
@@ -147,6 +157,8 @@ class GraphStorage final : public Graph {
   std::vector<unsigned int> nodeList;                // alive node ids
   std::vector<EdgeEnds> edgeEnds;                    // by edge id
   std::vector<EdgeSlots> edgeSlots;                  // by edge id
+  // No edge was ever removed: edgePosition and edgeList are empty, every id is alive, in order.
+  bool edgesInIdOrder = true;
   std::vector<unsigned int> edgePosition;            // by edge id: index in edgeList, or ABSENT
   std::vector<unsigned int> edgeList;                // alive edge ids
 };

@@ -157,6 +157,49 @@ const Case cases[] = {
 INSTANTIATE_TEST_SUITE_P(Graph, CreateEdges, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A graph whose edges were all removed lays out its next edges anew (the nodes' old arrays given
+// back), and keeps its edges' list from the first removal on: the same graph as createEdge's.
+TEST(CreateEdges, AfterEveryEdgeWasRemovedLeavesTheGraphOfOneCreateEdgePerPair) {
+  std::unique_ptr<Graph> bulk(ksn::newGraph());
+  std::unique_ptr<Graph> single(ksn::newGraph());
+  for (Graph* g : {bulk.get(), single.get()}) {
+    giveHistory(*g, 300, true, 21);
+    for (const edge e : edgesOf(*g)) g->removeEdge(e);
+    ASSERT_EQ(g->edgeCount(), 0u);
+  }
+  const Ends ends = randomEnds(*bulk, 2000, 23);
+  for (const auto& [s, t] : ends) single->createEdge(node(s), node(t));
+  bulk->createEdges(ends.data(), ends.size());
+  ASSERT_TRUE(observe(*bulk) == observe(*single)) << "right after the call";
+  changeAlike(*bulk, 29);
+  changeAlike(*single, 29);
+  EXPECT_TRUE(observe(*bulk) == observe(*single)) << "after removals and moves";
+}
+
+// Until an edge is removed the graph keeps no list of its edges; the first removal makes it as
+// it would have been: the last edge moved into the removed one's place. An iterator made before
+// stays safe across the change (what it yields then is unspecified, but no id is out of bounds).
+TEST(EdgeIterator, FirstRemovalKeepsTheDocumentedOrderAndAnIteratorSafe) {
+  std::unique_ptr<Graph> g(ksn::newGraph());
+  g->createNode();
+  g->createNode();
+  const Ends ends(5, {0, 1});
+  g->createEdges(ends.data(), ends.size());
+  EXPECT_EQ(edgesOf(*g), (std::vector<edge>{edge(0), edge(1), edge(2), edge(3), edge(4)}));
+  std::unique_ptr<ksn::Iterator<edge>> it(g->edgeIterator());
+  ASSERT_TRUE(it->hasNext());
+  EXPECT_EQ(it->next(), edge(0));
+  g->removeEdge(edge(0));
+  std::size_t steps = 0;
+  while (it->hasNext() && steps++ < 10) EXPECT_LT(it->next().id, g->edgeIdBound());
+  EXPECT_LE(steps, 4u);
+  EXPECT_EQ(g->edgeCount(), 4u);
+  EXPECT_EQ(edgesOf(*g), (std::vector<edge>{edge(4), edge(1), edge(2), edge(3)}));
+  g->removeNode(node(1));
+  EXPECT_EQ(g->edgeCount(), 0u);
+  EXPECT_TRUE(edgesOf(*g).empty());
+}
+
 TEST(CreateEdges, NoPairsMakeNoEdge) {
   std::unique_ptr<Graph> graph(ksn::newGraph());
   graph->createNode();
