@@ -401,9 +401,7 @@ ContentFormat formatOfContent(std::string_view head, bool complete) {
     return is(GraphFormat::Json);
   if (startsWithIgnoreCase(head.substr(start), "%%matrixmarket")) return is(GraphFormat::MatrixMarket);
   if (looksLikeGml(head)) return is(GraphFormat::Gml);
-  if (looksLikeDot(head))
-    return refused(0, "this looks like a Graphviz DOT file, which is not read: write the graph "
-                      "as GraphML or an edge list");
+  if (looksLikeDot(head)) return is(GraphFormat::Dot);
   if (looksLikePajek(head, complete)) return is(GraphFormat::Pajek);
   if (looksLikeNetworkxAdjacency(head, complete))
     return is(multilineAdjacency(head, complete) ? GraphFormat::MultilineAdjList

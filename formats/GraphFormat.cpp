@@ -11,7 +11,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, GraphFormat>;
 
-constexpr std::array<Entry, 22> NAMES{{
+constexpr std::array<Entry, 25> NAMES{{
     {"edgelist", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"txt", GraphFormat::EdgeList},
@@ -34,9 +34,12 @@ constexpr std::array<Entry, 22> NAMES{{
     {"multiline-adjlist", GraphFormat::MultilineAdjList},
     {"gexf", GraphFormat::Gexf},
     {"json", GraphFormat::Json},
+    {"dot", GraphFormat::Dot},
+    {"gv", GraphFormat::Dot},
+    {"graphviz", GraphFormat::Dot},
 }};
 
-constexpr std::array<Entry, 22> EXTENSIONS{{
+constexpr std::array<Entry, 24> EXTENSIONS{{
     {"txt", GraphFormat::EdgeList},
     {"edges", GraphFormat::EdgeList},
     {"edgelist", GraphFormat::EdgeList},
@@ -59,10 +62,12 @@ constexpr std::array<Entry, 22> EXTENSIONS{{
     {"adjlist", GraphFormat::AdjList},
     {"gexf", GraphFormat::Gexf},
     {"json", GraphFormat::Json},
+    {"dot", GraphFormat::Dot},
+    {"gv", GraphFormat::Dot},
 }};
 
 // Extensions of formats that are not read, with what they are and what to do instead.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> NOT_READ{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> NOT_READ{{
     {"xlsx", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
              "naming the source, target and weight columns"},
     {"xls", "an Excel workbook, which is not read: save the sheet as CSV, with a header row "
@@ -81,8 +86,6 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> NOT_READ
     {"s6", "a sparse6 file, which is not read: write the graph as an edge list or GraphML"},
     {"sif", "a Cytoscape SIF file, which is not read: export the network from Cytoscape as "
             "GraphML or as a CSV edge table"},
-    {"dot", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
-    {"gv", "a Graphviz DOT file, which is not read: write the graph as GraphML or an edge list"},
     {"npz", "a NumPy or SciPy archive, which is not read: write the matrix with scipy.io.mmwrite "
             "(.mtx)"},
     {"npy", "a NumPy array file, which is not read: write the matrix with scipy.io.mmwrite "
@@ -125,13 +128,15 @@ std::string_view formatName(GraphFormat format) noexcept {
       return "gexf";
     case GraphFormat::Json:
       return "json";
+    case GraphFormat::Dot:
+      return "dot";
   }
   return "unknown";
 }
 
 std::string_view knownFormatNames() noexcept {
-  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, json, mtx, lgl, pajek, adjlist, "
-         "multiline-adjlist";
+  return "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, json, dot, mtx, lgl, pajek, "
+         "adjlist, multiline-adjlist";
 }
 
 std::optional<GraphFormat> formatFromName(std::string_view name) noexcept {

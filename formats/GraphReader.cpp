@@ -9,6 +9,7 @@
 
 #include <kestrin/io/AdjListReader.h>
 #include <kestrin/io/DimacsReader.h>
+#include <kestrin/io/DotReader.h>
 #include <kestrin/io/EdgeListReader.h>
 #include <kestrin/io/Errors.h>
 #include <kestrin/io/GexfReader.h>
@@ -56,6 +57,8 @@ GraphData readGraph(std::istream& in, std::string fileName, GraphFormat format,
       return readGexf(in, std::move(fileName), options);
     case GraphFormat::Json:
       return readJson(in, std::move(fileName), options);
+    case GraphFormat::Dot:
+      return readDot(in, std::move(fileName), options);
   }
   throw Error(fileName + ": unknown graph format");
 }

@@ -77,7 +77,7 @@ void addInputOptions(CLI::App* command, kestrin::InputOptions& input) {
       ->type_name("");
   command
       ->add_option("--format", input.format,
-                   "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, json, mtx, lgl, pajek, adjlist or "
+                   "edgelist, csv, tsv, metis, dimacs, graphml, gml, gexf, json, dot, mtx, lgl, pajek, adjlist or "
                    "multiline-adjlist (default: by extension, else by content)")
       ->type_name("NAME");
   command

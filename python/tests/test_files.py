@@ -170,7 +170,7 @@ REFUSED = {
         "no edge attribute named 'length' (the file has: weight)",
     ),
     "unknown extension": ("g.unknown", "a b\n", {}, ValueError, "cannot tell the graph format"),
-    "unknown format": ("g.txt", "a b\n", {"format": "dot"}, ValueError, "unknown format 'dot'"),
+    "unknown format": ("g.txt", "a b\n", {"format": "sif"}, ValueError, "unknown format 'sif'"),
 }
 
 

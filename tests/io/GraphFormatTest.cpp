@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FormatFromName,
                                            FormatCase{"Pajek", GraphFormat::Pajek},
                                            FormatCase{"multiline-adjlist",
                                                       GraphFormat::MultilineAdjList},
-                                           FormatCase{"graphviz", std::nullopt},
+                                           FormatCase{"graphviz", GraphFormat::Dot},
+                                           FormatCase{"sif", std::nullopt},
                                            FormatCase{"", std::nullopt}));
 
 struct ExtensionCase {
@@ -183,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                    GraphFormat::Gexf},
         DetectCase{"NodeLinkJson", " {\"directed\": false, \"nodes\": []}", false,
                    GraphFormat::Json},
+        DetectCase{"Dot", "// drawn\nstrict graph G {\n a -- b\n}\n", false, GraphFormat::Dot},
+        DetectCase{"DotWithoutName", "digraph{a->b}", true, GraphFormat::Dot},
+        DetectCase{"DotOfANamedGraph", "graph \"my graph\" {}", true, GraphFormat::Dot},
         DetectCase{"Empty", "", true, GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
@@ -220,10 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "--format metis or --format edgelist", 2},
         RefusedCase{"Xlsx", std::string("PK\x03\x04\x14\x00", 6), "save the sheet as CSV", 0},
         RefusedCase{"Pickle", std::string("\x80\x04\x95\x00", 4), "write_gpickle", 0},
-        RefusedCase{"Graph6", ">>graph6<<D?{\n", "graph6", 0},
-        RefusedCase{"Dot", "// drawn\nstrict graph G {\n a -- b\n}\n", "Graphviz DOT", 0},
-        RefusedCase{"DotWithoutName", "digraph{a->b}", "Graphviz DOT", 0},
-        RefusedCase{"DotOfANamedGraph", "graph \"my graph\" {}", "Graphviz DOT", 0}),
+        RefusedCase{"Graph6", ">>graph6<<D?{\n", "graph6", 0}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

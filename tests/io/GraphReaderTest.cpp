@@ -225,8 +225,7 @@ const UnnamedCase UNNAMED[] = {
      "<stdin>: this is a zip archive (an Excel .xlsx workbook is one), which is not read"},
     {"Gpickle", "g.gpickle", "\x80\x04", std::nullopt, 0, "this is a Python pickle"},
     {"Graph6", "g.g6", "D?{\n", std::nullopt, 0, "this is a graph6 file, which is not read"},
-    {"DotWithoutExtension", "graph", "graph G {\n a -- b\n}\n", std::nullopt, 0,
-     "this looks like a Graphviz DOT file, which is not read"},
+    {"DotWithoutExtension", "graph", "graph G {\n a -- b\n}\n", GraphFormat::Dot, 1, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, UnnamedFormat, ::testing::ValuesIn(UNNAMED), nameOf<UnnamedCase>);
@@ -343,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SmallToolFileCase{"networkx.gexf", GraphFormat::Gexf},
                       SmallToolFileCase{"networkx-node-link.json", GraphFormat::Json},
                       SmallToolFileCase{"d3-by-index.json", GraphFormat::Json},
+                      SmallToolFileCase{"networkx.dot", GraphFormat::Dot},
+                      SmallToolFileCase{"graphviz-canon.gv", GraphFormat::Dot},
                       SmallToolFileCase{"pandas-index.csv", GraphFormat::Csv},
                       SmallToolFileCase{"pandas-two-columns.txt", GraphFormat::EdgeList}),
     [](const ::testing::TestParamInfo<SmallToolFileCase>& info) {

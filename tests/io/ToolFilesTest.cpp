@@ -128,6 +128,9 @@ const ToolFile FILES[] = {
      LETTERS,
      "",
      {"a-b -", "a-c -", "b-c -", "c-d -", "d-e -", "d-f -", "e-f -"}},
+    // DOT of networkx (through pydot) and as Graphviz's dot rewrites it.
+    {"networkx.dot", LETTERS, "weight", UNDIRECTED},
+    {"graphviz-canon.gv", LETTERS, "weight", UNDIRECTED},
     // pandas' to_csv with its row index, and a frame of two columns with blanks between them.
     {"pandas-index.csv", LETTERS, "weight", UNDIRECTED},
     {"pandas-two-columns.txt",

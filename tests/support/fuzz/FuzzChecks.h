@@ -29,11 +29,12 @@ enum class Target {
   AdjList,
   Gexf,
   Json,
+  Dot,
 };
 
 const std::vector<Target>& allTargets();
 // "edgelist", "metis", "dimacs", "graphml", "gml", "mincut", "hostile", "mtx", "lgl", "pajek",
-// "adjlist", "gexf", "json".
+// "adjlist", "gexf", "json", "dot".
 const char* targetName(Target target);
 
 // Reads the bytes with the reader of `target` (not MinimumCut). For EdgeList the first byte picks

@@ -241,6 +241,9 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
     case Target::Json:
       format = io::GraphFormat::Json;
       break;
+    case Target::Dot:
+      format = io::GraphFormat::Dot;
+      break;
     case Target::AdjList:
       // Both of networkx's adjacency lists, told apart by the first byte.
       if (size == 0) return "";
@@ -292,7 +295,7 @@ const std::vector<Target>& allTargets() {
                                            Target::GraphML,  Target::Gml,   Target::MinimumCut,
                                            Target::Hostile,  Target::MatrixMarket, Target::Lgl,
                                            Target::Pajek,    Target::AdjList, Target::Gexf,
-                                           Target::Json};
+                                           Target::Json,     Target::Dot};
   return targets;
 }
 
@@ -324,6 +327,8 @@ const char* targetName(Target target) {
       return "gexf";
     case Target::Json:
       return "json";
+    case Target::Dot:
+      return "dot";
   }
   return "?";
 }

@@ -23,10 +23,11 @@ enum class GraphFormat {
   MultilineAdjList,  // networkx's write_multiline_adjlist: "u k", then k lines "v {...}"
   Gexf,              // Gephi's XML format (networkx's write_gexf)
   Json,              // node-link data (networkx's node_link_data, d3)
+  Dot,               // Graphviz DOT, through Graphviz's parser
 };
 
 // Lower-case canonical name: edgelist, csv, tsv, metis, dimacs, graphml, gml, mtx, lgl, pajek,
-// adjlist, multiline-adjlist, gexf, json.
+// adjlist, multiline-adjlist, gexf, json, dot.
 std::string_view formatName(GraphFormat format) noexcept;
 
 // The canonical names of the formats read, for messages: "edgelist, csv, ...".
@@ -58,7 +59,7 @@ bool hasExtension(std::string_view path) noexcept;
 // - '{' or '[' is JSON, read as node-link data;
 // - "%%MatrixMarket" is Matrix Market;
 // - a first key "graph" followed by '[' (after any "Creator"/"Version" keys and '#' comments)
-//   is GML; "graph", "digraph" or "strict" then '{' is DOT (refused, not read);
+//   is GML; "graph", "digraph" or "strict" then '{' is DOT;
 // - a first "*Vertices", "*Network", "*Edges" or "*Arcs" line (after '%' comments) is Pajek;
 // - leading '#' comments with networkx's "# GMT <date>" line are an adjacency list, multiline
 //   when its lines are "u k" each followed by k lines of one neighbour (multilineAdjacency);
