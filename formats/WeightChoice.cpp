@@ -35,7 +35,15 @@ WeightChoice chooseWeights(GraphData& graph, const WeightRequest& request) {
   }
   // When the weight is left to the file, one under another name may have been meant.
   if (!named) choice.unused = graph.unusedWeightLike(attribute);
-  if (attribute.empty() && !named) return choice;
+  if (attribute.empty() && !named) {
+    for (const EdgeAttribute& candidate : graph.edgeAttributes) {
+      const bool warned = std::any_of(
+          choice.unused.begin(), choice.unused.end(),
+          [&](const GraphData::WeightLike& like) { return like.name == candidate.name; });
+      if (!warned) choice.candidates.push_back(candidate.name);
+    }
+    return choice;
+  }
 
   const EdgeAttribute* values = graph.findAttribute(attribute);
   if (values == nullptr && holdsText(graph, attribute))

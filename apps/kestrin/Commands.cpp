@@ -548,6 +548,14 @@ int minimumCut(const CommonOptions& common, const InputOptions& input,
                   : "the edge attribute '" + like.name + "' is not used (--weight " + like.name +
                         " weighs the edges by it)"));
   }
+  if (!weights.candidates.empty()) {
+    std::string names;
+    for (const std::string& name : weights.candidates)
+      names += (names.empty() ? "'" : ", '") + name + "'";
+    diagnose(loaded.data.fileName + ": note: no edge attribute is called 'weight', so every edge " +
+             "weighs 1; the numeric edge attributes are " + names + " (--weight " +
+             weights.candidates.front() + " weighs the edges by it)");
+  }
   const MinimumCutInput cutInput{static_cast<std::uint32_t>(loaded.data.nodeCount()),
                                  &loaded.data.edges,
                                  CutWeights{weights.weights(), weights.attribute}};

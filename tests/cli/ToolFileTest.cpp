@@ -51,7 +51,37 @@ const std::vector<Case>& cases() {
        0,
        "^weights every edge weighs 1$",
        "^kestrin: networkx-node-weight\\.graphml: warning: the node attribute 'weight' is not "
-       "used: only edges are weighed\n$"},
+       "used: only edges are weighed\nkestrin: networkx-node-weight\\.graphml: note: no edge "
+       "attribute is called 'weight', so every edge weighs 1; the numeric edge attributes are "
+       "'cost' \\(--weight cost weighs the edges by it\\)\n$"},
+      // A weight column called otherwise: the answer is unweighted, and the note names the
+      // numeric columns and how to pick one (text columns are no candidates).
+      {"NumericColumnsAreNamedWhenNoneIsCalledWeight",
+       {"mincut", "s.csv"},
+       "",
+       {{"s.csv", "source,target,score,kind,capacity\na,b,3,x,1\nb,c,2,y,1\nc,a,4,z,1\n"}},
+       0,
+       "^weights every edge weighs 1$",
+       "^kestrin: s\\.csv: note: no edge attribute is called 'weight', so every edge weighs 1; "
+       "the numeric edge attributes are 'score', 'capacity' \\(--weight score weighs the edges "
+       "by it\\)\n$"},
+      // d3's node-link JSON calls its weight 'value'.
+      {"D3ValueIsNamed",
+       {"mincut", "d3-by-index.json", "--weight", "value"},
+       "",
+       {{"d3-by-index.json", toolFile("d3-by-index.json")}},
+       0,
+       "^weight 1\\.5\nedges 1\nsides 3 3\nweights edge attribute 'value'\n",
+       NOTHING},
+      // igraph's LGL file through standard input: its '# node' lines are no comments (it read
+      // as weight 1, exit 0).
+      {"IgraphLglOnStandardInput",
+       {"mincut", "-"},
+       toolFile("igraph.lgl"),
+       {},
+       0,
+       "^weight 1\\.5\nedges 1\nsides 3 3\nweights edge attribute 'weight'\n",
+       NOTHING},
       {"UnusedWeightLikeAttributesAreNamed",
        {"mincut", "w.csv"},
        "",

@@ -40,6 +40,10 @@ struct WeightChoice {
   // when the user named the attribute or asked for unit weights), for a warning that one of them
   // may have been meant.
   std::vector<GraphData::WeightLike> unused;
+  // When the choice was left to the file and fell to unit weights since no attribute is called
+  // "weight": the numeric edge attributes that could weigh the edges (those not in `unused`), in
+  // the file's order, for a note that names them and how to pick one (--weight NAME).
+  std::vector<std::string> candidates;
 
   // The values, or null for unit weights.
   const std::vector<double>* weights() const noexcept {
