@@ -341,6 +341,7 @@ class Solver {
   std::vector<std::uint32_t> solve(Graph g) {
     std::vector<Step> steps;
     std::vector<std::uint32_t> nodeOf;
+    std::uint32_t scanBelow = NONE;
     while (true) {
       if (g.n == 1) {
         nodeOf.assign(1, cactus_.addNode());
@@ -359,7 +360,7 @@ class Solver {
       }
       Step step;
       Graph next;
-      if (options_.reductions && reduce(g, step, next)) {
+      if (options_.reductions && reduce(g, step, next, scanBelow)) {
         steps.push_back(std::move(step));
         g = std::move(next);
         continue;
@@ -378,13 +379,19 @@ class Solver {
  private:
   // One round of contractions, or else of leaves and cycle nodes (each node in one of those at
   // most, so that each holds in the graph the others leave). False when nothing applies.
-  bool reduce(const Graph& g, Step& step, Graph& next) {
+  bool reduce(const Graph& g, Step& step, Graph& next, std::uint32_t& scanBelow) {
     const std::vector<Weight> d = degrees(g);
     for (const Weight x : d)
       if (x < lambda_) throw LighterCut{x};
     std::vector<std::uint32_t> parent(g.n);
     std::iota(parent.begin(), parent.end(), 0u);
+    // A scan that certified nothing is not repeated until a tenth of the nodes are gone: on
+    // graphs where no edge is above lambda (a ladder, a torus) it would cost O(m log m) a flow.
     bool merged = false;
+    if (g.n < scanBelow) {
+      merged = certifyByScan(g, parent);
+      if (!merged) scanBelow = g.n - g.n / 10;
+    }
     for (std::size_t e = 0; e < g.m(); ++e) {
       const std::uint32_t a = g.u[e], b = g.v[e];
       const Weight w = g.w[e];
@@ -439,6 +446,44 @@ class Solver {
     for (RawEdge& e : extra) e.a = step.map[e.a], e.b = step.map[e.b];
     next = mapGraph(g, step.map, count, std::move(extra));
     return true;
+  }
+
+  // One maximum-adjacency scan (Nagamochi-Ibaraki): when node x is taken, each edge to a node y
+  // not taken yet raises y's attachment r(y), the weight from the taken nodes to y, and r(y)
+  // then is at most the connectivity of x and y. Edges whose r(y) exceeds lambda are united in
+  // parent; answers whether any was. O(m log m) with a binary heap whose stale entries are
+  // skipped.
+  bool certifyByScan(const Graph& g, std::vector<std::uint32_t>& parent) {
+    const Adjacency adjacency(g);
+    std::vector<Weight> attachment(g.n, 0);
+    std::vector<char> taken(g.n, 0);
+    using Entry = std::pair<Weight, std::uint32_t>;
+    std::vector<Entry> heap;
+    bool merged = false;
+    for (std::uint32_t start = 0; start < g.n; ++start) {
+      if (taken[start]) continue;
+      heap.push_back({0, start});
+      while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const auto [r, x] = heap.back();
+        heap.pop_back();
+        if (taken[x] || r != attachment[x]) continue;
+        taken[x] = 1;
+        for (std::uint32_t k = adjacency.first[x]; k < adjacency.first[x + 1]; ++k) {
+          const std::uint32_t arc = adjacency.arcs[k];
+          const std::uint32_t y = head(g, arc);
+          if (taken[y]) continue;
+          attachment[y] += g.w[arc >> 1];
+          if (attachment[y] > lambda_) {
+            const std::uint32_t rx = findRoot(parent, x), ry = findRoot(parent, y);
+            if (rx != ry) parent[ry] = rx, merged = true;
+          }
+          heap.push_back({attachment[y], y});
+          std::push_heap(heap.begin(), heap.end());
+        }
+      }
+    }
+    return merged;
   }
 
   std::vector<std::uint32_t> undo(const Step& step, const std::vector<std::uint32_t>& after) {
