@@ -104,42 +104,85 @@ void MergedGraph::removeAt(uint32_t node, uint32_t at) {
 }
 
 MergedGraph::Phase MergedGraph::minCutPhase(StopRequest& stop, double certificateLimit) {
-  // All keys start at 0, so the nodes in increasing order already form a heap.
-  count = alive.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  // With the pool, every node starts untouched, in the pool: its key is 0, below any touched
+  // node's (weights of 0 are not kept, so a touched key is positive), and among untouched nodes
+  // the smaller comes first. Only touched nodes are in the heap, which so holds the phase's
+  // frontier: on a graph whose frontier stays small (a grid, a ring of cliques) every heap step
+  // is shorter. Without it, every node starts in the heap (all keys 0, in increasing order: a
+  // heap already), and the work of moving nodes into it is saved where the frontier soon holds
+  // most nodes (random graphs). Every 16th phase runs with the pool to measure the frontier's
+  // share of the untaken nodes, which chooses for the next ones. Both take the same nodes.
+  std::size_t end = alive.size();  // the untaken nodes: heap[0..count), then the pool to end
+  const bool pool = usePool || phasesRun % 16 == 0;
+  ++phasesRun;
+  count = pool ? 0 : end;
+  for (std::size_t i = 0; i < end; ++i) {
     heap[i] = Untaken{0, alive[i], 0};
     place[alive[i]] = static_cast<uint32_t>(i);
   }
-  // The sink sits past every record, its key below any sum: it never comes before its parent,
-  // whatever is added to it, so that an edge to a taken node needs no test of its own.
+  uint64_t inHeap = 0;  // summed over the nodes taken: heap records then, and untaken nodes
+  uint64_t untaken = 0;
+  // The sink sits past every record, its key below any sum: it never joins the heap, whatever is
+  // added to it, so that an edge to a taken node needs no test of its own.
   heap[sink] = Untaken{std::numeric_limits<int64_t>::min(), ~0u, 0};
+  std::size_t cursor = 0;  // into alive: no smaller node is in the pool
   bool certifying = certificateLimit > 0;
   bool uncertified = false;
 
-  while (count > 2) {
-    // Keys only grow while a node is untaken, so its key as it is taken is the largest it held.
-    if (certifying && !certified(heap[0], certificateLimit)) {
-      uncertified = true;
-      certifying = false;
+  while (end > 2) {
+    uint32_t x = 0;
+    inHeap += count;
+    untaken += end;
+    if (count > 0) {
+      // Keys only grow while a node is untaken, so its key as it is taken is the largest it held.
+      if (certifying && !certified(heap[0], certificateLimit)) {
+        uncertified = true;
+        certifying = false;
+      }
+      x = heap[0].n;
+      const Untaken last = heap[--count];
+      // The pool's last record fills the slot the heap gives up.
+      heap[count] = heap[--end];
+      place[heap[count].n] = static_cast<uint32_t>(count);
+      if (count > 0) {
+        heap[0] = last;
+        place[last.n] = 0;
+        siftDown(0);
+      }
+    } else {
+      while (place[alive[cursor]] >= end) ++cursor;
+      x = alive[cursor];
+      const uint32_t at = place[x];
+      heap[at] = heap[--end];
+      place[heap[at].n] = at;
     }
-    const uint32_t x = heap[0].n;
     place[x] = sink;
-    heap[0] = heap[--count];
-    place[heap[0].n] = 0;
-    siftDown(0);
     for (const Incidence& edge : incidence[x]) {
-      const uint32_t at = place[edge.other];
+      uint32_t at = place[edge.other];
       heap[at].key += static_cast<int64_t>(edge.weight);
       heap[at].terms += edge.terms;
+      // In the pool (one unsigned test, false for the heap and for the sink): touched for the
+      // first time, so into the heap, at its end. The sink never comes before its parent.
+      if (at - count < end - count) {
+        const Untaken touched = heap[at];
+        heap[at] = heap[count];
+        place[heap[at].n] = at;
+        at = static_cast<uint32_t>(count++);
+        heap[at] = touched;
+        place[touched.n] = at;
+      }
       if (at > 0 && before(heap[at], heap[(at - 1) / ARITY])) siftUp(at);
     }
     if (stop.after(incidence[x].size() + 1)) return Phase{0, 0, 0, true, false};
   }
   if (certifying && !(certified(heap[0], certificateLimit) && certified(heap[1], certificateLimit)))
     uncertified = true;
+  if (pool) usePool = 4 * inHeap < untaken;
 
-  const uint32_t s = heap[0].n;
-  const uint32_t t = heap[1].n;
+  // The two left: a touched one comes first; of two in the pool, the smaller.
+  const bool inOrder = count > 0 || heap[0].n < heap[1].n;
+  const uint32_t s = inOrder ? heap[0].n : heap[1].n;
+  const uint32_t t = inOrder ? heap[1].n : heap[0].n;
   uint64_t cut = 0;
   for (const Incidence& edge : incidence[t]) cut += edge.weight;
   return Phase{cut, s, t, false, uncertified};

@@ -90,11 +90,14 @@ class MergedGraph {
   std::vector<std::vector<Incidence>> incidence;  // by node
   std::vector<uint32_t> alive;                    // in increasing order
 
-  // The untaken nodes are heap[0..count), a 4-ary heap; heap[sink], past them, takes the additions
+  // The touched untaken nodes are heap[0..count), a 4-ary heap, the untouched ones (key 0) follow
+  // it unordered; heap[sink], past them all, takes the additions
   // meant for taken nodes.
   std::vector<Untaken> heap;
   std::size_t count = 0;
   uint32_t sink = 0;
+  bool usePool = true;      // whether phases start with every node in the pool (minCutPhase)
+  uint32_t phasesRun = 0;
   std::vector<uint32_t> place;  // by node: index in heap, or sink once taken
   // By node, during a contraction: 1 + the index of u's edge to it, valid while mark[..] == stamp.
   std::vector<uint32_t> position;

@@ -3,6 +3,7 @@
 // 2^53), the general one everywhere else; and the exact one's early stop, on graphs where the
 // reference's selection is also checked. Without these, the identity tests could pass with one
 // engine never running, or with the early stop never taken.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -186,15 +187,38 @@ CutGraph ringAroundHeavyClique(unsigned seed) {
   return g;
 }
 
+// A complete graph of sevenths plus a perfect matching drawn by seed: every node weighs the same,
+// so a cut as light as the lightest is left for many phases, and the frontier of a phase soon
+// holds every node (the phases that start every node in the heap, and every 16th that starts
+// them in the pool).
+CutGraph regularAndDense(unsigned seed) {
+  std::mt19937 random(seed);
+  const unsigned n = 2 * (20 + seed % 10);
+  CutGraph g{n, {}};
+  for (unsigned a = 0; a < n; ++a)
+    for (unsigned b = a + 1; b < n; ++b) g.edges.push_back({a, b, 1 / 7.0});
+  std::vector<unsigned> order(n);
+  for (unsigned v = 0; v < n; ++v) order[v] = v;
+  std::shuffle(order.begin(), order.end(), random);
+  for (unsigned v = 0; v < n; v += 2) g.edges.push_back({order[v], order[v + 1], 2 / 7.0});
+  return g;
+}
+
+// Random graphs of heavy sevenths, the ring and the dense regular graphs: certified phases,
+// phases run again on the general path, runs that stop early and runs that go on long, each
+// selecting what the reference selects, which runs every phase.
 TEST(RationalPath, CertifiedGeneralAndSkippedPhasesKeepTheReferencesSelection) {
   const Family random{"Random", 30, 80, 10, 30, 2, Weights::HeavySevenths, Metric::Weights, true,
                       0};
   unsigned mixed = 0;
   unsigned stopped = 0;
+  unsigned long_ = 0;  // runs of more than 32 phases
   for (unsigned seed = 1; seed <= 60; ++seed) {
-    const bool ring = seed % 2 == 0;
-    const CutGraph drawn = ring ? ringAroundHeavyClique(seed) : drawGraph(random, seed);
-    HostGraph host(drawn, !ring, seed);
+    const unsigned kind = seed % 3;
+    const CutGraph drawn = kind == 0   ? drawGraph(random, seed)
+                           : kind == 1 ? ringAroundHeavyClique(seed)
+                                       : regularAndDense(seed);
+    HostGraph host(drawn, kind == 0, seed);
     const Reported run = runReporting(host, Metric::Weights);
     ASSERT_TRUE(run.outcome.ran);
     if (run.report == "not connected") continue;
@@ -205,6 +229,7 @@ TEST(RationalPath, CertifiedGeneralAndSkippedPhasesKeepTheReferencesSelection) {
     const unsigned generalPhases = std::stoul(run.report.substr(count, general - count));
     if (generalPhases > 0 && generalPhases < phasesRun(run.report)) ++mixed;
     if (run.report.find("stopped after phase") != std::string::npos) ++stopped;
+    if (phasesRun(run.report) > 32) ++long_;
 
     for (const ksn::edge e : host.edges) host.result->setEdgeValue(e, true);
     ksn::DataSet dataSet = dataSetFor(host, Metric::Weights);
@@ -216,6 +241,7 @@ TEST(RationalPath, CertifiedGeneralAndSkippedPhasesKeepTheReferencesSelection) {
   }
   EXPECT_GT(mixed, 0u) << "no run mixed certified and general phases";
   EXPECT_GT(stopped, 0u) << "no run stopped early";
+  EXPECT_GT(long_, 0u) << "no run went past its 32nd phase";
 }
 
 }  // namespace
