@@ -1,8 +1,10 @@
 #include <kestrin/io/GmlWriter.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "AttributeCursors.h"
 #include "Numbers.h"
@@ -113,13 +115,53 @@ std::string gmlReal(double value) {
   return realText(formatNumber(value));
 }
 
+using Renamed = std::unordered_map<std::string, std::string>;
+
+// The key a name is written under (renamed maps the names that are no keys).
+const std::string& keyOf(const std::string& name, const Renamed& renamed) {
+  if (renamed.empty()) return name;
+  const auto found = renamed.find(name);
+  return found == renamed.end() ? name : found->second;
+}
+
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> gmlKeys(const GraphData& graph) {
+  std::vector<std::string> names;
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) names.push_back(attribute.name);
+  for (const KeptAttribute& attribute : graph.keptAttributes) names.push_back(attribute.name);
+  std::vector<std::pair<std::string, std::string>> renamed;
+  const auto taken = [&](const std::string& key) {
+    return std::find(names.begin(), names.end(), key) != names.end() ||
+           std::any_of(renamed.begin(), renamed.end(),
+                       [&](const auto& pair) { return pair.second == key; });
+  };
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (isKey(name) || std::any_of(renamed.begin(), renamed.end(),
+                                   [&](const auto& pair) { return pair.first == name; }))
+      continue;
+    std::string key;
+    for (const char c : name) {
+      const bool keeps = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      key += keeps ? c : '_';
+    }
+    if (key.empty() || !((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z')))
+      key.insert(0, "x");
+    const std::string base = key;
+    for (unsigned n = 2; taken(key); ++n) key = base + std::to_string(n);
+    renamed.emplace_back(name, key);
+  }
+  return renamed;
+}
+
 void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answer) {
+  Renamed renamed;
+  for (auto& [name, key] : gmlKeys(graph)) renamed.emplace(std::move(name), std::move(key));
   const std::size_t edgeCount = graph.edges.size();
   checkEdgeValuesFit(graph, answer);
   for (const EdgeAttribute& attribute : graph.edgeAttributes)
-    checkKey(attribute.name, "edge attribute");
+    checkKey(keyOf(attribute.name, renamed), "edge attribute");
   if (answer.edgeFlags != nullptr) checkKey(answer.edgeFlagName, "edge flag");
   if (answer.nodeValues != nullptr) {
     checkKey(answer.nodeValueName, "node value");
@@ -135,7 +177,7 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
   checkEdgeNamesUnique(graph, "gml");
   for (const KeptAttribute& attribute : graph.keptAttributes) {
     const bool node = attribute.of == KeptAttribute::Of::Node;
-    checkKey(attribute.name, node ? "node attribute" : "edge attribute",
+    checkKey(keyOf(attribute.name, renamed), node ? "node attribute" : "edge attribute",
              node ? KeysOf::Nodes : KeysOf::Edges);
     const auto checkText = [&](std::string_view text, std::size_t index) {
       if (findInvalidText(text) != std::string_view::npos)
@@ -158,12 +200,12 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
                   holdsIntegers(graph.edgeAttributes[a]);
   }
   // A kept value of a number type is written as a number when it is one, as text otherwise.
-  const auto appendKept = [](std::string& text, const KeptAttribute& attribute,
-                             std::string_view value) {
+  const auto appendKept = [&renamed](std::string& text, const KeptAttribute& attribute,
+                                     std::string_view value) {
     const bool real = attribute.type == ValueType::Float || attribute.type == ValueType::Double;
     const bool number =
         real || attribute.type == ValueType::Int || attribute.type == ValueType::Long;
-    text += "    " + attribute.name + " ";
+    text += "    " + keyOf(attribute.name, renamed) + " ";
     const std::string_view trimmed = trimmedText(value);
     double parsed;
     if (number && isGmlNumber(trimmed))
@@ -209,7 +251,7 @@ void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answ
     for (std::size_t a = 0; a < graph.edgeAttributes.size(); ++a) {
       const double value = cursors.value(a);
       if (std::isnan(value)) continue;
-      text += "    " + graph.edgeAttributes[a].name + " " +
+      text += "    " + keyOf(graph.edgeAttributes[a].name, renamed) + " " +
               (integral[a] ? integerText(value) : gmlReal(value)) + "\n";
     }
     for (std::size_t k = 0; k < keptEdges.size(); ++k) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include <kestrin/io/Errors.h>
+#include <kestrin/io/GmlWriter.h>
 
 #include "Diagnostics.h"
 #include "ExitCode.h"
@@ -120,6 +121,15 @@ int OutputFiles::writeGraph(const CutReport& report, bool progress) {
   if (!dropped.empty())
     diagnose(options_.graphFile + ": warning: " + std::string(io::writtenFormatName(graphFormat_)) +
              " holds no node attributes; left out:" + dropped + " (.graphml and .gml keep them)");
+  // GML keys are letters, digits and '_': other names are written under keys made of them.
+  if (graphFormat_ == io::WrittenFormat::Gml) {
+    std::string renamed;
+    for (const auto& [name, key] : io::gmlKeys(*report.graph))
+      renamed += (renamed.empty() ? " '" : ", '") + name + "' as '" + key + "'";
+    if (!renamed.empty())
+      diagnose(options_.graphFile + ": note: names that are no gml keys are written as others:" +
+               renamed);
+  }
   io::GraphAnswer answer;
   answer.edgeFlagName = ANSWER_EDGES;
   answer.edgeFlags = &report.selection.selected;

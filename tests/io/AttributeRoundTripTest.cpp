@@ -532,7 +532,7 @@ const KeptRefusal KEPT_REFUSALS[] = {
      KeptAttribute::Of::Edge,
      "high",
      {{"cost", {1}}}},
-    {"NameThatIsNoGmlKey", WrittenFormat::Gml, "my note", KeptAttribute::Of::Node, "x"},
+    {"NodeAttributeThatGmlUses", WrittenFormat::Gml, "id", KeptAttribute::Of::Node, "x"},
     // Read back as the nodes' labels.
     {"NodeAttributeNamedNameInGml", WrittenFormat::Gml, "name", KeptAttribute::Of::Node, "x"},
     {"NodeAttributeNamedLabelInGraphml", WrittenFormat::GraphML, "label", KeptAttribute::Of::Node,

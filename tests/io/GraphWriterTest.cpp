@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <kestrin/io/GmlWriter.h>
 #include <kestrin/io/GraphFormat.h>
 #include <kestrin/io/GraphReader.h>
 
@@ -138,7 +139,8 @@ const Refusal REFUSALS[] = {
     {"CommentStartInAPlainEdgeList", WrittenFormat::EdgeList, {"%a", "c"}, {}},
     {"EmptyLabelInAPlainEdgeList", WrittenFormat::EdgeList, {"", "c"}, {}},
     {"MissingValueInAPlainEdgeList", WrittenFormat::EdgeList, {"a", "c"}, {{"w", {NOT_A_NUMBER}}}},
-    {"AttributeThatIsNoGmlKey", WrittenFormat::Gml, {"a", "c"}, {{"my weight", {1}}}},
+    // A name GML uses itself is no name to rename.
+    {"AttributeThatGmlUses", WrittenFormat::Gml, {"a", "c"}, {{"source", {1}}}},
     {"AttributeNamedLikeTheFlag", WrittenFormat::Csv, {"a", "c"}, {{"selected", {1}}}},
     {"ControlCharacterInGraphML", WrittenFormat::GraphML, {"a\x01", "c"}, {}},
     // Written quoted over two lines, which the readers, a row a line, refused to read back.
@@ -165,6 +167,35 @@ INSTANTIATE_TEST_SUITE_P(Formats, UnwritableGraph, ::testing::ValuesIn(REFUSALS)
                          [](const ::testing::TestParamInfo<Refusal>& info) {
                            return std::string(info.param.name);
                          });
+
+// Names GML cannot hold as keys are written under keys made of them, which read back: igraph's
+// graph from networkx has a node attribute "_nx_name", a CSV a column "my weight".
+TEST(WrittenGraph, GmlWritesNamesThatAreNoKeysUnderKeysMadeOfThem) {
+  GraphData graph;
+  graph.nodeLabels = {"a", "b"};
+  graph.edges = {{0, 1}};
+  graph.edgeLines = {1};
+  graph.edgeAttributes.push_back(EdgeAttribute{"my weight", {2.5}});
+  graph.edgeAttributes.push_back(EdgeAttribute{"my_weight", {3}});
+  KeptAttribute name;
+  name.name = "_nx_name";
+  name.of = KeptAttribute::Of::Node;
+  name.values.add(0, "x");
+  graph.keptAttributes.push_back(std::move(name));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"my weight", "my_weight2"}, {"_nx_name", "x_nx_name"}};
+  EXPECT_EQ(gmlKeys(graph), expected);
+  std::ostringstream out;
+  writeGraph(out, graph, GraphAnswer{}, WrittenFormat::Gml);
+  std::istringstream in(out.str());
+  const GraphData back = readGraph(in, "back", GraphFormat::Gml);
+  ASSERT_NE(back.findAttribute("my_weight2"), nullptr) << out.str();
+  EXPECT_EQ(back.findAttribute("my_weight2")->values[0], 2.5);
+  EXPECT_EQ(back.findAttribute("my_weight")->values[0], 3);
+  ASSERT_EQ(back.keptAttributes.size(), 1u) << out.str();
+  EXPECT_EQ(back.keptAttributes[0].name, "x_nx_name");
+  EXPECT_EQ(back.keptAttributes[0].values.textAt(0), "x");
+}
 
 TEST(WrittenFormatOfAPath, FollowsTheExtension) {
   EXPECT_EQ(writtenFormatFromPath("cut.graphml"), WrittenFormat::GraphML);

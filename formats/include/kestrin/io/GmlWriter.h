@@ -2,6 +2,9 @@
 #define KESTRIN_IO_GML_WRITER_H
 
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <kestrin/io/GraphData.h>
 #include <kestrin/io/GraphWriter.h>
@@ -21,7 +24,17 @@ namespace kestrin::io {
 // that are no GML keys or that GML uses itself (a node's "name" too, read back as its label), for
 // two edge attributes of one name, for a text edge value that reads as a number (the reader would
 // take it for one), or for lengths that do not match the graph.
+// An attribute whose name GML cannot hold as a key (networkx's "_nx_name", "edge weight") is
+// written under gmlKeys()'s key for it instead of being refused.
 void writeGml(std::ostream& out, const GraphData& graph, const GraphAnswer& answer);
+
+// The attributes writeGml() writes under another key, as (name, key) pairs in the order of the
+// graph's attributes, numeric edge attributes first: a name that is no GML key (a key starts
+// with a letter and goes on with letters, digits and '_') becomes one, its other characters '_'
+// and "x" put before it when it does not start with a letter ("_nx_name" as "x_nx_name"), with
+// a number added when that key is taken. Names GML uses itself (id, label, source, ...) are not
+// renamed but refused, as before. For a caller to say once what was renamed.
+std::vector<std::pair<std::string, std::string>> gmlKeys(const GraphData& graph);
 
 }  // namespace kestrin::io
 
