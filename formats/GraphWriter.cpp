@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <kestrin/io/EdgeListWriter.h>
+#include <kestrin/io/GexfWriter.h>
 #include <kestrin/io/GmlWriter.h>
 #include <kestrin/io/GraphMLWriter.h>
 
@@ -20,6 +21,10 @@ std::string_view writtenFormatName(WrittenFormat format) noexcept {
       return "csv";
     case WrittenFormat::Tsv:
       return "tsv";
+    case WrittenFormat::Gexf:
+      return "gexf";
+    case WrittenFormat::Pajek:
+      return "pajek";
   }
   return "graphml";
 }
@@ -38,6 +43,8 @@ std::optional<WrittenFormat> writtenFormatFromPath(std::string_view path) noexce
     return WrittenFormat::EdgeList;
   if (extension == "csv") return WrittenFormat::Csv;
   if (extension == "tsv") return WrittenFormat::Tsv;
+  if (extension == "gexf") return WrittenFormat::Gexf;
+  if (extension == "net") return WrittenFormat::Pajek;
   return std::nullopt;
 }
 
@@ -58,6 +65,12 @@ void writeGraph(std::ostream& out, const GraphData& graph, const GraphAnswer& an
       return;
     case WrittenFormat::Tsv:
       writeEdgeList(out, graph, answer, EdgeListDialect::Tsv);
+      return;
+    case WrittenFormat::Gexf:
+      writeGexf(out, graph, answer);
+      return;
+    case WrittenFormat::Pajek:
+      writePajek(out, graph);
       return;
   }
 }

@@ -35,8 +35,8 @@ OutputFiles::OutputFiles(const OutputOptions& options) : options_(options) {
     const std::optional<io::WrittenFormat> format = io::writtenFormatFromPath(options_.graphFile);
     if (!format)
       throw CommandError(EXIT_USAGE, options_.graphFile +
-                                         ": -o writes .graphml, .gml, .txt (an edge list), .csv "
-                                         "or .tsv");
+                                         ": -o writes .graphml, .gml, .gexf, .net (Pajek), .txt "
+                                         "(an edge list), .csv or .tsv");
     graphFormat_ = *format;
   }
   if (!options_.drawFile.empty()) {
@@ -58,7 +58,8 @@ const char* const ANSWER_NODES = "side";
 
 // Whether a format holds node attributes: edge lists do not.
 bool holdsNodes(io::WrittenFormat format) noexcept {
-  return format == io::WrittenFormat::GraphML || format == io::WrittenFormat::Gml;
+  return format == io::WrittenFormat::GraphML || format == io::WrittenFormat::Gml ||
+         format == io::WrittenFormat::Gexf;
 }
 
 }  // namespace
@@ -114,7 +115,18 @@ int OutputFiles::writeGraph(const CutReport& report, bool progress) {
   // Every attribute the reader kept is written back, but an edge list has no place for those
   // of nodes: say once what the file loses.
   std::string dropped;
-  if (!holdsNodes(graphFormat_)) {
+  if (graphFormat_ == io::WrittenFormat::Pajek) {
+    // Pajek holds the labels and the weight, nothing of the answer or the other attributes.
+    for (const io::EdgeAttribute& attribute : report.graph->edgeAttributes)
+      if (attribute.name != "weight") dropped += " '" + attribute.name + "'";
+    for (const io::KeptAttribute& attribute : report.graph->keptAttributes)
+      dropped += " '" + attribute.name + "'";
+    diagnose(options_.graphFile + ": warning: pajek holds the labels and the weight only; left " +
+             "out: the cut ('" + ANSWER_EDGES + "', '" + ANSWER_NODES + "')" +
+             (dropped.empty() ? std::string() : "," + dropped) +
+             " (.graphml, .gml and .gexf keep them)");
+    dropped.clear();
+  } else if (!holdsNodes(graphFormat_)) {
     for (const io::KeptAttribute& attribute : report.graph->keptAttributes)
       if (attribute.of == io::KeptAttribute::Of::Node) dropped += " '" + attribute.name + "'";
   }

@@ -948,7 +948,7 @@ const std::vector<Case>& cases() {
        {},
        64,
        NOTHING,
-       "^kestrin: cut\\.json: -o writes \\.graphml, \\.gml, \\.txt",
+       "^kestrin: cut\\.json: -o writes \\.graphml, \\.gml, \\.gexf, \\.net \\(Pajek\\), \\.txt",
        {},
        {absent("cut.json")}},
 

@@ -36,12 +36,17 @@ GraphFormat readFormatOf(WrittenFormat format) {
       return GraphFormat::Csv;
     case WrittenFormat::Tsv:
       return GraphFormat::Tsv;
+    case WrittenFormat::Gexf:
+      return GraphFormat::Gexf;
+    case WrittenFormat::Pajek:
+      return GraphFormat::Pajek;
   }
   return GraphFormat::GraphML;
 }
 
 bool holdsNodes(WrittenFormat format) {
-  return format == WrittenFormat::GraphML || format == WrittenFormat::Gml;
+  return format == WrittenFormat::GraphML || format == WrittenFormat::Gml ||
+         format == WrittenFormat::Gexf;
 }
 
 bool declaresTypes(WrittenFormat format) {
@@ -146,6 +151,8 @@ const ToolCase TOOL_CASES[] = {
      {"node:club"}},
     {"KarateNetworkxGraphmlToGml", "karate-networkx.graphml", WrittenFormat::Gml, {"node:club"}},
     {"KarateNetworkxGmlToGml", "karate-networkx.gml", WrittenFormat::Gml, {"node:club"}},
+    {"KarateNetworkxGraphmlToGexf", "karate-networkx.graphml", WrittenFormat::Gexf, {"node:club"}},
+    {"NetworkxGexfToGexf", "networkx.gexf", WrittenFormat::Gexf, {}},
     {"KarateNetworkxGmlToGraphml", "karate-networkx.gml", WrittenFormat::GraphML, {"node:club"}},
     {"KarateNetworkxGraphmlToCsv", "karate-networkx.graphml", WrittenFormat::Csv, {"node:club"}},
     {"KarateIgraphGmlToGraphml", "karate-igraph.gml", WrittenFormat::GraphML, {}},

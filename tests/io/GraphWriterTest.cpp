@@ -197,6 +197,63 @@ TEST(WrittenGraph, GmlWritesNamesThatAreNoKeysUnderKeysMadeOfThem) {
   EXPECT_EQ(back.keptAttributes[0].values.textAt(0), "x");
 }
 
+// For Gephi: the weight as GEXF's own, the other attributes declared, the cut's sides as an
+// integer node attribute that Gephi's partition colours by, the selection as a boolean.
+TEST(WrittenGraph, GexfHoldsTheCutForGephi) {
+  const GraphData graph = sample(AWKWARD);
+  const std::vector<bool> selected = {false, false, false, false, false, true, false};
+  const std::vector<std::uint8_t> side = {0, 0, 0, 1, 1};
+  GraphAnswer answer{"selected", &selected, "side", &side};
+  std::ostringstream out;
+  writeGraph(out, graph, answer, WrittenFormat::Gexf);
+  const std::string text = out.str();
+  SCOPED_TRACE(text);
+  EXPECT_NE(text.find("<attribute id=\"answer\" title=\"side\" type=\"integer\"/>"),
+            std::string::npos);
+  EXPECT_NE(text.find("weight=\"1e+300\""), std::string::npos);
+  std::istringstream in(text);
+  const GraphData back = readGraph(in, "written", GraphFormat::Gexf);
+  EXPECT_EQ(back.nodeLabels, graph.nodeLabels);
+  EXPECT_EQ(back.edges, graph.edges);
+  for (const EdgeAttribute& attribute : graph.edgeAttributes) {
+    const EdgeAttribute* read = back.findAttribute(attribute.name);
+    ASSERT_NE(read, nullptr) << attribute.name;
+    EXPECT_EQ(read->values.toVector(), attribute.values.toVector()) << attribute.name;
+  }
+  ASSERT_EQ(back.keptAttributes.size(), 2u);
+  const KeptAttribute& sides = back.keptAttributes[0];
+  EXPECT_EQ(sides.name, "side");
+  EXPECT_EQ(sides.of, KeptAttribute::Of::Node);
+  ASSERT_EQ(sides.values.size(), 5u);
+  EXPECT_EQ(sides.values.textAt(3), "1");
+  const KeptAttribute& flags = back.keptAttributes[1];
+  EXPECT_EQ(flags.name, "selected");
+  EXPECT_EQ(flags.type, ValueType::Boolean);
+  EXPECT_EQ(flags.fill, "false");
+  EXPECT_EQ(flags.values.textAt(5), "true");
+}
+
+// Pajek holds labels and the weight: what it holds reads back, quoted labels with blanks too.
+TEST(WrittenGraph, PajekHoldsLabelsAndTheWeight) {
+  GraphData graph = sample({"a b", "c", "d&e", "f", "\xC3\xA9"});
+  graph.edgeAttributes[0].values = {5, 4, NOT_A_NUMBER, 0.1, 1e300, 2, 7};
+  graph.directed = true;
+  std::ostringstream out;
+  writeGraph(out, graph, GraphAnswer{}, WrittenFormat::Pajek);
+  std::istringstream in(out.str());
+  const GraphData back = readGraph(in, "written", GraphFormat::Pajek);
+  SCOPED_TRACE(out.str());
+  EXPECT_EQ(back.nodeLabels, graph.nodeLabels);
+  EXPECT_EQ(back.edges, graph.edges);
+  EXPECT_TRUE(back.directed);
+  ASSERT_EQ(back.edgeAttributes.size(), 1u);
+  expectValues(back.edgeAttributes[0].values, graph.edgeAttributes[0].values);
+  GraphData quote = sample({"say \"hi\"", "b", "c", "d", "e"});
+  std::ostringstream ignored;
+  EXPECT_THROW(writeGraph(ignored, quote, GraphAnswer{}, WrittenFormat::Pajek),
+               std::invalid_argument);
+}
+
 TEST(WrittenFormatOfAPath, FollowsTheExtension) {
   EXPECT_EQ(writtenFormatFromPath("cut.graphml"), WrittenFormat::GraphML);
   EXPECT_EQ(writtenFormatFromPath("dir.d/CUT.GML"), WrittenFormat::Gml);
@@ -204,6 +261,8 @@ TEST(WrittenFormatOfAPath, FollowsTheExtension) {
   EXPECT_EQ(writtenFormatFromPath("cut.edges"), WrittenFormat::EdgeList);
   EXPECT_EQ(writtenFormatFromPath("cut.csv"), WrittenFormat::Csv);
   EXPECT_EQ(writtenFormatFromPath("cut.tsv"), WrittenFormat::Tsv);
+  EXPECT_EQ(writtenFormatFromPath("cut.GEXF"), WrittenFormat::Gexf);
+  EXPECT_EQ(writtenFormatFromPath("cut.net"), WrittenFormat::Pajek);
   EXPECT_EQ(writtenFormatFromPath("dir.d/cut"), WrittenFormat::GraphML);
   EXPECT_EQ(writtenFormatFromPath("-"), WrittenFormat::GraphML);
   EXPECT_EQ(writtenFormatFromPath("cut.json"), std::nullopt);

@@ -24,13 +24,14 @@ struct GraphAnswer {
 
 // The formats a graph is written in. Edge lists and CSV/TSV hold no node attributes: the node
 // values of a GraphAnswer are left out of them.
-enum class WrittenFormat { GraphML, Gml, EdgeList, Csv, Tsv };
+enum class WrittenFormat { GraphML, Gml, EdgeList, Csv, Tsv, Gexf, Pajek };
 
-// edgelist, csv, tsv, graphml or gml.
+// edgelist, csv, tsv, graphml, gml, gexf or pajek.
 std::string_view writtenFormatName(WrittenFormat format) noexcept;
 
 // The format a file name asks for: .graphml and .xml (and a name without extension) GraphML,
-// .gml GML, .txt, .edges and .el an edge list, .csv and .tsv; std::nullopt for any other
+// .gml GML, .txt, .edges and .el an edge list, .csv and .tsv, .gexf GEXF (for Gephi), .net
+// Pajek; std::nullopt for any other
 // extension. Case-insensitive.
 std::optional<WrittenFormat> writtenFormatFromPath(std::string_view path) noexcept;
 
