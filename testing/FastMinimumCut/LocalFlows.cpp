@@ -203,7 +203,7 @@ template <typename Weight>
 class Round {
  public:
   Round(const CsrGraph<Weight>& graph, UnionFind& sets, Weight bound, ProgressGate* gate)
-      : graph_(graph), sets_(sets), searches_(graph, sets), bound_(bound), gate_(gate) {}
+      : sets_(sets), searches_(graph, sets), bound_(bound), gate_(gate) {}
 
   bool exhausted() const { return spent_ >= work_ || bound_ == 0; }
   void allow(std::uint64_t work) { work_ = spent_ + work; }
@@ -246,7 +246,6 @@ class Round {
   LocalFlowRound<Weight>& result() { return result_; }
 
  private:
-  const CsrGraph<Weight>& graph_;
   UnionFind& sets_;
   Searches<Weight> searches_;
   Weight bound_;
