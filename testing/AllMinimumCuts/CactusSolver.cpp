@@ -453,8 +453,15 @@ class Solver {
   // then is at most the connectivity of x and y. Edges whose r(y) exceeds lambda are united in
   // parent; answers whether any was. O(m log m) with a binary heap whose stale entries are
   // skipped.
+  // The taken nodes against the rest is a cut at every step, weighed as the scan goes: one
+  // lighter than lambda is thrown (LighterCut), which on a graph whose lambda is far below its
+  // smallest degree gives the solve its true weight after one scan.
   bool certifyByScan(const Graph& g, std::vector<std::uint32_t>& parent) {
     const Adjacency adjacency(g);
+    const std::vector<Weight> d = degrees(g);
+    Weight prefixCut = 0;
+    std::uint32_t takenCount = 0;
+    Weight lightest = lambda_;
     std::vector<Weight> attachment(g.n, 0);
     std::vector<char> taken(g.n, 0);
     using Entry = std::pair<Weight, std::uint32_t>;
@@ -469,6 +476,9 @@ class Solver {
         heap.pop_back();
         if (taken[x] || r != attachment[x]) continue;
         taken[x] = 1;
+        // The edges from x to the taken nodes (r) leave the cut, its others join it.
+        prefixCut = prefixCut + d[x] - 2 * r;
+        if (++takenCount < g.n && prefixCut < lightest) lightest = prefixCut;
         for (std::uint32_t k = adjacency.first[x]; k < adjacency.first[x + 1]; ++k) {
           const std::uint32_t arc = adjacency.arcs[k];
           const std::uint32_t y = head(g, arc);
@@ -483,6 +493,7 @@ class Solver {
         }
       }
     }
+    if (lightest < lambda_) throw LighterCut{lightest};
     return merged;
   }
 
