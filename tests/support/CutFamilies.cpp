@@ -235,76 +235,105 @@ const char* weightKindName(WeightKind kind) {
   return "?";
 }
 
-std::int64_t lightestCutByMaxFlows(const CutGraph& graph) {
-  const unsigned n = graph.nodeCount;
-  if (n < 2) return 0;
-  // Each undirected edge is a pair of arcs, each the other's reverse, both of its capacity.
+namespace {
+
+// Blocking flows (Dinic) on the summed whole weights of a graph, one source and sink at a time.
+class FlowNetwork {
+ public:
+  explicit FlowNetwork(const CutGraph& graph) : out_(graph.nodeCount), level_(graph.nodeCount),
+                                               next_(graph.nodeCount) {
+    for (const WeightedEdge& e : graph.edges) {
+      if (e.u == e.v) continue;
+      if (e.w != std::floor(e.w) || e.w < 0) throw std::invalid_argument("whole weights >= 0 only");
+      const auto w = static_cast<std::int64_t>(e.w);
+      total_ += w;
+      // Each undirected edge is a pair of arcs, each the other's reverse, both of its capacity.
+      out_[e.u].push_back(unsigned(arcs_.size()));
+      arcs_.push_back({e.v, w});
+      out_[e.v].push_back(unsigned(arcs_.size()));
+      arcs_.push_back({e.u, w});
+    }
+    if (total_ >= (std::int64_t{1} << 62)) throw std::invalid_argument("weights summing past 2^62");
+    flow_.resize(arcs_.size());
+  }
+
+  std::int64_t total() const { return total_; }
+
+  // The maximum s-t flow, or `cap` when that is less.
+  std::int64_t maxFlow(unsigned s, unsigned t, std::int64_t cap) {
+    std::fill(flow_.begin(), flow_.end(), 0);
+    std::int64_t value = 0;
+    while (value < cap) {
+      std::fill(level_.begin(), level_.end(), -1);
+      queue_.assign(1, s);
+      level_[s] = 0;
+      for (std::size_t head = 0; head < queue_.size(); ++head)
+        for (const unsigned a : out_[queue_[head]])
+          if (room(a) > 0 && level_[arcs_[a].to] < 0) {
+            level_[arcs_[a].to] = level_[queue_[head]] + 1;
+            queue_.push_back(arcs_[a].to);
+          }
+      if (level_[t] < 0) break;
+      std::fill(next_.begin(), next_.end(), 0);
+      value += augment(s, t, cap - value);
+    }
+    return std::min(value, cap);
+  }
+
+ private:
   struct Arc {
     unsigned to;
     std::int64_t capacity;
   };
-  std::vector<Arc> arcs;
-  std::vector<std::vector<unsigned>> out(n);
-  std::int64_t total = 0;
-  for (const WeightedEdge& e : graph.edges) {
-    if (e.u == e.v) continue;
-    if (e.w != std::floor(e.w) || e.w < 0) throw std::invalid_argument("whole weights >= 0 only");
-    const auto w = static_cast<std::int64_t>(e.w);
-    total += w;
-    out[e.u].push_back(unsigned(arcs.size()));
-    arcs.push_back({e.v, w});
-    out[e.v].push_back(unsigned(arcs.size()));
-    arcs.push_back({e.u, w});
-  }
-  if (total >= (std::int64_t{1} << 62)) throw std::invalid_argument("weights summing past 2^62");
-  std::vector<std::int64_t> flow(arcs.size());
-  std::vector<int> level(n);
-  std::vector<std::size_t> next(n);
-  std::vector<unsigned> queue;
-  const auto room = [&](unsigned a) { return arcs[a].capacity - flow[a]; };
-  // One unit pushed along arc a comes back along a ^ 1.
-  const auto push = [&](unsigned a, std::int64_t amount) {
-    flow[a] += amount;
-    flow[a ^ 1u] -= amount;
-  };
-  // Flow from x towards t along arcs to the next level, at most limit.
-  const auto augment = [&](auto& self, unsigned x, unsigned t, std::int64_t limit) -> std::int64_t {
+  std::int64_t room(unsigned a) const { return arcs_[a].capacity - flow_[a]; }
+
+  // Flow from x towards t along arcs to the next level, at most limit; one unit pushed along
+  // arc a comes back along a ^ 1.
+  std::int64_t augment(unsigned x, unsigned t, std::int64_t limit) {
     if (x == t) return limit;
     std::int64_t sent = 0;
-    for (; next[x] < out[x].size() && sent < limit; ++next[x]) {
-      const unsigned a = out[x][next[x]];
-      const unsigned y = arcs[a].to;
-      if (room(a) <= 0 || level[y] != level[x] + 1) continue;
-      const std::int64_t got = self(self, y, t, std::min(limit - sent, room(a)));
-      push(a, got);
+    for (; next_[x] < out_[x].size(); ++next_[x]) {
+      const unsigned a = out_[x][next_[x]];
+      const unsigned y = arcs_[a].to;
+      if (room(a) <= 0 || level_[y] != level_[x] + 1) continue;
+      const std::int64_t got = augment(y, t, std::min(limit - sent, room(a)));
+      flow_[a] += got;
+      flow_[a ^ 1u] -= got;
       sent += got;
       if (sent == limit) break;
     }
     return sent;
-  };
-  std::int64_t best = total;
-  for (unsigned t = 1; t < n; ++t) {
-    std::fill(flow.begin(), flow.end(), 0);
-    std::int64_t value = 0;
-    // Only whether the 0-t flow is below the best so far matters: it stops once it reaches it.
-    while (value < best) {
-      std::fill(level.begin(), level.end(), -1);
-      queue.assign(1, 0);
-      level[0] = 0;
-      for (std::size_t head = 0; head < queue.size(); ++head)
-        for (const unsigned a : out[queue[head]])
-          if (room(a) > 0 && level[arcs[a].to] < 0) {
-            level[arcs[a].to] = level[queue[head]] + 1;
-            queue.push_back(arcs[a].to);
-          }
-      if (level[t] < 0) break;
-      std::fill(next.begin(), next.end(), 0);
-      value += augment(augment, 0, t, best - value);
-    }
-    best = std::min(best, value);
-    if (best == 0) break;
   }
+
+  std::vector<Arc> arcs_;
+  std::vector<std::vector<unsigned>> out_;
+  std::vector<std::int64_t> flow_;
+  std::vector<int> level_;
+  std::vector<std::size_t> next_;
+  std::vector<unsigned> queue_;
+  std::int64_t total_ = 0;
+};
+
+}  // namespace
+
+std::int64_t lightestCutByMaxFlows(const CutGraph& graph) {
+  if (graph.nodeCount < 2) return 0;
+  FlowNetwork network(graph);
+  // Only whether a 0-t flow is below the best so far matters.
+  std::int64_t best = network.total();
+  for (unsigned t = 1; t < graph.nodeCount && best > 0; ++t)
+    best = std::min(best, network.maxFlow(0, t, best));
   return best;
+}
+
+std::vector<bool> edgesOnSomeLightestCut(const CutGraph& graph, std::int64_t lambda) {
+  std::vector<bool> on(graph.edges.size(), false);
+  FlowNetwork network(graph);
+  for (std::size_t i = 0; i < graph.edges.size(); ++i) {
+    const WeightedEdge& e = graph.edges[i];
+    if (e.u != e.v) on[i] = network.maxFlow(e.u, e.v, lambda + 1) == lambda;
+  }
+  return on;
 }
 
 }  // namespace mincut

@@ -57,6 +57,10 @@ const char* weightKindName(WeightKind kind);
 // connected, or for fewer than two nodes). Whole weights only, summing below 2^62.
 std::int64_t lightestCutByMaxFlows(const CutGraph& graph);
 
+// Per edge: whether some cut of weight lambda (the lightest) crosses it, that is whether the
+// maximum flow between its ends is lambda. Self-loops never. Whole weights, as above.
+std::vector<bool> edgesOnSomeLightestCut(const CutGraph& graph, std::int64_t lambda);
+
 }  // namespace mincut
 
 #endif
