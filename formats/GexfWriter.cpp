@@ -64,21 +64,28 @@ void writeGexf(std::ostream& out, const GraphData& graph, const GraphAnswer& ans
        "<gexf xmlns=\"http://gexf.net/1.3\" version=\"1.3\">\n"
        "  <graph defaultedgetype=\""
     << (graph.directed ? "directed" : "undirected") << "\" mode=\"static\">\n";
-  // Ids: "e" + index for edge attributes (numeric first, then kept), "n" + index for node ones.
-  o << "    <attributes class=\"node\">\n";
-  std::size_t k = 0;
-  for (const KeptAttribute& attribute : graph.keptAttributes) {
-    ++k;
-    if (attribute.of != KeptAttribute::Of::Node) continue;
-    o << "      <attribute id=\"n" << std::to_string(k - 1) << "\" title=\"";
-    o.escaped(attribute.name) << "\" type=\"" << keptType(attribute.type) << "\"";
-    if (!attribute.hasFill) {
-      o << "/>\n";
-      continue;
+  // Ids: "e" + index for numeric edge attributes, "n" + index (in keptAttributes) for kept node
+  // attributes, "k" + index for kept edge ones, "answer" for the answer's. The kept ones in the
+  // order KeptCursors gives them, which is theirs in keptAttributes.
+  const auto declareKept = [&](KeptAttribute::Of of, char prefix) {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < graph.keptAttributes.size(); ++i) {
+      const KeptAttribute& attribute = graph.keptAttributes[i];
+      if (attribute.of != of) continue;
+      ids.push_back(prefix + std::to_string(i));
+      o << "      <attribute id=\"" << ids.back() << "\" title=\"";
+      o.escaped(attribute.name) << "\" type=\"" << keptType(attribute.type) << "\"";
+      if (!attribute.hasFill) {
+        o << "/>\n";
+        continue;
+      }
+      o << "><default>";
+      o.escaped(attribute.fill) << "</default></attribute>\n";
     }
-    o << "><default>";
-    o.escaped(attribute.fill) << "</default></attribute>\n";
-  }
+    return ids;
+  };
+  o << "    <attributes class=\"node\">\n";
+  const std::vector<std::string> nodeIds = declareKept(KeptAttribute::Of::Node, 'n');
   if (answer.nodeValues != nullptr) {
     o << "      <attribute id=\"answer\" title=\"";
     o.escaped(answer.nodeValueName) << "\" type=\"integer\"/>\n";
@@ -90,19 +97,7 @@ void writeGexf(std::ostream& out, const GraphData& graph, const GraphAnswer& ans
     o.escaped(graph.edgeAttributes[a].name)
         << "\" type=\"" << numberType(integral[a]) << "\"/>\n";
   }
-  k = 0;
-  for (const KeptAttribute& attribute : graph.keptAttributes) {
-    ++k;
-    if (attribute.of != KeptAttribute::Of::Edge) continue;
-    o << "      <attribute id=\"k" << std::to_string(k - 1) << "\" title=\"";
-    o.escaped(attribute.name) << "\" type=\"" << keptType(attribute.type) << "\"";
-    if (!attribute.hasFill) {
-      o << "/>\n";
-      continue;
-    }
-    o << "><default>";
-    o.escaped(attribute.fill) << "</default></attribute>\n";
-  }
+  const std::vector<std::string> edgeIds = declareKept(KeptAttribute::Of::Edge, 'k');
   if (answer.edgeFlags != nullptr) {
     o << "      <attribute id=\"answer\" title=\"";
     o.escaped(answer.edgeFlagName) << "\" type=\"boolean\"><default>false</default></attribute>\n";
@@ -112,15 +107,6 @@ void writeGexf(std::ostream& out, const GraphData& graph, const GraphAnswer& ans
   // The kept values a node or edge holds of its own; defaults stand for the others.
   KeptCursors keptNodes(graph.keptAttributes, KeptAttribute::Of::Node);
   KeptCursors keptEdges(graph.keptAttributes, KeptAttribute::Of::Edge);
-  const auto idOf = [&graph](const KeptAttribute& attribute, char prefix) {
-    for (std::size_t i = 0; i < graph.keptAttributes.size(); ++i)
-      if (&graph.keptAttributes[i] == &attribute) return prefix + std::to_string(i);
-    return std::string();
-  };
-  std::vector<std::string> nodeIds(keptNodes.size());
-  for (std::size_t a = 0; a < keptNodes.size(); ++a) nodeIds[a] = idOf(keptNodes.attribute(a), 'n');
-  std::vector<std::string> edgeIds(keptEdges.size());
-  for (std::size_t a = 0; a < keptEdges.size(); ++a) edgeIds[a] = idOf(keptEdges.attribute(a), 'k');
   std::string_view text;
   for (std::size_t node = 0; node < graph.nodeLabels.size(); ++node, keptNodes.next()) {
     o << "      <node id=\"" << std::to_string(node) << "\" label=\"";
