@@ -27,45 +27,41 @@ class CountingInput final : public std::streambuf {
   CountingInput(std::istream& in, std::size_t chunk)
       : in_(in), buffer_(std::max<std::size_t>(chunk, 1)) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
+    counted_ = buffer_.data();
   }
 
-  // Line (1-based) and column of the next byte to be read.
+  // Line (1-based) and column of the next byte to be read. Counts from where the last call
+  // stopped, so that asking at every element costs O(1) amortised.
   std::pair<std::uint64_t, std::uint64_t> where() const {
-    std::uint64_t line = lines_;
-    std::uint64_t column = column_;
-    for (const char* p = eback(); p < gptr(); ++p) {
-      if (*p == '\n') {
-        ++line;
-        column = 0;
-      } else {
-        ++column;
-      }
-    }
-    return {line, column + 1};
-  }
-
- protected:
-  int_type underflow() override {
-    for (const char* p = eback(); p < egptr(); ++p) {
-      if (*p == '\n') {
+    for (; counted_ < gptr(); ++counted_) {
+      if (*counted_ == '\n') {
         ++lines_;
         column_ = 0;
       } else {
         ++column_;
       }
     }
+    return {lines_, column_ + 1};
+  }
+
+ protected:
+  int_type underflow() override {
+    where();  // counts the rest of the buffer
     in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     const auto got = static_cast<std::size_t>(in_.gcount());
     if (in_.bad()) throw std::ios_base::failure("cannot read");
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+    counted_ = buffer_.data();
     return got == 0 ? traits_type::eof() : traits_type::to_int_type(buffer_[0]);
   }
 
  private:
   std::istream& in_;
   std::vector<char> buffer_;
-  std::uint64_t lines_ = 1;   // of the bytes before the buffer
-  std::uint64_t column_ = 0;  // bytes of the last line before the buffer
+  // The position of counted_: its line, and the bytes of that line before it.
+  mutable const char* counted_ = nullptr;
+  mutable std::uint64_t lines_ = 1;
+  mutable std::uint64_t column_ = 0;
 };
 
 // Where the reader is in the document.
