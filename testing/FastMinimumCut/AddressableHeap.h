@@ -13,11 +13,18 @@ namespace fastcut {
 // the wider nodes keep the heap shallow for a scan that mostly raises keys. Keys are capped at
 // cap as in BucketQueue. Memory: 28 bytes per node (with 64-bit weights). The same interface as
 // BucketQueue.
-template <typename Weight = Weight64>
+//
+// Key is the type of the capped keys: Weight, or std::uint64_t when the cap is below 2^64 (the
+// bound of a scan is at most a degree, and a wide weight's degrees mostly are), so that a sift
+// compares and moves 64-bit keys while the attachments stay exact in Weight.
+template <typename Weight = Weight64, typename Key = Weight>
 class AddressableHeap {
  public:
   AddressableHeap(NodeId nodeCount, Weight cap)
-      : heap_(nodeCount), slot_(nodeCount, Buffer<Slot>::RANDOM_ACCESS), cap_(cap) {
+      : heap_(nodeCount),
+        slot_(nodeCount, Buffer<Slot>::RANDOM_ACCESS),
+        cap_(cap),
+        capKey_(static_cast<Key>(cap)) {
     for (NodeId v = 0; v < nodeCount; ++v) slot_[v] = {0, UNTOUCHED};
   }
 
@@ -62,7 +69,7 @@ class AddressableHeap {
   static constexpr std::size_t ARITY = 4;
 
   struct Entry {
-    Weight key;
+    Key key;
     NodeId node;
   };
   struct Slot {
@@ -70,7 +77,7 @@ class AddressableHeap {
     NodeId place;  // index in heap_, or UNTOUCHED or TAKEN
   };
 
-  Weight key(Weight r) const { return r < cap_ ? r : cap_; }
+  Key key(const Weight& r) const { return r < cap_ ? static_cast<Key>(r) : capKey_; }
 
   void put(std::size_t at, const Entry& entry) {
     heap_[at] = entry;
@@ -107,6 +114,7 @@ class AddressableHeap {
   Buffer<Entry> heap_;
   Buffer<Slot> slot_;
   Weight cap_;
+  Key capKey_;
   std::size_t size_ = 0;
 };
 

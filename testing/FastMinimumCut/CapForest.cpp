@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "AddressableHeap.h"
 #include "BucketQueue.h"
@@ -191,6 +192,10 @@ void scanWithQueue(Shared<Weight>& shared, NodeId start, ScanCut<Weight>& out,
   if (shared.cap <= Weight(bucketLimit(n))) {
     BucketQueue<Weight> queue(n, shared.cap);
     scan<Weight, BucketQueue<Weight>, SHARED>(shared, queue, start, out, gate, polls);
+  } else if (!std::is_same_v<Weight, Weight64> && bitLength(shared.cap) <= 64) {
+    AddressableHeap<Weight, Weight64> queue(n, shared.cap);
+    scan<Weight, AddressableHeap<Weight, Weight64>, SHARED>(shared, queue, start, out, gate,
+                                                           polls);
   } else {
     AddressableHeap<Weight> queue(n, shared.cap);
     scan<Weight, AddressableHeap<Weight>, SHARED>(shared, queue, start, out, gate, polls);

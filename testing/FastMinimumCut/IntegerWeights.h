@@ -266,10 +266,17 @@ class WeightScale {
   template <typename W>
   W scaled(double w) const {
     // In 64 bits, a product with 2^exponent is the same number: w * 2^exponent has w's
-    // significand and is a whole number below 2^64, so the product is exact and so is its
-    // conversion. 2^exponent is a double up to 2^1023 (only subnormal weights ask for more).
-    if constexpr (std::is_same_v<W, Weight64>) {
-      if (multiplies_) return static_cast<Weight64>(w * factor_);
+    // significand and is a whole number below 2^64, so the product is exact (no rounding, no
+    // overflow, no subnormal) and so is its conversion. 2^exponent is a double up to 2^1023
+    // (only subnormal weights ask for more).
+    // The same holds in any width for a scaled weight below 2^64, as most single weights are.
+    if (multiplies_) {
+      const double product = w * factor_;
+      if constexpr (std::is_same_v<W, Weight64>) {
+        return static_cast<Weight64>(product);
+      } else if (product < 18446744073709551616.0) {
+        return W(static_cast<std::uint64_t>(product));
+      }
     }
     std::uint64_t bits = 0;
     std::memcpy(&bits, &w, sizeof bits);
