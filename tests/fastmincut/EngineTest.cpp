@@ -685,19 +685,21 @@ TEST(FastMinimumCutEngine, ProgressGateReportsOncePerInterval) {
 // Every popped node has the largest key, min(attachment, cap), among those left, for a random mix
 // of attachments to new and queued nodes, and keeps its attachment: compared with a plain set of
 // (key, node).
-template <typename Queue>
-void checkQueueAgainstASet(Queue& queue, NodeId n, Weight cap, Weight most, unsigned seed) {
+// Attachments are drawn as 0..most times 2^shift, so that wide ones pass 2^64.
+template <typename W, typename Queue>
+void checkQueueAgainstASet(Queue& queue, NodeId n, W cap, std::uint64_t most, int shift,
+                           unsigned seed) {
   std::mt19937_64 random(seed);
-  std::vector<Weight> attached(n, 0);
+  std::vector<W> attached(n, W(0));
   std::vector<int> state(n, 0);  // 0 untouched, 1 queued, 2 taken
-  std::set<std::pair<Weight, NodeId>> reference;
-  const auto key = [cap](Weight r) { return std::min(r, cap); };
+  std::set<std::pair<W, NodeId>> reference;
+  const auto key = [cap](W r) { return std::min(r, cap); };
   const auto pop = [&] {
     const NodeId popped = queue.popMax();
     ASSERT_EQ(state[popped], 1);
-    ASSERT_EQ(key(attached[popped]), reference.rbegin()->first);
+    ASSERT_TRUE(key(attached[popped]) == reference.rbegin()->first);
     EXPECT_TRUE(queue.isTaken(popped));
-    EXPECT_EQ(queue.attachment(popped), attached[popped]);
+    EXPECT_TRUE(queue.attachment(popped) == attached[popped]);
     reference.erase({key(attached[popped]), popped});
     state[popped] = 2;
   };
@@ -707,9 +709,9 @@ void checkQueueAgainstASet(Queue& queue, NodeId n, Weight cap, Weight most, unsi
       pop();
     } else if (state[v] != 2) {
       EXPECT_EQ(queue.isUntouched(v), state[v] == 0);
-      const Weight w = random() % 3 == 0 ? 0 : random() % (most + 1);
+      const W w = random() % 3 == 0 ? W(0) : shiftedWeight<W>(random() % (most + 1), shift);
       if (state[v] == 1) reference.erase({key(attached[v]), v});
-      EXPECT_EQ(queue.attach(v, w), attached[v]);
+      EXPECT_TRUE(queue.attach(v, w) == attached[v]);
       attached[v] += w;
       state[v] = 1;
       reference.emplace(key(attached[v]), v);
@@ -722,15 +724,26 @@ void checkQueueAgainstASet(Queue& queue, NodeId n, Weight cap, Weight most, unsi
   EXPECT_TRUE(queue.empty());
 }
 
+// Each queue in 64-bit weights, and the heap in 128-bit ones with keys of either width:
+// attachments beyond 2^64 under a cap below it, and beyond both.
 TEST(FastMinimumCutEngine, BucketQueueAndHeapTakeALargestKeyFirst) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     const NodeId n = 5 + seed * 7;
     const Weight cap = seed % 2 == 0 ? 3 : 50;
     BucketQueue<> buckets(n, cap);
-    checkQueueAgainstASet(buckets, n, cap, 20, seed);
+    checkQueueAgainstASet(buckets, n, cap, 20, 0, seed);
     const Weight heapCap = seed % 3 == 0 ? Weight{1} << 62 : cap;
     AddressableHeap<> heap(n, heapCap);
-    checkQueueAgainstASet(heap, n, heapCap, seed % 3 == 0 ? Weight{1} << 40 : 20, seed);
+    checkQueueAgainstASet(heap, n, heapCap, seed % 3 == 0 ? Weight{1} << 40 : 20, 0, seed);
+    const Weight128 wideBuckets = 40;
+    BucketQueue<Weight128> wideBucketQueue(n, wideBuckets);
+    checkQueueAgainstASet(wideBucketQueue, n, wideBuckets, 15, 0, seed);
+    const Weight128 narrowCap = shiftedWeight<Weight128>(3, 61);
+    AddressableHeap<Weight128, Weight64> narrowKeys(n, narrowCap);
+    checkQueueAgainstASet(narrowKeys, n, narrowCap, 1u << 20, 41, seed);
+    const Weight128 wideCap = shiftedWeight<Weight128>(5, 100);
+    AddressableHeap<Weight128> wideKeys(n, wideCap);
+    checkQueueAgainstASet(wideKeys, n, wideCap, 1u << 20, 81, seed);
   }
 }
 
