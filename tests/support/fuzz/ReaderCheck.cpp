@@ -252,7 +252,8 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
       --size;
       break;
     case Target::MinimumCut:
-      return "checkReader called for the mincut target";
+    case Target::FastMinimumCut:
+      return "checkReader called for a minimum-cut target";
     case Target::Hostile:
       return "checkReader called for the hostile target";
   }
@@ -286,13 +287,14 @@ std::string checkReader(Target target, const std::uint8_t* data, std::size_t siz
 
 std::string checkInput(Target target, const std::uint8_t* data, std::size_t size) {
   if (target == Target::Hostile) return checkHostile(data, size);
+  if (target == Target::FastMinimumCut) return checkFastMinimumCut(data, size);
   return target == Target::MinimumCut ? checkMinimumCut(data, size)
                                       : checkReader(target, data, size);
 }
 
 const std::vector<Target>& allTargets() {
   static const std::vector<Target> targets{Target::EdgeList, Target::Metis, Target::Dimacs,
-                                           Target::GraphML,  Target::Gml,   Target::MinimumCut,
+                                           Target::GraphML,  Target::Gml,   Target::MinimumCut, Target::FastMinimumCut,
                                            Target::Hostile,  Target::MatrixMarket, Target::Lgl,
                                            Target::Pajek,    Target::AdjList, Target::Gexf,
                                            Target::Json,     Target::Dot};
@@ -313,6 +315,8 @@ const char* targetName(Target target) {
       return "gml";
     case Target::MinimumCut:
       return "mincut";
+    case Target::FastMinimumCut:
+      return "fastmincut";
     case Target::Hostile:
       return "hostile";
     case Target::MatrixMarket:
