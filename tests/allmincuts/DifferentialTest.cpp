@@ -120,7 +120,7 @@ std::vector<Family> largerFamilies() {
       {Shape::CircularLadder, WeightKind::Unit, 400, 400},
       {Shape::Torus, WeightKind::Unit, 400, 400},
       {Shape::Random4Regular, WeightKind::Unit, 400, 400},
-      // Seed 3 (KESTRIN_DIFFERENTIAL_SEEDS=3) throws: the second fixture below.
+      // Seed 3 (KESTRIN_DIFFERENTIAL_SEEDS=3) gave the fixture ThrowsOnACycleNode below.
       {Shape::RingOf4RegularBlocks, WeightKind::Unit, 400, 400},
       {Shape::RingOf4RegularBlocks, WeightKind::SmallIntegers, 300, 300},
       {Shape::TwoToriByTwoEdges, WeightKind::Unit, 400, 400},
@@ -147,27 +147,34 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_FaultySeeds, AllMinimumCutsOfSmallGraphs,
 
 // Graphs the randomized families found, cut down to the fewest nodes and edges that keep the
 // fault, every edge weighing 1. The reductions (leaves, cycle nodes) must give the cactus that
-// every node's own flow gives. Both fail now: disabled, with the faults reported.
+// every node's own flow gives.
 struct Fixture {
   const char* name;
   std::uint32_t nodes;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
 };
 
-const std::vector<Fixture>& fixtures() {
+// 3 cuts of weight 2; undoing a cycle node threw "a cycle node's neighbours are not adjacent"
+// (through the plugin's run, to the host) until lambda was bounded by the scan's prefix cuts.
+const std::vector<Fixture>& fixedFixtures() {
   static const std::vector<Fixture> all{
-      // A 4-regular multigraph of 8 nodes with 14 cuts of weight 4; with the reductions the
-      // count is 13.
-      {"MissesACut",
-       8,
-       {{2, 7}, {2, 5}, {1, 7}, {4, 5}, {3, 1}, {6, 0}, {5, 0}, {5, 2},
-        {3, 4}, {6, 3}, {7, 4}, {3, 6}, {6, 1}, {1, 0}, {4, 7}, {0, 2}}},
-      // 3 cuts of weight 2; with the reductions, undoing a cycle node throws "a cycle node's
-      // neighbours are not adjacent" (through the plugin's run, to the host).
       {"ThrowsOnACycleNode",
        9,
        {{3, 4}, {2, 4}, {7, 4}, {8, 7}, {2, 8}, {3, 7}, {4, 8}, {2, 3},
         {6, 1}, {5, 1}, {6, 5}, {5, 6}, {5, 1}, {0, 4}, {7, 6}, {1, 0}}},
+  };
+  return all;
+}
+
+// Still wrong, so disabled: a 4-regular multigraph of 8 nodes with 14 cuts of weight 4, whose
+// cycle {0} [2 5] [4 7] [1 3 6] the reductions' cactus has as a triangle of {0}, [2 5] and an
+// empty node on two more triangles: the cut {2 4 5 7} is missed and the count is 13.
+const std::vector<Fixture>& faultyFixtures() {
+  static const std::vector<Fixture> all{
+      {"MissesACut",
+       8,
+       {{2, 7}, {2, 5}, {1, 7}, {4, 5}, {3, 1}, {6, 0}, {5, 0}, {5, 2},
+        {3, 4}, {6, 3}, {7, 4}, {3, 6}, {6, 1}, {1, 0}, {4, 7}, {0, 2}}},
   };
   return all;
 }
@@ -194,10 +201,14 @@ TEST_P(AllMinimumCutsFixture, ReductionsKeepEveryCut) {
   EXPECT_EQ(reduced.count, std::to_string(brute.cuts.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Found, AllMinimumCutsFixture, ::testing::ValuesIn(fixtures()),
-                         [](const ::testing::TestParamInfo<Fixture>& info) {
-                           return std::string(info.param.name);
-                         });
+std::string fixtureName(const ::testing::TestParamInfo<Fixture>& info) {
+  return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, AllMinimumCutsFixture, ::testing::ValuesIn(fixedFixtures()),
+                         fixtureName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Found, AllMinimumCutsFixture,
+                         ::testing::ValuesIn(faultyFixtures()), fixtureName);
 
 }  // namespace
 }  // namespace allcuts_test
