@@ -63,8 +63,8 @@ const char* const ANSWERS =
     "         \"sides\" lists the smaller side's nodes and null for the other (both with\n"
     "         --sides all), \"side_sizes\" their sizes.\n"
     "  edges  the 0-based positions of the cut's edges in the input, one per line, ascending.\n"
-    "-o writes the format its extension names (.graphml, .gml, .txt, .csv, .tsv; '-' is\n"
-    "standard output, as GraphML) with 'selected' on every edge and each node's 'side'.\n";
+    "-o writes the format its extension names (.graphml, .gml, .gexf, .net, .txt, .csv, .tsv;\n"
+    "'-' is standard output, as GraphML) with 'selected' on every edge and each node's 'side'.\n";
 
 const char* const PLUGIN_FOLDERS =
     "Plugins are loaded from the plugin folder beside kestrin, from each --plugins folder and "
@@ -102,8 +102,8 @@ void addOutputOptions(CLI::App* command, kestrin::OutputOptions& output) {
       ->check(CLI::IsMember({"text", "json", "edges"}));
   command
       ->add_option("-o,--graph-output", output.graphFile,
-                   "write the graph with the answer into FILE (.graphml, .gml, .txt, .csv or "
-                   ".tsv; - for standard output)")
+                   "write the graph with the answer into FILE (.graphml, .gml, .gexf, .net, .txt, "
+                   ".csv or .tsv; - for standard output)")
       ->type_name("FILE");
   command
       ->add_option("--draw", output.drawFile,
