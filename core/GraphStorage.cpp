@@ -122,7 +122,7 @@ node GraphStorage::createNode() {
 void GraphStorage::attachHalf(unsigned int half, unsigned int nodeId) {
   HalfList& halves = adjacency[nodeId];
   edgeEnds[half >> 1].ends[half & 1] = nodeId;
-  edgeSlots[half >> 1].slots[half & 1] = static_cast<unsigned int>(halves.size());
+  if (slotsKept) edgeSlots[half >> 1].slots[half & 1] = static_cast<unsigned int>(halves.size());
   halves.push_back(half);
 }
 
@@ -157,9 +157,9 @@ edge GraphStorage::createEdge(const node source, const node target) {
     ensureRoom(edgeList, 1);
     ensureRoom(edgePosition, 1);
   }
-  ensureRoom(edgeSlots, 1);
+  if (slotsKept) ensureRoom(edgeSlots, 1);
   edgeEnds.push_back(EdgeEnds{{source.id, target.id}});
-  edgeSlots.push_back(EdgeSlots{{0, 0}});
+  if (slotsKept) edgeSlots.push_back(EdgeSlots{{0, 0}});
   if (!edgesInIdOrder) {
     edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
     edgeList.push_back(id);
@@ -180,9 +180,21 @@ void GraphStorage::keepEdgeList() {
   edgesInIdOrder = false;
 }
 
+void GraphStorage::keepSlots() {
+  if (slotsKept) return;
+  std::vector<EdgeSlots> slots(edgeEnds.size());
+  for (const HalfList& halves : adjacency) {
+    for (std::size_t p = 0; p < halves.size(); ++p)
+      slots[halves[p] >> 1].slots[halves[p] & 1] = static_cast<unsigned int>(p);
+  }
+  edgeSlots.swap(slots);
+  slotsKept = true;
+}
+
 void GraphStorage::removeEdge(const edge e) {
   checkEdge(e, "removeEdge");
   keepEdgeList();
+  keepSlots();
   detachHalf(2 * e.id);
   detachHalf(2 * e.id + 1);
   dropFromList(edgeList, edgePosition, e.id);
@@ -193,6 +205,7 @@ void GraphStorage::reconnectEdge(const edge e, const node newSource, const node 
   checkEdge(e, "reconnectEdge");
   checkNode(newSource, "reconnectEdge");
   checkNode(newTarget, "reconnectEdge");
+  keepSlots();
   ensureRoom(adjacency[newSource.id], 1);
   ensureRoom(adjacency[newTarget.id], newSource == newTarget ? 2 : 1);
   detachHalf(2 * e.id);
@@ -203,7 +216,10 @@ void GraphStorage::reconnectEdge(const edge e, const node newSource, const node 
 
 void GraphStorage::removeNode(const node n, bool) {
   checkNode(n, "removeNode");
-  if (adjacency[n.id].size() != 0) keepEdgeList();
+  if (adjacency[n.id].size() != 0) {
+    keepEdgeList();
+    keepSlots();
+  }
   const HalfList halves = std::move(adjacency[n.id]);
   for (const unsigned int half : halves) {
     const unsigned int e = half >> 1;
@@ -244,7 +260,7 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
     if (next[v] != held) ensureRoom(adjacency[v], next[v] - held);
   }
   ensureRoom(edgeEnds, count);
-  ensureRoom(edgeSlots, count);
+  if (slotsKept) ensureRoom(edgeSlots, count);
   if (!edgesInIdOrder) {
     ensureRoom(edgePosition, count);
     ensureRoom(edgeList, count);
@@ -274,10 +290,12 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
       __builtin_prefetch(&next[ends[i + AHEAD].second], 1);
     }
     const auto [source, target] = ends[i];
-    const unsigned int sourceSlot = next[source]++;
-    const unsigned int targetSlot = next[target]++;
     edgeEnds.push_back(EdgeEnds{{source, target}});
-    edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
+    if (slotsKept) {
+      const unsigned int sourceSlot = next[source]++;
+      const unsigned int targetSlot = next[target]++;
+      edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
+    }
     if (!edgesInIdOrder) {
       edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
       edgeList.push_back(static_cast<unsigned int>(first + i));
@@ -312,49 +330,52 @@ edge GraphStorage::createFirstEdges(const std::pair<unsigned int, unsigned int>*
   std::unique_ptr<unsigned int[]> halves(new unsigned int[2 * count]);
   ensureRoom(bulkHalves, 1);
   ensureRoom(edgeEnds, count);
-  ensureRoom(edgeSlots, count);
+  if (slotsKept) ensureRoom(edgeSlots, count);
   if (!edgesInIdOrder) {
     ensureRoom(edgePosition, count);
     ensureRoom(edgeList, count);
   }
   adviseHugePages(halves.get(), 2 * count * sizeof(unsigned int));
   adviseHugePagesForRoom(edgeEnds);
-  adviseHugePagesForRoom(edgeSlots);
-  // Per node, the start of its slice and the halves handed out: one cache line for both.
+  if (slotsKept) adviseHugePagesForRoom(edgeSlots);
+  // Per node, the start of its slice and the halves handed out (counted below when the slots
+  // are kept, its degree otherwise): one cache line for both.
   struct Cursor {
     unsigned int start, used;
   };
   std::unique_ptr<Cursor[]> cursor(new Cursor[bound]);
   unsigned int start = 0;
   for (unsigned int v = 0; v < bound; ++v) {
-    cursor[v] = Cursor{start, 0};
+    cursor[v] = Cursor{start, slotsKept ? 0 : degree[v]};
     start += degree[v];
   }
   std::vector<unsigned int>().swap(degree);
 
-  // First the edges' own records, each half's slot handed out in edge order; reading ahead hides
-  // the latency of the random counter updates.
+  // First the edges' own records, and each half's slot handed out in edge order when slots are
+  // kept; reading ahead hides the latency of the random counter updates.
   const auto first = static_cast<unsigned int>(edgeEnds.size());
   constexpr std::size_t AHEAD = 64;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + AHEAD < count) {
-      __builtin_prefetch(&cursor[ends[i + AHEAD].first], 1);
-      __builtin_prefetch(&cursor[ends[i + AHEAD].second], 1);
-    }
     const auto [source, target] = ends[i];
-    const unsigned int sourceSlot = cursor[source].used++;
-    const unsigned int targetSlot = cursor[target].used++;
     edgeEnds.push_back(EdgeEnds{{source, target}});
-    edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
+    if (slotsKept) {
+      if (i + AHEAD < count) {
+        __builtin_prefetch(&cursor[ends[i + AHEAD].first], 1);
+        __builtin_prefetch(&cursor[ends[i + AHEAD].second], 1);
+      }
+      const unsigned int sourceSlot = cursor[source].used++;
+      const unsigned int targetSlot = cursor[target].used++;
+      edgeSlots.push_back(EdgeSlots{{sourceSlot, targetSlot}});
+    }
     if (!edgesInIdOrder) {
       edgePosition.push_back(static_cast<unsigned int>(edgeList.size()));
       edgeList.push_back(first + static_cast<unsigned int>(i));
     }
   }
-  // Then the halves, written where the slots say. Straight from the edges that would miss the
-  // cache at every half once the graph outgrows it; so a batch of halves is first grouped by
-  // blocks of 2^BLOCK_BITS consecutive nodes, whose slices are consecutive too and fit in a
-  // core's cache, keeping edge order within a block. cursor[v].start runs along v's slice.
+  // Then the halves, each node's in edge order along its slice. Straight from the edges that
+  // would miss the cache at every half once the graph outgrows it; so a batch of halves is first
+  // grouped by blocks of 2^BLOCK_BITS consecutive nodes, whose slices are consecutive too and fit
+  // in a core's cache, keeping edge order within a block. cursor[v].start runs along v's slice.
   struct Half {
     unsigned int node, half;
   };
@@ -394,7 +415,7 @@ void GraphStorage::reserveNodes(unsigned int count) {
 
 void GraphStorage::reserveEdges(unsigned int count) {
   edgeEnds.reserve(edgeEnds.size() + count);
-  edgeSlots.reserve(edgeSlots.size() + count);
+  if (slotsKept) edgeSlots.reserve(edgeSlots.size() + count);
   if (edgesInIdOrder) return;
   edgePosition.reserve(edgePosition.size() + count);
   edgeList.reserve(edgeList.size() + count);

@@ -81,7 +81,8 @@ class HalfList {
 // the same swap-on-removal rule, for O(1) iteration steps and O(1) removal. The edges' list is
 // kept only from the first removal of an edge on: until then the alive edges are the ids
 // 0..edgeIdBound()-1 in order, which needs no list (8 bytes an edge less for a graph that is
-// built and read, as the host's graphs are).
+// built and read, as the host's graphs are). Likewise each half's position in its node's array is
+// kept only from the first detach on (a removal or a reconnection), found then from the arrays.
 class GraphStorage final : public Graph {
  public:
   GraphStorage() = default;
@@ -146,6 +147,8 @@ class GraphStorage final : public Graph {
                     unsigned int id);
   // Makes the edges' list and positions, before the first edge is removed. O(m), may throw.
   void keepEdgeList();
+  // Finds every half's slot in its node's array, before the first detach. O(n + m), may throw.
+  void keepSlots();
 
   // The edges of a graph without any laid out at once: every node's halves in one array.
   edge createFirstEdges(const std::pair<unsigned int, unsigned int>* ends, std::size_t count,
@@ -156,7 +159,9 @@ class GraphStorage final : public Graph {
   std::vector<unsigned int> nodePosition;            // by node id: index in nodeList, or ABSENT
   std::vector<unsigned int> nodeList;                // alive node ids
   std::vector<EdgeEnds> edgeEnds;                    // by edge id
-  std::vector<EdgeSlots> edgeSlots;                  // by edge id
+  // Nothing was ever detached: edgeSlots is empty.
+  bool slotsKept = false;
+  std::vector<EdgeSlots> edgeSlots;                  // by edge id, while slotsKept
   // No edge was ever removed: edgePosition and edgeList are empty, every id is alive, in order.
   bool edgesInIdOrder = true;
   std::vector<unsigned int> edgePosition;            // by edge id: index in edgeList, or ABSENT
