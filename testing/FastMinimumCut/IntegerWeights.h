@@ -11,20 +11,33 @@
 namespace fastcut {
 
 // The engine works on whole-number weights, so that every sum it forms is exact and the order in
-// which merging adds weights cannot change an answer. Every finite double is a whole number times
-// a power of two: w = M * 2^e with M < 2^53 and -1074 <= e <= 971. So the weights of a graph are
-// all whole multiples of 2^L, L the lowest exponent of a set bit among them, and W * 2^-L is a
-// whole number for each of them and for every sum of them: scaling by 2^-L loses nothing. The
-// engine is compiled for several widths of whole numbers (its templates take the type as their
-// parameter `Weight`), and WeightTally picks the narrowest one that holds the scaled sum of all
-// weights; every sum the engine forms (a degree, a cut, an attachment, a merged arc) is a sum of
-// some of the weights, so none of them can overflow. Widths: 64 bits (whole weights as most
-// graphs have them), 128 (decimals: 0.1 is a whole number times 2^-55, so a few hundred of them
-// pass 2^64), 256, and 34 * 64 = 2176 bits, which hold any sum of up to 2^32 finite doubles:
-// the largest is below 2^1024, the unit at least 2^-1074, so (1024 + 1074) + 32 bits suffice.
+// which merging adds weights cannot change an answer. Why the whole numbers are the exact weights:
 //
-// The cut the engine finds is then a lightest cut of the scaled weights, which are the exact
-// ones times 2^-L: it is a lightest cut of the exact sums of the given doubles.
+// - Every finite double w >= 0 is M * 2^e with M < 2^53 whole and -1074 <= e <= 971 (e is the
+//   exponent of the mantissa's last bit; subnormals have e = -1074). Let L be the lowest
+//   exponent of a set bit among all weights, L = min(e + ctz(M)). Then w * 2^-L =
+//   M * 2^(e - L) is a whole number for every weight (e - L >= -ctz(M)), and so is every sum of
+//   them: WeightScale::scaled computes exactly that, by shifting M (or by one multiplication by
+//   2^-L, which is exact as the product has w's significand and is a whole number below 2^64).
+// - The scaled total T = sum of w * 2^-L is known exactly before a width is chosen: WeightTally
+//   sums the mantissas per exponent field (below 2^53 * 2^32 = 2^85 each, in 128 bits) and
+//   shifts each field's sum into place, in any order of the weights and of the threads' shares,
+//   with the same outcome. Each weight is below 2^1024, its unit at least 2^-1074, and there are
+//   fewer than 2^32 edges, so T < 2^(1024 + 1074 + 32) = 2^2130.
+// - The engine is compiled for several widths of whole numbers (its templates take the type as
+//   their parameter `Weight`), and the narrowest one of 64 bits (whole weights as most graphs
+//   have them), 128 (decimals: 0.1 is a whole number times 2^-55, so a few hundred of them pass
+//   2^64), 256 and 34 * 64 = 2176 bits that holds 2T is used. Every number the engine forms is
+//   a sum of some of the weights, or the difference of two such sums that it knows to be
+//   ordered (a degree, a cut, an attachment, a merged arc, a degree less an arc, a cut less an
+//   attachment), so it lies in [0, T], except a residual of the local flows (LocalFlows.cpp):
+//   an arc's weight plus the flow back along its partner, at most T + T. So nothing wraps
+//   around.
+// - Scaling by 2^-L multiplies every cut by the same positive number, so cuts compare as their
+//   exact weights do: the engine's lightest cut of the scaled weights is a lightest cut of the
+//   exact sums of the given doubles, whatever the number of threads (none of this depends on the
+//   order of additions). Its weight is given back as the exact sum rounded once to a double
+//   (unscaledWeight); the host weighs the selection again with its own exact sum.
 
 template <unsigned LIMBS>
 class WideWeight;
@@ -366,10 +379,10 @@ class WeightTally {
     return total;
   }
 
-  // The scale 2^-lowest and the narrowest width that holds the scaled total.
+  // The scale 2^-lowest and the narrowest width that holds twice the scaled total (see above).
   WeightScale scale() const {
     if (lowest_ == NO_WEIGHT) return WeightScale(0, WeightWidth::BITS_64);
-    const unsigned bits = bitLength(scaledTotal());
+    const unsigned bits = bitLength(scaledTotal()) + 1;
     const WeightWidth width = bits <= 64    ? WeightWidth::BITS_64
                               : bits <= 128 ? WeightWidth::BITS_128
                               : bits <= 256 ? WeightWidth::BITS_256

@@ -781,8 +781,8 @@ std::vector<double> copies(double w, unsigned count) {
 }
 
 // Every weight becomes w * 2^exponent exactly, with 2^exponent the lowest set bit among them (so
-// the scaled weights have no common factor of two), in the narrowest width that holds their sum,
-// whatever the shares.
+// the scaled weights have no common factor of two), in the narrowest width that holds twice their
+// sum, whatever the shares.
 TEST(FastMinimumCutEngine, WeightsScaleExactlyByTheirLowestBitIntoTheNarrowestWidth) {
   struct Case {
     const char* name;
@@ -796,10 +796,12 @@ TEST(FastMinimumCutEngine, WeightsScaleExactlyByTheirLowestBitIntoTheNarrowestWi
   const std::vector<Case> cases{
       {"whole", {0, 1, 7, 4e15, 100}, 0, WeightWidth::BITS_64},
       {"even whole", {2, 4, 4e15}, -1, WeightWidth::BITS_64},
-      {"whole, summing to nearly 2^64", {4e18, 4e18, 4e18, 1}, 0, WeightWidth::BITS_64},
-      {"whole, summing past 2^64", {4e18, 4e18, 4e18, 4e18, 4e18, 1}, 0, WeightWidth::BITS_128},
-      // 0.1 is 0xCCCCCCCCCCCCD * 2^-55: 5119 of them fit in 64 bits, 6000 do not.
-      {"tenths, few", copies(0.1, 5119), 55, WeightWidth::BITS_64},
+      // The width holds twice the total: 64 bits up to a total below 2^63.
+      {"whole, summing to nearly 2^63", {4e18, 4e18, 1}, 0, WeightWidth::BITS_64},
+      {"whole, summing past 2^63", {4e18, 4e18, 4e18, 1}, 0, WeightWidth::BITS_128},
+      // 0.1 is 0xCCCCCCCCCCCCD * 2^-55: 2559 of them sum below 2^63 units, 2560 do not.
+      {"tenths, few", copies(0.1, 2559), 55, WeightWidth::BITS_64},
+      {"tenths, one more", copies(0.1, 2560), 55, WeightWidth::BITS_128},
       {"tenths, many", decimals, 55, WeightWidth::BITS_128},
       {"sevenths", {1.0 / 7, 2.0 / 7, 100.0 / 7}, 54, WeightWidth::BITS_64},
       {"huge beside tiny", {1e15, 0.12346, 0.12345}, 56, WeightWidth::BITS_128},
