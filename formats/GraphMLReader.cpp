@@ -19,6 +19,7 @@
 #include "Numbers.h"
 #include "ReaderSupport.h"
 #include "Tokens.h"
+#include "XmlInput.h"
 
 namespace kestrin::io {
 
@@ -719,37 +720,8 @@ void GraphMLParser::finishAttributes() {
 }
 
 GraphData GraphMLParser::run() {
-  const auto chunk = static_cast<int>(std::min<std::size_t>(options_.chunkSize, INT_MAX / 2));
-  const auto slack =
-      static_cast<XML_Index>(std::min<std::size_t>(options_.maxLineLength, INT_MAX / 2)) + chunk;
-  XML_Index fed = 0;
-  bool sawText = false;
-  for (;;) {
-    void* buffer = XML_GetBuffer(parser_, chunk);
-    if (buffer == nullptr) throw std::bad_alloc();
-    in_.read(static_cast<char*>(buffer), chunk);
-    const auto got = static_cast<int>(in_.gcount());
-    if (in_.bad()) throw IoError(graph_.fileName, "cannot read", 0);
-    const bool last = got < chunk;
-    if (!sawText) {
-      const char* bytes = static_cast<const char*>(buffer);
-      sawText = std::any_of(bytes, bytes + got,
-                            [](char c) { return !std::isspace(static_cast<unsigned char>(c)); });
-      if (last && !sawText) throw ParseError(graph_.fileName, 1, 0, "empty file");
-    }
-    fed += got;
-    const XML_Status status = XML_ParseBuffer(parser_, got, last ? XML_TRUE : XML_FALSE);
-    if (error_) std::rethrow_exception(error_);
-    if (status != XML_STATUS_OK) {
-      std::string message = XML_ErrorString(XML_GetErrorCode(parser_));
-      for (char& c : message) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      throw errorHere(message);
-    }
-    if (fed - progress_ > slack) {
-      throw errorHere("markup or text longer than " + std::to_string(slack) + " bytes");
-    }
-    if (last) break;
-  }
+  xml::feed(parser_, in_, graph_.fileName, options_, error_, progress_,
+            [this](const std::string& message) { return errorHere(message); });
   finish();
   return std::move(graph_);
 }
