@@ -28,12 +28,14 @@ unsigned machineCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// Threads that pay on a graph of `edges` edges. Measured on random graphs with the release build:
-// 5 * 10^5 edges take 33 ms on one thread and 36-42 ms on 2 to 8, 10^6 take 78 ms on one and
-// 44 ms on 8; a team's start and its wake-ups cost more than their share below that.
+// Threads that pay on a graph of `edges` edges. Measured side by side in the benchmarks on a busy
+// machine (load 20-25 on 15 cores): at 10^6 edges eight threads took 90-99 ms where one took
+// 51-77 ms (random, power-law, planted, a weighted cycle; on an idle machine eight won, 44 ms
+// against 78), at 2 * 10^6 (a grid) 96 ms against 81; at 10^7 they won (1.0 s against 1.6 s).
+// Below 2^21 edges a team's start and its wake-ups cost more than they save.
 unsigned threadsThatPay(unsigned edges) {
-  constexpr unsigned PER_THREAD = 1u << 17;
-  return edges < 6 * PER_THREAD ? 1u : edges / PER_THREAD;
+  constexpr unsigned PER_THREAD = 1u << 20;
+  return edges < 2 * PER_THREAD ? 1u : edges / PER_THREAD;
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ class PluginContext;
 // in whole numbers wide enough for the exact total (IntegerWeights.h says why). Which of several
 // equally light cuts is selected follows from the scans' start nodes: the same with "threads" 1
 // on every run, possibly another one with more threads. "threads" is an upper bound: a graph of
-// fewer than 786432 edges is solved by one thread, a larger one by a thread per 131072 edges at
-// most.
+// fewer than 2097152 edges is solved by one thread, a larger one by a thread per 1048576 edges
+// at most.
 class FastMinimumCut : public ksn::BooleanAlgorithm {
  public:
   explicit FastMinimumCut(const ksn::PluginContext* context);

@@ -221,17 +221,17 @@ TEST(FastMinimumCutPlugin, LeavesTheInputAsItWasAndRepeatsItsAnswerWithOneThread
   }
 }
 
-// Two halves of 20000 nodes, each a cycle with random chords, 800001 edges in all: large enough
-// for the plugin to start threads (it solves smaller graphs on one). The only lightest cut is
+// Two halves of 50000 nodes, each a cycle with random chords, 2100001 edges in all: large enough
+// for the plugin to start threads (it solves graphs of fewer than 2^21 edges on one). The only lightest cut is
 // the bridge between the halves, the last edge.
 CutGraph halvesWithABridge() {
-  constexpr unsigned HALF = 20000;
+  constexpr unsigned HALF = 50000;
   CutGraph graph{2 * HALF, {}};
   std::mt19937 random(5);
   for (unsigned side = 0; side < 2; ++side) {
     const unsigned first = side * HALF;
     for (unsigned i = 0; i < HALF; ++i) graph.edges.push_back({first + i, first + (i + 1) % HALF, 1});
-    while (graph.edges.size() < (side + 1) * 400000u) {
+    while (graph.edges.size() < (side + 1) * 1050000u) {
       const unsigned u = random() % HALF;
       const unsigned v = random() % HALF;
       if (u != v) graph.edges.push_back({first + u, first + v, 1});
