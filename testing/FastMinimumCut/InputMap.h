@@ -12,10 +12,11 @@
 namespace fastcut {
 
 // Which node of the current graph each input node is in. A contraction's labels are kept as they
-// come and folded into the input nodes' map only once they add up to as many entries as there
-// are input nodes: a round on a graph far smaller than the input then costs nothing per input
-// node, and every fold is paid for by the rounds since the last one (O(nodes of those graphs)
-// apiece, plus the input nodes once).
+// come and folded into the input nodes' map only once they add up to a quarter as many entries
+// as there are input nodes: a round on a graph far smaller than the input then costs nothing per
+// input node, every fold is paid for by the rounds since the last one (O(nodes of those graphs)
+// apiece, plus the input nodes once), and the labels kept never take more than a byte per input
+// node.
 class InputMap {
  public:
   explicit InputMap(NodeId inputNodes) : inputNodes_(inputNodes) {}
@@ -24,7 +25,7 @@ class InputMap {
   void follow(Buffer<NodeId> label, Workers& workers) {
     pending_ += label.size();
     chain_.push_back(std::move(label));
-    if (pending_ >= inputNodes_) fold(workers);
+    if (pending_ >= inputNodes_ / 4) fold(workers);
   }
 
   // side[v] = inSide[node of v] for every input node v; inSide holds one entry per node of the
