@@ -15,17 +15,8 @@ constexpr std::uint32_t NONE = ~std::uint32_t{0};
 AllCutsAnswer runAllMinimumCuts(const MinimumCutInput& input, std::optional<unsigned> threads,
                                 const std::function<void(const std::function<void()>&)>& whileRunning,
                                 ksn::PluginProgress* progress) {
-  SelectionInput selection;
-  selection.nodeCount = input.nodeCount;
-  selection.edges = input.edges;
   std::vector<std::pair<std::string, std::string>> params;
-  if (input.weights.values != nullptr) {
-    const std::string name = input.weights.name.empty() ? "weight" : input.weights.name;
-    const std::vector<double>& values = *input.weights.values;
-    selection.attributes.push_back(
-        EdgeAttributeView{name, [&values]() -> const std::vector<double>& { return values; }});
-    params.emplace_back("metric", name);
-  }
+  const SelectionInput selection = weighedSelection(input, params);
   if (threads) params.emplace_back("threads", std::to_string(*threads));
   AllCutsAnswer answer;
   answer.selection =

@@ -92,13 +92,11 @@ std::vector<std::string> minimumCutWarnings(const MinimumCutPlan& plan,
   return cutWarnings(plan.plugin, input.weights);
 }
 
-CutAnswer runMinimumCut(const MinimumCutPlan& plan, const MinimumCutInput& input,
-                        const std::function<void(const std::function<void()>&)>& whileRunning,
-                        ksn::PluginProgress* progress) {
+SelectionInput weighedSelection(const MinimumCutInput& input,
+                                std::vector<std::pair<std::string, std::string>>& params) {
   SelectionInput selection;
   selection.nodeCount = input.nodeCount;
   selection.edges = input.edges;
-  std::vector<std::pair<std::string, std::string>> params;
   if (input.weights.values != nullptr) {
     const std::string name = input.weights.name.empty() ? "weight" : input.weights.name;
     const std::vector<double>& values = *input.weights.values;
@@ -106,6 +104,14 @@ CutAnswer runMinimumCut(const MinimumCutPlan& plan, const MinimumCutInput& input
         EdgeAttributeView{name, [&values]() -> const std::vector<double>& { return values; }});
     params.emplace_back("metric", name);
   }
+  return selection;
+}
+
+CutAnswer runMinimumCut(const MinimumCutPlan& plan, const MinimumCutInput& input,
+                        const std::function<void(const std::function<void()>&)>& whileRunning,
+                        ksn::PluginProgress* progress) {
+  std::vector<std::pair<std::string, std::string>> params;
+  const SelectionInput selection = weighedSelection(input, params);
   params.insert(params.end(), plan.params.begin(), plan.params.end());
   return runAndCheckCut(plan.plugin, selection, input.weights, params, true, whileRunning,
                         progress);

@@ -1,6 +1,5 @@
 #include "AllCutsReport.h"
 
-#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -9,12 +8,6 @@
 
 namespace kestrin {
 namespace {
-
-std::string number(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
 
 std::string weightSource(const AllCutsReport& report) {
   return report.weightAttribute.empty()
@@ -31,7 +24,7 @@ void writeAllCutsText(std::ostream& out, const AllCutsReport& report) {
     out << "the graph has fewer than two nodes: it has no cut\n";
     return;
   }
-  out << "weight " << number(cactus.weight) << '\n'
+  out << "weight " << numberText(cactus.weight) << '\n'
       << "minimum cuts " << cactus.count << '\n'
       << "cactus nodes " << cactus.nodeCount << '\n'
       << "weights " << weightSource(report) << '\n'
@@ -141,7 +134,7 @@ DrawingInput cactusDrawing(const AllCutsReport& report, std::vector<std::string>
   input.labels = &labels;
   input.selected = &bold;
   input.title = "cactus of the " + cactus.count + " minimum cuts (weight " +
-                number(cactus.weight) + "; bold: tree edges)";
+                numberText(cactus.weight) + "; bold: tree edges)";
   return input;
 }
 

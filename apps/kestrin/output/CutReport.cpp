@@ -9,13 +9,6 @@
 namespace kestrin {
 namespace {
 
-// The shortest text that reads back as the same double.
-std::string number(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 double weightOf(const CutReport& report, std::size_t edgeIndex) {
   return report.weights != nullptr ? (*report.weights)[edgeIndex] : 1.0;
 }
@@ -45,7 +38,7 @@ void writeSelectedEdges(std::ostream& out, const CutReport& report) {
     if (!report.selection.selected[i]) continue;
     out << quotedLabel(graph.nodeLabels[graph.edges[i].first]) << ' '
         << quotedLabel(graph.nodeLabels[graph.edges[i].second]) << ' '
-        << number(weightOf(report, i)) << '\n';
+        << numberText(weightOf(report, i)) << '\n';
   }
 }
 
@@ -57,7 +50,7 @@ void writeText(std::ostream& out, const CutReport& report) {
   if (!cut.isCut) {
     out << "selection (not a cut: " << escapedText(cut.problem) << ")\n"
         << "edges " << cut.edgeCount << '\n'
-        << "summed weight " << number(cut.weight) << '\n'
+        << "summed weight " << numberText(cut.weight) << '\n'
         << "weights " << weightSource(report) << '\n'
         << "plugin " << escapedText(report.plugin) << '\n';
     writeSelectedEdges(out, report);
@@ -71,7 +64,7 @@ void writeText(std::ostream& out, const CutReport& report) {
     out << "the graph has fewer than two nodes: it has no cut\n";
     return;
   }
-  out << "weight " << number(cut.weight) << '\n'
+  out << "weight " << numberText(cut.weight) << '\n'
       << "edges " << cut.edgeCount << '\n'
       << "sides " << cut.sideSize[0] << ' ' << cut.sideSize[1] << '\n'
       << "weights " << weightSource(report) << '\n'

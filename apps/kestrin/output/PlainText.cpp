@@ -1,5 +1,6 @@
 #include "PlainText.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace kestrin {
@@ -106,6 +107,12 @@ std::string escapedText(std::string_view text) {
   out.reserve(text.size());
   escapeInto(out, text, false);
   return out;
+}
+
+std::string numberText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 }  // namespace kestrin

@@ -24,6 +24,9 @@ std::string quotedLabel(std::string_view label);
 // nothing else changed: for names inside messages and other prose.
 std::string escapedText(std::string_view text);
 
+// The shortest text that reads back as the same double.
+std::string numberText(double value);
+
 }  // namespace kestrin
 
 #endif

@@ -93,6 +93,12 @@ struct MinimumCutInput {
   CutWeights weights;
 };
 
+// input as a selection plugin takes it, its weights (when it has some) as the edge attribute the
+// parameter 'metric' names: the weights' name, "weight" when they have none. The views keep
+// references into input. params gets 'metric' when there are weights.
+SelectionInput weighedSelection(const MinimumCutInput& input,
+                                std::vector<std::pair<std::string, std::string>>& params);
+
 // The warnings of cutWarnings for plan's plugin and this input: a front end shows them before
 // runMinimumCut.
 std::vector<std::string> minimumCutWarnings(const MinimumCutPlan& plan,
