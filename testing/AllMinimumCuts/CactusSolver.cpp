@@ -244,25 +244,29 @@ class Builder {
     }
     throw std::logic_error("all minimum cuts: a cycle node's neighbours are not adjacent");
   }
-  // An empty node with exactly three blocks, at most one of them a cycle, stands for the same
-  // three cuts as a triangle through its three neighbours: made one, so that a cycle through the
-  // node of a contracted side shows as a cycle when gluing and a cycle node's neighbours are
-  // adjacent. Answers whether it was.
+  // An empty node with exactly three blocks stands for the same three cuts as a triangle through
+  // them: made one, so that a cycle through the node of a contracted side shows as a cycle when
+  // gluing and a cycle node's neighbours are adjacent. A tree edge's far end becomes a corner of
+  // the triangle; a cycle through the node goes to an empty corner of its own (on two cycles, the
+  // one form of an empty node that repeats a cut, which the count knows). Answers whether it was.
   bool triangulate(std::uint32_t p) {
-    Node& node = nodes[p];
-    if (node.tree.size() + node.slots.size() != 3 || node.slots.size() > 1) return false;
+    if (nodes[p].tree.size() + nodes[p].slots.size() != 3) return false;
     std::vector<std::uint32_t> corners;
-    const std::vector<std::uint32_t> edges = node.tree;
+    const std::vector<std::uint32_t> edges = nodes[p].tree;
     for (const std::uint32_t e : edges) {
       const std::uint32_t z = otherEnd(e, p);
       removeTree(e);
       corners.push_back(addSlot(z));
     }
-    if (!nodes[p].slots.empty()) {
-      corners.push_back(addSlot(p));
-    } else {
-      nodes[p].alive = false;
+    const std::vector<std::uint32_t> rings = nodes[p].slots;
+    for (const std::uint32_t s : rings) {
+      const std::uint32_t corner = addNode();
+      slots[s].node = corner;
+      nodes[corner].slots.push_back(s);
+      corners.push_back(addSlot(corner));
     }
+    nodes[p].slots.clear();
+    nodes[p].alive = false;
     link(corners[0], corners[1]);
     link(corners[1], corners[2]);
     link(corners[2], corners[0]);

@@ -139,9 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, AllMinimumCutsOfSmallGraphs, ::testing::ValuesI
 INSTANTIATE_TEST_SUITE_P(Shapes, AllMinimumCutsOfLargerGraphs,
                          ::testing::ValuesIn(largerFamilies()), testName);
 
-// The family whose seed 7 meets the first fixture's fault below (one of 19 cuts missed), off
-// until it is fixed.
-INSTANTIATE_TEST_SUITE_P(DISABLED_FaultySeeds, AllMinimumCutsOfSmallGraphs,
+// The family whose seed 7 met the fault of the fixture MissesACut below (one of 19 cuts missed).
+INSTANTIATE_TEST_SUITE_P(FaultySeeds, AllMinimumCutsOfSmallGraphs,
                          ::testing::Values(Family{Shape::Random4Regular, WeightKind::Unit, 3, 13}),
                          testName);
 
@@ -166,9 +165,10 @@ const std::vector<Fixture>& fixedFixtures() {
   return all;
 }
 
-// Still wrong, so disabled: a 4-regular multigraph of 8 nodes with 14 cuts of weight 4, whose
-// cycle {0} [2 5] [4 7] [1 3 6] the reductions' cactus has as a triangle of {0}, [2 5] and an
-// empty node on two more triangles: the cut {2 4 5 7} is missed and the count is 13.
+// A 4-regular multigraph of 8 nodes with 14 cuts of weight 4, whose cycle {0} [2 5] [4 7]
+// [1 3 6] the reductions' cactus had as a triangle of {0}, [2 5] and an empty node on two more
+// triangles: the cut {2 4 5 7} was missed and the count was 13, until an empty node of three
+// blocks with two cycles among them was made a triangle when gluing.
 const std::vector<Fixture>& faultyFixtures() {
   static const std::vector<Fixture> all{
       {"MissesACut",
@@ -207,7 +207,7 @@ std::string fixtureName(const ::testing::TestParamInfo<Fixture>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Found, AllMinimumCutsFixture, ::testing::ValuesIn(fixedFixtures()),
                          fixtureName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Found, AllMinimumCutsFixture,
+INSTANTIATE_TEST_SUITE_P(FoundAndFixed, AllMinimumCutsFixture,
                          ::testing::ValuesIn(faultyFixtures()), fixtureName);
 
 }  // namespace
