@@ -5,7 +5,10 @@
 // ends have a maximum flow of that weight (exactly the edges some minimum cut crosses).
 //
 // KESTRIN_DIFFERENTIAL_SEEDS=N in the environment runs N seeds per family.
+#include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +202,35 @@ TEST_P(AllMinimumCutsFixture, ReductionsKeepEveryCut) {
   allcuts::Cactus reduced;
   ASSERT_NO_THROW(reduced = allcuts::allMinimumCuts(f.nodes, source, target, weight));
   EXPECT_EQ(reduced.count, std::to_string(brute.cuts.size()));
+}
+
+// The same fixtures with their nodes renumbered and their edges reordered (MissesACut failed on
+// about one numbering in 70): count, cactus cuts and selection through the plugin, against every
+// bipartition. KESTRIN_DIFFERENTIAL_SEEDS=N runs N numberings.
+TEST_P(AllMinimumCutsFixture, EveryNumberingKeepsEveryCut) {
+  const Fixture& f = GetParam();
+  const unsigned numberings = seedsOr(300);
+  for (unsigned seed = 1; seed <= numberings; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint32_t> name(f.nodes);
+    std::iota(name.begin(), name.end(), 0u);
+    std::shuffle(name.begin(), name.end(), random);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> edges = f.edges;
+    std::shuffle(edges.begin(), edges.end(), random);
+    CutGraph graph{f.nodes, {}};
+    for (const auto& [u, v] : edges) graph.edges.push_back({name[u], name[v], 1.0});
+    SCOPED_TRACE(::testing::Message() << "numbering " << seed << ": " << graph);
+    mincut::HostGraph host(graph, seed % 2 == 0, seed);
+    const AllRun all = runAllMinimumCuts(host, mincut::Metric::Weights, 1);
+    ASSERT_TRUE(all.ran);
+    const BruteForce brute = bruteForce(graph);
+    EXPECT_EQ(all.cactus.count, std::to_string(brute.cuts.size()));
+    EXPECT_EQ(all.selected, brute.crossingSome);
+    const CactusCuts cuts = cutsOfCactus(all.cactus, host);
+    EXPECT_EQ(cuts.problem, "");
+    EXPECT_EQ(cuts.cuts, brute.cuts) << "the cactus stands for other cuts";
+    if (::testing::Test::HasFailure()) break;
+  }
 }
 
 std::string fixtureName(const ::testing::TestParamInfo<Fixture>& info) {
