@@ -59,10 +59,7 @@ class AdjListParser {
 
  private:
   std::uint32_t intern(std::string_view label) {
-    const std::uint32_t node = labels_.intern(label);
-    if (labels_.size() > options_.maxNodes)
-      throw lines_.errorAtLine("more than " + std::to_string(options_.maxNodes) + " nodes");
-    return node;
+    return internNode(labels_, label, lines_, options_);
   }
 
   void add(std::uint32_t u, std::uint32_t v) {
@@ -152,19 +149,8 @@ class AdjListParser {
   }
 
   void finish() {
-    for (DictKey& key : keys_) {
-      if (key.rule.isNumeric()) {
-        key.values.extendTo(graph_.edges.size());
-        graph_.edgeAttributes.push_back(EdgeAttribute{std::move(key.name), std::move(key.values)});
-        continue;
-      }
-      graph_.textAttributes.push_back(key.name);
-      KeptAttribute kept;
-      kept.name = std::move(key.name);
-      kept.of = KeptAttribute::Of::Edge;
-      kept.values = std::move(key.texts);
-      graph_.keptAttributes.push_back(std::move(kept));
-    }
+    for (DictKey& key : keys_)
+      takeKeyedEdgeAttribute(graph_, key.name, key.rule, key.values, key.texts);
     graph_.nodeLabels = labels_.release();
     graph_.shrinkToFit();
   }

@@ -26,10 +26,9 @@ constexpr XML_Char NAMESPACE_SEPARATOR = ' ';
 enum class Element { Gexf, Graph, Attributes, Attribute, Default, Nodes, Node, Edges, Edge,
                      AttValues, Ignored };
 
-struct Position {
-  std::uint64_t line = 0;
-  std::uint64_t column = 0;
-};
+using xml::findAttribute;
+using xml::isIntegerLiteral;
+using xml::Position;
 
 // A declared attribute: of nodes (kept as text) or of edges (a numeric attribute or text).
 struct Declared {
@@ -38,12 +37,6 @@ struct Declared {
   std::size_t index = 0;  // numeric: in edgeAttributes; otherwise in keptAttributes
   bool integral = false;
 };
-
-const XML_Char* findAttribute(const XML_Char** attributes, std::string_view name) noexcept {
-  for (const XML_Char** a = attributes; *a != nullptr; a += 2)
-    if (name == a[0]) return a[1];
-  return nullptr;
-}
 
 // GEXF's namespaces: "http://www.gexf.net/1.2draft", "http://gexf.net/1.3", and none at all.
 bool isGexfNamespace(std::string_view space) noexcept {
@@ -54,12 +47,6 @@ bool isGexfNamespace(std::string_view space) noexcept {
     return !version.empty() && version.find('/') == std::string_view::npos;
   }
   return space.empty();
-}
-
-bool isIntegerLiteral(std::string_view text) noexcept {
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class GexfParser {
@@ -121,10 +108,7 @@ class GexfParser {
     }
   }
 
-  Position here() const {
-    return Position{static_cast<std::uint64_t>(XML_GetCurrentLineNumber(parser_)),
-                    static_cast<std::uint64_t>(XML_GetCurrentColumnNumber(parser_)) + 1};
-  }
+  Position here() const { return xml::positionOf(parser_); }
   ParseError errorAt(Position at, std::string message) const {
     return ParseError(graph_.fileName, at.line, at.column, std::move(message));
   }
@@ -403,10 +387,7 @@ void GexfParser::end() {
 
 void GexfParser::finish() {
   if (!sawRoot_ || !sawGraph_) throw ParseError(graph_.fileName, here().line, 0, "no graph element");
-  const auto earlier = [](const Position& a, const Position& b) {
-    return a.line < b.line || (a.line == b.line && a.column < b.column);
-  };
-  if (const auto undefined = definitions_.firstUndefined(earlier))
+  if (const auto undefined = definitions_.firstUndefined(xml::earlier))
     throw errorAt(undefined->second,
                   "edge names node " +
                       quoted(ids_.label(static_cast<std::uint32_t>(undefined->first))) +

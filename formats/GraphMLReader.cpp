@@ -28,6 +28,10 @@ namespace {
 constexpr std::string_view NAMESPACE = "http://graphml.graphdrawing.org/xmlns";
 constexpr XML_Char NAMESPACE_SEPARATOR = ' ';
 
+using xml::findAttribute;
+using xml::isIntegerLiteral;
+using xml::Position;
+
 enum class Element { GraphML, Key, Default, Graph, Node, Edge, Data, Ignored };
 
 // What a key's values are on edges: a number (an edge attribute), text, or nothing read.
@@ -80,11 +84,6 @@ ValueType mergedType(ValueType a, ValueType b) noexcept {
   return ValueType::String;
 }
 
-struct Position {
-  std::uint64_t line = 0;
-  std::uint64_t column = 0;
-};
-
 // A numeric edge attribute as the keys that share its name build it.
 struct Attribute {
   NumericColumn column{"key"};
@@ -92,13 +91,6 @@ struct Attribute {
   std::optional<double> defaultValue;
   std::string defaultKey;  // the id of the key whose default it is
 };
-
-const XML_Char* findAttribute(const XML_Char** attributes, std::string_view name) noexcept {
-  for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
-    if (name == a[0]) return a[1];
-  }
-  return nullptr;
-}
 
 std::string_view trimmed(std::string_view text) noexcept {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -115,14 +107,6 @@ std::string quotedNamespace(std::string_view space) {
   std::size_t cut = SHOWN;
   while (cut > 0 && (static_cast<unsigned char>(space[cut]) & 0xC0) == 0x80) --cut;
   return "'" + std::string(space.substr(0, cut)) + "...'";
-}
-
-// An optional sign and digits only: "2.5" or "1e3" under attr.type int is a broken writer, not
-// a rounding question.
-bool isIntegerLiteral(std::string_view text) noexcept {
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 class GraphMLParser {
@@ -326,10 +310,7 @@ int XMLCALL GraphMLParser::onExternalEntity(XML_Parser parser, const XML_Char* c
   return XML_STATUS_ERROR;
 }
 
-Position GraphMLParser::here() const {
-  return Position{static_cast<std::uint64_t>(XML_GetCurrentLineNumber(parser_)),
-                  static_cast<std::uint64_t>(XML_GetCurrentColumnNumber(parser_)) + 1};
-}
+Position GraphMLParser::here() const { return xml::positionOf(parser_); }
 
 ParseError GraphMLParser::errorAt(Position at, std::string message) const {
   return ParseError(graph_.fileName, at.line, at.column, std::move(message));
@@ -660,10 +641,7 @@ void GraphMLParser::end() {
 void GraphMLParser::finish() {
   if (!sawGraph_) throw ParseError(graph_.fileName, here().line, 0, "no graph element");
   // The earliest edge that names an undefined node is the one to blame.
-  const auto earlier = [](const Position& a, const Position& b) {
-    return a.line < b.line || (a.line == b.line && a.column < b.column);
-  };
-  if (const auto undefined = definitions_.firstUndefined(earlier)) {
+  if (const auto undefined = definitions_.firstUndefined(xml::earlier)) {
     throw errorAt(undefined->second,
                   "edge names node " +
                       quoted(labels_.label(static_cast<std::uint32_t>(undefined->first))) +

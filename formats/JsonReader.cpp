@@ -403,20 +403,9 @@ class JsonParser final : public nlohmann::json_sax<Json> {
     // Interned in order of appearance: by index, node k must be at index k for the links.
     if (byIndex_) renumberByIndex();
     for (auto& [node, label] : labels_) graph_.nodeLabels[node] = std::move(label);
-    for (LinkKey& key : linkKeys_) {
-      if (key.rule.isNumeric()) {
-        key.values.extendTo(graph_.edges.size());
-        graph_.edgeAttributes.push_back(EdgeAttribute{std::move(key.name), std::move(key.values)});
-        continue;
-      }
-      graph_.textAttributes.push_back(key.name);
-      KeptAttribute kept;
-      kept.name = std::move(key.name);
-      kept.of = KeptAttribute::Of::Edge;
-      kept.type = key.booleans ? ValueType::Boolean : ValueType::String;
-      kept.values = std::move(key.texts);
-      graph_.keptAttributes.push_back(std::move(kept));
-    }
+    for (LinkKey& key : linkKeys_)
+      takeKeyedEdgeAttribute(graph_, key.name, key.rule, key.values, key.texts,
+                             key.booleans ? ValueType::Boolean : ValueType::String);
     graph_.shrinkToFit();
   }
 

@@ -48,10 +48,7 @@ class LglParser {
 
  private:
   std::uint32_t intern(std::string_view label) {
-    const std::uint32_t node = labels_.intern(label);
-    if (labels_.size() > options_.maxNodes)
-      throw lines_.errorAtLine("more than " + std::to_string(options_.maxNodes) + " nodes");
-    return node;
+    return internNode(labels_, label, lines_, options_);
   }
 
   // "# name", or "#name": the node whose neighbours follow.

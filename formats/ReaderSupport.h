@@ -2,8 +2,8 @@
 #define KESTRIN_FORMATS_READER_SUPPORT_H
 
 // The rules every reader shares, so that each reader keeps only its grammar: how much to reserve
-// from a count a file announces, what an absent value is, when an attribute is numeric, which
-// nodes were named but never defined, and the announced node count's limit.
+// from a count a file announces, what an absent value is, when an attribute is numeric, where a
+// keyed edge attribute ends up, which nodes were named but never defined, and the node limit.
 
 #include <algorithm>
 #include <cstddef>
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include <kestrin/io/Errors.h>
+#include <kestrin/io/GraphData.h>
+#include <kestrin/io/LabelInterner.h>
 #include <kestrin/io/LineReader.h>
 #include <kestrin/io/ReadOptions.h>
 
@@ -93,6 +95,37 @@ class NumericColumn {
   std::uint64_t numberLine_ = 0;         // where the first number stood; 0: by its place
   std::optional<ParseError> firstText_;  // set when Text
 };
+
+// Hands a keyed edge attribute over to `graph` once the file is read: numeric (its rule says so)
+// it becomes an edge attribute, its values extended to every edge; otherwise its name is listed
+// among the text attributes and its texts are kept as written, with `type`. Moves from name,
+// values and texts.
+inline void takeKeyedEdgeAttribute(GraphData& graph, std::string& name, const NumericColumn& rule,
+                                   AttributeValues& values, TextValues& texts,
+                                   ValueType type = ValueType::String) {
+  if (rule.isNumeric()) {
+    values.extendTo(graph.edges.size());
+    graph.edgeAttributes.push_back(EdgeAttribute{std::move(name), std::move(values)});
+    return;
+  }
+  graph.textAttributes.push_back(name);
+  KeptAttribute kept;
+  kept.name = std::move(name);
+  kept.of = KeptAttribute::Of::Edge;
+  kept.type = type;
+  kept.values = std::move(texts);
+  graph.keptAttributes.push_back(std::move(kept));
+}
+
+// The node `label` names in a line-based file, added when new; refuses, at the current line, the
+// node past options.maxNodes.
+inline std::uint32_t internNode(LabelInterner& labels, std::string_view label,
+                                const LineReader& lines, const ReadOptions& options) {
+  const std::uint32_t node = labels.intern(label);
+  if (labels.size() > options.maxNodes)
+    throw lines.errorAtLine("more than " + std::to_string(options.maxNodes) + " nodes");
+  return node;
+}
 
 // Which nodes a file has defined, and where an edge first named each node that is not (yet).
 // Where is the reader's position type. Nodes are indexes 0..size()-1, added as the file names

@@ -213,4 +213,21 @@ CactusCuts cutsOfCactus(const ksn::MinimumCutCactus& cactus, const mincut::HostG
   return out;
 }
 
+BruteForce expectEveryLightestBipartition(const AllRun& all, const mincut::CutGraph& graph,
+                                          const mincut::HostGraph& host) {
+  BruteForce brute = bruteForce(graph);
+  EXPECT_EQ(all.cactus.weight, brute.weight);
+  EXPECT_EQ(all.cactus.count, std::to_string(brute.cuts.size()));
+  EXPECT_EQ(all.selected, brute.crossingSome)
+      << "selected " << ::testing::PrintToString(mincut::selectedIndexes(all.selected))
+      << ", crossing some minimum cut "
+      << ::testing::PrintToString(mincut::selectedIndexes(brute.crossingSome));
+  if (all.cactus.connected) {
+    const CactusCuts cuts = cutsOfCactus(all.cactus, host);
+    EXPECT_EQ(cuts.problem, "");
+    EXPECT_EQ(cuts.cuts, brute.cuts) << "the cactus stands for other cuts";
+  }
+  return brute;
+}
+
 }  // namespace allcuts_test

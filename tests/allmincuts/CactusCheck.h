@@ -61,6 +61,13 @@ struct CactusCuts {
 };
 CactusCuts cutsOfCactus(const ksn::MinimumCutCactus& cactus, const mincut::HostGraph& host);
 
+// Judges a complete run on `graph` (2 to 20 nodes; host built from it) against every
+// bipartition with non-fatal checks: the cactus's weight and count, the selection (exactly the
+// edges some minimum cut crosses) and, when the cactus is connected, the cuts it stands for.
+// Answers the brute force, for what a caller checks beyond that.
+BruteForce expectEveryLightestBipartition(const AllRun& all, const mincut::CutGraph& graph,
+                                          const mincut::HostGraph& host);
+
 // A graph drawn as a cactus of up to 16 nodes: tree edges of weight 2 and cycles of weight 1
 // hung on earlier nodes, some nodes doubled into a pair joined by 5, and with one seed in three
 // a few extra edges of weight 1 that take some of the cuts away.

@@ -64,18 +64,7 @@ TEST_P(AllMinimumCutsOfSmallGraphs, GiveEveryLightestBipartition) {
     const AllRun all = runAllMinimumCuts(host, mincut::Metric::Weights, 1 + seed % 8);
     ASSERT_TRUE(all.ran);
     ASSERT_TRUE(all.cactus.complete);
-    const BruteForce brute = bruteForce(graph);
-    EXPECT_EQ(all.cactus.weight, brute.weight);
-    EXPECT_EQ(all.cactus.count, std::to_string(brute.cuts.size()));
-    EXPECT_EQ(all.selected, brute.crossingSome)
-        << "selected " << ::testing::PrintToString(mincut::selectedIndexes(all.selected))
-        << ", crossing some minimum cut "
-        << ::testing::PrintToString(mincut::selectedIndexes(brute.crossingSome));
-    if (all.cactus.connected) {
-      const CactusCuts cuts = cutsOfCactus(all.cactus, host);
-      EXPECT_EQ(cuts.problem, "");
-      EXPECT_EQ(cuts.cuts, brute.cuts) << "the cactus stands for other cuts";
-    }
+    expectEveryLightestBipartition(all, graph, host);
   }
 }
 

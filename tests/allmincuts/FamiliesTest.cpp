@@ -61,17 +61,8 @@ TEST_P(AllMinimumCutsFamilies, CactusCountAndSelectionAreEveryLightestBipartitio
       EXPECT_EQ(mincut::selectedIndexes(all.selected), std::vector<unsigned>{});
       continue;
     }
-    const BruteForce brute = bruteForce(graph);
-    EXPECT_EQ(all.cactus.count, std::to_string(brute.cuts.size()));
-    EXPECT_EQ(all.cactus.weight, brute.weight);
-    EXPECT_EQ(all.selected, brute.crossingSome)
-        << "selected " << ::testing::PrintToString(mincut::selectedIndexes(all.selected))
-        << ", crossing some minimum cut "
-        << ::testing::PrintToString(mincut::selectedIndexes(brute.crossingSome));
+    const BruteForce brute = expectEveryLightestBipartition(all, graph, host);
     if (all.cactus.connected) {
-      const CactusCuts cuts = cutsOfCactus(all.cactus, host);
-      EXPECT_EQ(cuts.problem, "");
-      EXPECT_EQ(cuts.cuts, brute.cuts) << "the cactus stands for other cuts";
       // Two nodes share a cactus node exactly when no minimum cut separates them.
       for (unsigned u = 0; u < graph.nodeCount; ++u)
         for (unsigned v = u + 1; v < graph.nodeCount; ++v) {

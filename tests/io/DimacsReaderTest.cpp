@@ -48,12 +48,6 @@ TEST_P(DimacsErrors, ReportsFirstProblemWhereItIs) {
   expectError(GraphFormat::Dimacs, GetParam());
 }
 
-ReadOptions isolatedAtMost(std::uint32_t nodes) {
-  ReadOptions options;
-  options.maxIsolatedNodes = nodes;
-  return options;
-}
-
 const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"NoProblemLine", "c only\n", 2, 0, "no problem line"},

@@ -53,6 +53,13 @@ inline void PrintTo(const ErrorCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// The default options but for the limit on nodes without an edge, for the cases that hit it.
+inline ReadOptions isolatedAtMost(std::uint32_t nodes) {
+  ReadOptions options;
+  options.maxIsolatedNodes = nodes;
+  return options;
+}
+
 template <typename Case>
 std::string nameOf(const ::testing::TestParamInfo<Case>& info) {
   return info.param.name;

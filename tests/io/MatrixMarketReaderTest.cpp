@@ -62,12 +62,6 @@ TEST_P(MatrixMarketErrors, ReportsFirstProblemWhereItIs) {
   expectError(GraphFormat::MatrixMarket, GetParam());
 }
 
-ReadOptions isolatedAtMost(std::uint32_t nodes) {
-  ReadOptions options;
-  options.maxIsolatedNodes = nodes;
-  return options;
-}
-
 const std::string REAL = "%%MatrixMarket matrix coordinate real general\n";
 
 const ErrorCase ERRORS[] = {

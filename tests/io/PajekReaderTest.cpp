@@ -54,12 +54,6 @@ TEST_P(PajekErrors, ReportsFirstProblemWhereItIs) {
   expectError(GraphFormat::Pajek, GetParam());
 }
 
-ReadOptions isolatedAtMost(std::uint32_t nodes) {
-  ReadOptions options;
-  options.maxIsolatedNodes = nodes;
-  return options;
-}
-
 const ErrorCase ERRORS[] = {
     {"EmptyFile", "", 1, 0, "empty file"},
     {"NoVertices", "% x\n", 2, 0, "no '*Vertices N' line"},
