@@ -145,6 +145,10 @@ struct Fixture {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges;
 };
 
+// Shown by its name: printed byte by byte, as GoogleTest prints a type it does not know, the
+// padding after `nodes` would be read unset (valgrind reports it in every test of the program).
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
+
 // 3 cuts of weight 2; undoing a cycle node threw "a cycle node's neighbours are not adjacent"
 // (through the plugin's run, to the host) until lambda was bounded by the scan's prefix cuts.
 const std::vector<Fixture>& fixedFixtures() {
