@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "Numbers.h"
@@ -112,6 +113,16 @@ ParseError syntaxError(const std::string& fileName, std::string message) {
 // An attribute's value that is no value: unset, or set to "".
 bool isSet(const char* value) noexcept { return value != nullptr && *value != 0; }
 
+// A value without the blanks and line breaks around it: "2.\n" in quotes is the number 2, as the
+// XML readers read a value between tags, so that a graph read from DOT writes to GraphML and reads
+// back the same.
+std::string_view withoutSurroundingBlanks(std::string_view text) noexcept {
+  constexpr std::string_view blanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 }  // namespace
 
 GraphData readDot(std::istream& in, std::string fileName, const ReadOptions& options) {
@@ -183,7 +194,7 @@ GraphData readDot(std::istream& in, std::string fileName, const ReadOptions& opt
       const char* text = agxget(edges[i], sym);
       if (!isSet(text)) continue;
       any = true;
-      const NumberStatus status = parseDouble(text, values[i]);
+      const NumberStatus status = parseDouble(withoutSurroundingBlanks(text), values[i]);
       if (status == NumberStatus::OutOfRange)
         throw ParseError(graph.fileName, 0, 0,
                          "edge " + std::to_string(i + 1) + ": " +

@@ -40,6 +40,12 @@ const DotCase READS[] = {
        {{"capacity", {5, 5, 2, 2}}},
        {0, 0, 0, 0}}},
      true},
+    // A quoted number with blanks or a line break around it is that number, as between XML tags:
+    // read as text, it came back from GraphML as a number.
+    {{"NumbersWithBlanksAround",
+      "graph {\n a -- b [weight=\"2.\n\"];\n b -- c [weight=\" 3 \"];\n}\n",
+      {{"a", "b", "c"}, {{0, 1}, {1, 2}}, {{"weight", {2, 3}}}, {0, 0}}},
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dot, DotReads, ::testing::ValuesIn(READS),
