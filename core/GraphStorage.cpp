@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <kestrin/MemoryPool.h>
 
@@ -79,6 +81,52 @@ void ensureRoom(List& items, std::size_t extra) {
 // Half ids are 2e and 2e + 1 in 32 bits.
 constexpr unsigned int MAX_EDGES = 0x7FFFFFFFu;
 constexpr unsigned int MAX_NODES = 0xFFFFFFFEu;
+
+// Hands the halves of a run of edges to a sink grouped by blocks of 2^BLOCK_BITS consecutive node
+// ids, batch after batch: straight from the edges, each half's write would miss the cache once the
+// graph outgrows it, while a block's nodes fit in a core's cache. Within a block the halves keep
+// edge order, so every node gets its halves in edge order. The buffers are made by the
+// constructor; place() neither allocates nor throws. Cost: two passes over each batch's ends.
+class HalvesByBlock {
+ public:
+  HalvesByBlock(std::size_t count, unsigned int bound)
+      : grouped_(2 * std::min(count, BATCH)),
+        blockStart_((std::size_t{bound} >> BLOCK_BITS) + 2) {}
+
+  // ends[0..count) are the edges whose halves are 2 * (first + i) and 2 * (first + i) + 1;
+  // sink(node, half) is called once per half.
+  template <typename Sink>
+  void place(const std::pair<unsigned int, unsigned int>* ends, std::size_t count,
+             unsigned int first, Sink&& sink) {
+    const std::size_t blocks = blockStart_.size() - 1;
+    for (std::size_t from = 0; from < count; from += BATCH) {
+      const std::size_t to = std::min(count, from + BATCH);
+      std::fill(blockStart_.begin(), blockStart_.end(), 0);
+      for (std::size_t i = from; i < to; ++i) {
+        ++blockStart_[(ends[i].first >> BLOCK_BITS) + 1];
+        ++blockStart_[(ends[i].second >> BLOCK_BITS) + 1];
+      }
+      for (std::size_t k = 1; k <= blocks; ++k) blockStart_[k] += blockStart_[k - 1];
+      for (std::size_t i = from; i < to; ++i) {
+        const auto half = static_cast<unsigned int>(2 * (first + i));
+        const auto [source, target] = ends[i];
+        grouped_[blockStart_[source >> BLOCK_BITS]++] = Half{source, half};
+        grouped_[blockStart_[target >> BLOCK_BITS]++] = Half{target, half + 1};
+      }
+      const std::size_t halves = 2 * (to - from);
+      for (std::size_t k = 0; k < halves; ++k) sink(grouped_[k].node, grouped_[k].half);
+    }
+  }
+
+ private:
+  struct Half {
+    unsigned int node, half;
+  };
+  static constexpr unsigned int BLOCK_BITS = 11;
+  static constexpr std::size_t BATCH = std::size_t{1} << 22;  // edges; 2 halves of 8 bytes each
+  std::vector<Half> grouped_;
+  std::vector<std::size_t> blockStart_;
+};
 
 }  // namespace
 
@@ -265,19 +313,9 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
     ensureRoom(edgePosition, count);
     ensureRoom(edgeList, count);
   }
-  // Writing each half straight into its node's array misses the cache twice per half once the
-  // graph outgrows it (the node's vector, then its array). So the halves of a batch of edges are
-  // first grouped by blocks of 2^BLOCK_BITS consecutive node ids, whose vectors and arrays fit in
-  // a core's cache, and then appended block after block. Within a block the halves keep their
-  // order, so every node gets its halves in edge order, as from createEdge.
-  struct Half {
-    unsigned int node, half;
-  };
-  constexpr unsigned int BLOCK_BITS = 11;
-  constexpr std::size_t BATCH = std::size_t{1} << 22;  // edges; 2 halves of 8 bytes each
-  const std::size_t blocks = (std::size_t{bound} >> BLOCK_BITS) + 1;
-  std::vector<Half> grouped(2 * std::min(count, BATCH));
-  std::vector<std::size_t> blockStart(blocks + 1);
+  // The halves are appended by blocks of nodes (each node's vector and array then stay in the
+  // cache), in edge order for each node, as from createEdge.
+  HalvesByBlock byBlock(count, bound);
 
   // Nothing below allocates or throws. First the edges' own records, each half's slot handed out
   // in edge order; reading ahead hides the latency of the random counter updates.
@@ -301,23 +339,8 @@ edge GraphStorage::createEdges(const std::pair<unsigned int, unsigned int>* ends
       edgeList.push_back(static_cast<unsigned int>(first + i));
     }
   }
-  for (std::size_t from = 0; from < count; from += BATCH) {
-    const std::size_t to = std::min(count, from + BATCH);
-    std::fill(blockStart.begin(), blockStart.end(), 0);
-    for (std::size_t i = from; i < to; ++i) {
-      ++blockStart[(ends[i].first >> BLOCK_BITS) + 1];
-      ++blockStart[(ends[i].second >> BLOCK_BITS) + 1];
-    }
-    for (std::size_t k = 1; k <= blocks; ++k) blockStart[k] += blockStart[k - 1];
-    for (std::size_t i = from; i < to; ++i) {
-      const auto half = static_cast<unsigned int>(2 * (first + i));
-      const auto [source, target] = ends[i];
-      grouped[blockStart[source >> BLOCK_BITS]++] = Half{source, half};
-      grouped[blockStart[target >> BLOCK_BITS]++] = Half{target, half + 1};
-    }
-    const std::size_t halves = 2 * (to - from);
-    for (std::size_t k = 0; k < halves; ++k) adjacency[grouped[k].node].push_back(grouped[k].half);
-  }
+  byBlock.place(ends, count, first,
+                [&](unsigned int node, unsigned int half) { adjacency[node].push_back(half); });
   return edge(first);
 }
 
@@ -372,35 +395,12 @@ edge GraphStorage::createFirstEdges(const std::pair<unsigned int, unsigned int>*
       edgeList.push_back(first + static_cast<unsigned int>(i));
     }
   }
-  // Then the halves, each node's in edge order along its slice. Straight from the edges that
-  // would miss the cache at every half once the graph outgrows it; so a batch of halves is first
-  // grouped by blocks of 2^BLOCK_BITS consecutive nodes, whose slices are consecutive too and fit
-  // in a core's cache, keeping edge order within a block. cursor[v].start runs along v's slice.
-  struct Half {
-    unsigned int node, half;
-  };
-  constexpr unsigned int BLOCK_BITS = 11;
-  constexpr std::size_t BATCH = std::size_t{1} << 22;  // edges; 2 halves of 8 bytes each
-  const std::size_t blocks = (std::size_t{bound} >> BLOCK_BITS) + 1;
-  std::vector<Half> grouped(2 * std::min(count, BATCH));
-  std::vector<std::size_t> blockStart(blocks + 1);
-  for (std::size_t from = 0; from < count; from += BATCH) {
-    const std::size_t to = std::min(count, from + BATCH);
-    std::fill(blockStart.begin(), blockStart.end(), 0);
-    for (std::size_t i = from; i < to; ++i) {
-      ++blockStart[(ends[i].first >> BLOCK_BITS) + 1];
-      ++blockStart[(ends[i].second >> BLOCK_BITS) + 1];
-    }
-    for (std::size_t k = 1; k <= blocks; ++k) blockStart[k] += blockStart[k - 1];
-    for (std::size_t i = from; i < to; ++i) {
-      const auto half = static_cast<unsigned int>(2 * (first + i));
-      const auto [source, target] = ends[i];
-      grouped[blockStart[source >> BLOCK_BITS]++] = Half{source, half};
-      grouped[blockStart[target >> BLOCK_BITS]++] = Half{target, half + 1};
-    }
-    const std::size_t batch = 2 * (to - from);
-    for (std::size_t k = 0; k < batch; ++k) halves[cursor[grouped[k].node].start++] = grouped[k].half;
-  }
+  // Then the halves, each node's in edge order along its slice, by blocks of nodes, whose slices
+  // are consecutive too. cursor[v].start runs along v's slice.
+  HalvesByBlock byBlock(count, bound);
+  byBlock.place(ends, count, first, [&](unsigned int node, unsigned int half) {
+    halves[cursor[node].start++] = half;
+  });
   for (unsigned int v = 0; v < bound; ++v)
     adjacency[v].adopt(halves.get() + (cursor[v].start - cursor[v].used), cursor[v].used);
   bulkHalves.push_back(std::move(halves));
